@@ -1,0 +1,73 @@
+// The file layer: finds resources along ordered search paths and reads whole files. Every
+// whole-file read checks for the resource signature at the start of the file; a signed file is
+// decrypted (XXTEA under the resource key zero-padded to 16 bytes) and its length word checked, so
+// a damaged file is an error and never an over-read. Unsigned files pass through unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Directory that relative search paths and relative names are resolved against
+    // (the host sets it to the data folder). Defaults to the working directory.
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    // Search paths are tried in order; the root itself is always tried last.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The full path of the first match, or the empty text when nothing matches.
+    // An absolute name is returned as it is when the file exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // Whole-file reads, decrypted when signed. False (and a logged error) when the file is
+    // missing, unreadable or a signed file is damaged; `out` is then empty.
+    bool readBytes(const std::string& filename, std::vector<uint8_t>& out) const;
+    bool readText(const std::string& filename, std::string& out) const;
+    // Convenience form: the empty text on any failure.
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Writes a whole file (no encryption); creates missing parent directories.
+    bool writeText(const std::string& fullPath, const std::string& text) const;
+
+    // Folder the game may write to (user defaults, caches). Set by the host; defaults to
+    // "<root>/writable/".
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+    // Set once at start-up. An empty signature turns decryption off.
+    void setXXTEAKeyAndSign(const std::string& key, const std::string& signature);
+
+    // Back to the state of a fresh process (tests).
+    void reset();
+
+private:
+    FileUtils() = default;
+
+    std::string resourceRoot_;
+    std::string writablePath_;
+    std::vector<std::string> searchPaths_;
+    std::string key_;
+    std::string signature_;
+};
+
+// XXTEA over 32-bit little-endian words, with the length of the plain data stored in the last
+// word (the usual container for a byte string). Exposed for the encryption tool and the tests.
+namespace xxtea {
+// Encrypts `data` under `key` (zero-padded or cut to 16 bytes).
+std::vector<uint8_t> encrypt(const uint8_t* data, std::size_t size, const std::string& key);
+// Decrypts; false when the size is not a whole number of words or the stored length is
+// impossible.
+bool decrypt(const uint8_t* data, std::size_t size, const std::string& key, std::vector<uint8_t>& out);
+}  // namespace xxtea
+
+}  // namespace engine

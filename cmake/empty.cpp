@@ -1,0 +1,1 @@
+// Keeps targets that collect their sources by directory buildable while a directory is empty.

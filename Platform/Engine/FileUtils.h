@@ -2,6 +2,7 @@
 // whole-file read checks for the resource signature at the start of the file; a signed file is
 // decrypted (XXTEA under the resource key zero-padded to 16 bytes) and its length word checked, so
 // a damaged file is an error and never an over-read. Unsigned files pass through unchanged.
+// The key and signature are never logged. Main thread only, like the rest of the game.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ public:
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 
-    // Search paths are tried in order; the root itself is always tried last.
+    // A relative name is looked for at the root first (the engine's default place), then under
+    // each search path in order; relative search paths are resolved against the root.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -46,12 +48,16 @@ public:
 
     // Set once at start-up. An empty signature turns decryption off.
     void setXXTEAKeyAndSign(const std::string& key, const std::string& signature);
+    // The same, under the name the game's start-up uses (key first, then signature).
+    void setTheEncryptData(const std::string& key, const std::string& signature);
 
     // Back to the state of a fresh process (tests).
     void reset();
 
 private:
     FileUtils() = default;
+    // A search directory as a usable path: absolute as it is, relative under the root.
+    std::string resolveDirectory(const std::string& dir) const;
 
     std::string resourceRoot_;
     std::string writablePath_;
@@ -68,6 +74,10 @@ std::vector<uint8_t> encrypt(const uint8_t* data, std::size_t size, const std::s
 // Decrypts; false when the size is not a whole number of words or the stored length is
 // impossible.
 bool decrypt(const uint8_t* data, std::size_t size, const std::string& key, std::vector<uint8_t>& out);
+// The bare block cipher over `count` >= 2 words in place (no length word); fewer words are left
+// as they are.
+void encryptWords(uint32_t* words, std::size_t count, const uint32_t key[4]);
+void decryptWords(uint32_t* words, std::size_t count, const uint32_t key[4]);
 }  // namespace xxtea
 
 }  // namespace engine

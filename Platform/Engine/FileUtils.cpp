@@ -1,0 +1,291 @@
+#include "Engine/FileUtils.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "Engine/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace xxtea {
+namespace {
+
+constexpr uint32_t kDelta = 0x9E3779B9u;
+
+uint32_t mix(uint32_t sum, uint32_t y, uint32_t z, uint32_t p, uint32_t e, const uint32_t* k) {
+    return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
+}
+
+void encryptBlock(uint32_t* v, uint32_t n, const uint32_t* k) {
+    uint32_t rounds = 6 + 52 / n;
+    uint32_t sum = 0;
+    uint32_t z = v[n - 1];
+    while (rounds-- > 0) {
+        sum += kDelta;
+        const uint32_t e = (sum >> 2) & 3;
+        uint32_t p = 0;
+        for (; p < n - 1; ++p) {
+            const uint32_t y = v[p + 1];
+            z = v[p] += mix(sum, y, z, p, e, k);
+        }
+        const uint32_t y = v[0];
+        z = v[n - 1] += mix(sum, y, z, p, e, k);
+    }
+}
+
+void decryptBlock(uint32_t* v, uint32_t n, const uint32_t* k) {
+    uint32_t rounds = 6 + 52 / n;
+    uint32_t sum = rounds * kDelta;
+    uint32_t y = v[0];
+    while (rounds-- > 0) {
+        const uint32_t e = (sum >> 2) & 3;
+        uint32_t p = n - 1;
+        for (; p > 0; --p) {
+            const uint32_t z = v[p - 1];
+            y = v[p] -= mix(sum, y, z, p, e, k);
+        }
+        const uint32_t z = v[n - 1];
+        y = v[0] -= mix(sum, y, z, p, e, k);
+        sum -= kDelta;
+    }
+}
+
+uint32_t loadLittle(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+void storeLittle(uint32_t value, uint8_t* p) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+}
+
+// The key's first 16 bytes, zero-padded, as four little-endian words.
+void keyWords(const std::string& key, uint32_t out[4]) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
+    for (int i = 0; i < 4; ++i) out[i] = loadLittle(bytes + 4 * i);
+}
+
+}  // namespace
+
+void encryptWords(uint32_t* words, std::size_t count, const uint32_t key[4]) {
+    if (count < 2 || count > 0xFFFFFFFFu) return;
+    encryptBlock(words, static_cast<uint32_t>(count), key);
+}
+
+void decryptWords(uint32_t* words, std::size_t count, const uint32_t key[4]) {
+    if (count < 2 || count > 0xFFFFFFFFu) return;
+    decryptBlock(words, static_cast<uint32_t>(count), key);
+}
+
+std::vector<uint8_t> encrypt(const uint8_t* data, std::size_t size, const std::string& key) {
+    if (size == 0) return {};
+    if (size > 0xFFFFFFFFu - 8) return {};  // the length word is 32 bits
+    // Plain bytes in whole words, zero-filled, then one word holding the plain length.
+    const std::size_t dataWords = (size + 3) / 4;
+    std::vector<uint32_t> words(dataWords + 1, 0);
+    std::vector<uint8_t> padded(dataWords * 4, 0);
+    std::memcpy(padded.data(), data, size);
+    for (std::size_t i = 0; i < dataWords; ++i) words[i] = loadLittle(padded.data() + 4 * i);
+    words[dataWords] = static_cast<uint32_t>(size);
+
+    uint32_t k[4];
+    keyWords(key, k);
+    encryptBlock(words.data(), static_cast<uint32_t>(words.size()), k);
+
+    std::vector<uint8_t> out(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i) storeLittle(words[i], out.data() + 4 * i);
+    return out;
+}
+
+bool decrypt(const uint8_t* data, std::size_t size, const std::string& key, std::vector<uint8_t>& out) {
+    out.clear();
+    if (size == 0) return true;  // the encryption of nothing is nothing
+    if (size % 4 != 0 || size < 8 || size > 0xFFFFFFFFu) return false;
+    const std::size_t count = size / 4;
+    std::vector<uint32_t> words(count);
+    for (std::size_t i = 0; i < count; ++i) words[i] = loadLittle(data + 4 * i);
+
+    uint32_t k[4];
+    keyWords(key, k);
+    decryptBlock(words.data(), static_cast<uint32_t>(count), k);
+
+    // The stored length must fit in the data words and use the last of them.
+    const std::size_t capacity = (count - 1) * 4;
+    const std::size_t length = words[count - 1];
+    if (length > capacity || length + 3 < capacity) return false;
+
+    out.resize(capacity);
+    for (std::size_t i = 0; i + 1 < count; ++i) storeLittle(words[i], out.data() + 4 * i);
+    out.resize(length);
+    return true;
+}
+
+}  // namespace xxtea
+
+namespace {
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = root; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), path);
+    } else {
+        searchPaths_.push_back(path);
+    }
+}
+
+std::string FileUtils::resolveDirectory(const std::string& dir) const {
+    const fs::path path(dir);
+    if (path.is_absolute() || resourceRoot_.empty()) return dir;
+    return (fs::path(resourceRoot_) / path).string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    const fs::path name(filename);
+    if (name.is_absolute()) return isRegularFile(name) ? filename : std::string();
+
+    // The root first (the engine's default place), then the search paths in order.
+    const fs::path atRoot = resourceRoot_.empty() ? name : fs::path(resourceRoot_) / name;
+    if (isRegularFile(atRoot)) return atRoot.lexically_normal().string();
+    for (const std::string& dir : searchPaths_) {
+        const fs::path candidate = fs::path(resolveDirectory(dir)) / name;
+        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::readBytes(const std::string& filename, std::vector<uint8_t>& out) const {
+    out.clear();
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        QEL_LOGE("file not found: %s", filename.c_str());
+        return false;
+    }
+    std::vector<uint8_t> raw;
+    if (!readWholeFile(path, raw)) {
+        QEL_LOGE("cannot read file: %s", path.c_str());
+        return false;
+    }
+    const bool isSigned = !signature_.empty() && raw.size() >= signature_.size() &&
+                          std::memcmp(raw.data(), signature_.data(), signature_.size()) == 0;
+    if (!isSigned) {
+        out.swap(raw);
+        return true;
+    }
+    const std::size_t headerSize = signature_.size();
+    if (!xxtea::decrypt(raw.data() + headerSize, raw.size() - headerSize, key_, out)) {
+        QEL_LOGE("damaged encrypted file: %s (%zu bytes)", path.c_str(), raw.size());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::readText(const std::string& filename, std::string& out) const {
+    out.clear();
+    std::vector<uint8_t> bytes;
+    if (!readBytes(filename, bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string text;
+    readText(filename, text);
+    return text;
+}
+
+bool FileUtils::writeText(const std::string& fullPath, const std::string& text) const {
+    if (fullPath.empty()) {
+        QEL_LOGE("cannot write a file without a name");
+        return false;
+    }
+    const fs::path target(fullPath);
+    std::error_code error;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    // Written beside the target and renamed over it, so a crash mid-write leaves the old file.
+    const fs::path temporary = target.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+            QEL_LOGE("cannot write file: %s", fullPath.c_str());
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        QEL_LOGE("cannot replace file: %s", fullPath.c_str());
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { writablePath_ = path; }
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? resolveDirectory("writable") : writablePath_;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+void FileUtils::setXXTEAKeyAndSign(const std::string& key, const std::string& signature) {
+    key_ = key;
+    signature_ = signature;
+}
+
+void FileUtils::setTheEncryptData(const std::string& key, const std::string& signature) {
+    setXXTEAKeyAndSign(key, signature);
+}
+
+void FileUtils::reset() {
+    resourceRoot_.clear();
+    writablePath_.clear();
+    searchPaths_.clear();
+    key_.clear();
+    signature_.clear();
+}
+
+}  // namespace engine

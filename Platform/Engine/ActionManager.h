@@ -2,6 +2,19 @@
 // the nodes first ran an action (a node's actions in the order they were run). It retains each
 // action and its target node while the action runs. Targets can be paused and resumed; adding or
 // removing actions from inside an action's step is safe.
+//
+// Rules:
+//   - addAction starts the action on its target at once (startWithTarget). An action added before
+//     a pass gets its first step in that pass; one added during a pass (say from a callback)
+//     gets it in the next pass.
+//   - A new target takes the `paused` state given; a target that already has actions keeps its
+//     own. The actions of a paused target are not stepped and do not age.
+//   - An action that is done after its step is stopped and removed in that same step.
+//   - Removing an action stops it (leaving the target as it is) and releases it. During a pass the
+//     action being stepped and the target stay alive until the pass ends, so a callback may remove
+//     its own node or stop its own action.
+//   - A target the manager lets go of is autoreleased, not released, so a node whose last owner
+//     was the manager lives until the end of the frame.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +48,14 @@ public:
 
 private:
     struct TargetEntry;
+    TargetEntry* findEntry(const Node* target) const;
+    void removeActionAt(TargetEntry* entry, std::size_t index);
+    void dropEntryIfEmpty(TargetEntry* entry);
+    void compact();
+
     std::vector<TargetEntry*> targets_;
     TargetEntry* current_ = nullptr;
+    bool updating_ = false;
 };
 
 }  // namespace engine

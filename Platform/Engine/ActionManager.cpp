@@ -1,0 +1,218 @@
+#include "Engine/ActionManager.h"
+
+#include <algorithm>
+
+#include "Engine/Action.h"
+#include "Engine/Log.h"
+#include "Engine/Node.h"
+
+namespace engine {
+
+namespace {
+
+struct Slot {
+    Action* action = nullptr;  // retained; null once removed during a pass
+    bool fresh = false;        // added during the current pass: first step in the next one
+};
+
+}  // namespace
+
+struct ActionManager::TargetEntry {
+    Node* target = nullptr;  // retained
+    std::vector<Slot> actions;
+    bool paused = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    std::vector<TargetEntry*> entries;
+    entries.swap(targets_);
+    for (TargetEntry* entry : entries) {
+        for (Slot& slot : entry->actions) {
+            if (slot.action) slot.action->release();
+        }
+        entry->target->release();
+        delete entry;
+    }
+}
+
+ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
+    if (!target) return nullptr;
+    for (TargetEntry* entry : targets_) {
+        if (entry->target == target) return entry;
+    }
+    return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        QEL_LOGE("ActionManager: addAction needs an action and a target");
+        return;
+    }
+    TargetEntry* entry = findEntry(target);
+    if (entry) {
+        for (const Slot& slot : entry->actions) {
+            if (slot.action == action) {
+                QEL_LOGE("ActionManager: the action is already running on this node");
+                return;
+            }
+        }
+    } else {
+        entry = new TargetEntry();
+        entry->target = target;
+        entry->paused = paused;
+        target->retain();
+        targets_.push_back(entry);
+    }
+    action->retain();
+    entry->actions.push_back(Slot{action, updating_});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeActionAt(TargetEntry* entry, std::size_t index) {
+    Action* const action = entry->actions[index].action;
+    if (updating_) {
+        entry->actions[index].action = nullptr;
+    } else {
+        entry->actions.erase(entry->actions.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    action->stop();
+    action->release();
+}
+
+void ActionManager::dropEntryIfEmpty(TargetEntry* entry) {
+    if (updating_) return;  // compacted at the end of the pass
+    const bool empty = std::none_of(entry->actions.begin(), entry->actions.end(),
+                                    [](const Slot& s) { return s.action != nullptr; });
+    if (!empty) return;
+    targets_.erase(std::find(targets_.begin(), targets_.end(), entry));
+    entry->target->autorelease();
+    delete entry;
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    TargetEntry* const entry = findEntry(action->getOriginalTarget());
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i].action == action) {
+            removeActionAt(entry, i);
+            dropEntryIfEmpty(entry);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    TargetEntry* const entry = findEntry(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        const Action* const action = entry->actions[i].action;
+        if (action && action->getTag() == tag) {
+            removeActionAt(entry, i);
+            dropEntryIfEmpty(entry);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    TargetEntry* const entry = findEntry(target);
+    if (!entry) return;
+    for (std::size_t i = entry->actions.size(); i-- > 0;) {
+        // Removal may stop nested actions, which may run code that edits this list; recheck.
+        if (i >= entry->actions.size()) continue;
+        const Action* const action = entry->actions[i].action;
+        if (action && action->getTag() == tag) removeActionAt(entry, i);
+    }
+    dropEntryIfEmpty(entry);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    TargetEntry* const entry = findEntry(target);
+    if (!entry) return;
+    for (std::size_t i = entry->actions.size(); i-- > 0;) {
+        if (i >= entry->actions.size()) continue;
+        if (entry->actions[i].action) removeActionAt(entry, i);
+    }
+    dropEntryIfEmpty(entry);
+}
+
+void ActionManager::removeAllActions() {
+    const std::vector<TargetEntry*> entries = targets_;
+    for (TargetEntry* entry : entries) {
+        removeAllActionsFromTarget(entry->target);
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    const TargetEntry* const entry = findEntry(target);
+    if (!entry) return nullptr;
+    for (const Slot& slot : entry->actions) {
+        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const TargetEntry* const entry = findEntry(target);
+    if (!entry) return 0;
+    return static_cast<std::size_t>(std::count_if(
+        entry->actions.begin(), entry->actions.end(), [](const Slot& s) { return s.action; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (TargetEntry* const entry = findEntry(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetEntry* const entry = findEntry(target)) entry->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    if (updating_) {
+        QEL_LOGE("ActionManager: update called from inside an action; ignored");
+        return;
+    }
+    updating_ = true;
+    // Entries and slots are only appended or nulled during the pass, so indices stay valid.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        TargetEntry* const entry = targets_[i];
+        current_ = entry;
+        for (std::size_t j = 0; j < entry->actions.size() && !entry->paused; ++j) {
+            Action* const action = entry->actions[j].action;
+            if (!action || entry->actions[j].fresh) continue;
+            action->retain();
+            action->step(dt);
+            if (entry->actions[j].action == action && action->isDone()) {
+                removeActionAt(entry, j);
+            }
+            action->release();
+        }
+    }
+    current_ = nullptr;
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    std::vector<TargetEntry*> kept;
+    kept.reserve(targets_.size());
+    std::vector<TargetEntry*> dropped;
+    for (TargetEntry* entry : targets_) {
+        auto& slots = entry->actions;
+        slots.erase(std::remove_if(slots.begin(), slots.end(),
+                                   [](const Slot& s) { return s.action == nullptr; }),
+                    slots.end());
+        for (Slot& slot : slots) slot.fresh = false;
+        (slots.empty() ? dropped : kept).push_back(entry);
+    }
+    targets_.swap(kept);
+    for (TargetEntry* entry : dropped) {
+        entry->target->autorelease();
+        delete entry;
+    }
+}
+
+}  // namespace engine

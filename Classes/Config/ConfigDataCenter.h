@@ -1,0 +1,60 @@
+// One accessor per design table. The accessors are generated from the declarative list in
+// ConfigTables.def, so a table is named in exactly one place; each returns the cached document of
+// its file (an empty document of the table's shape when the file cannot be used, never null).
+// The row helpers below apply the key convention of keyed tables: the row of id 3 is the member
+// named by the "%0.1f" text of the id, "3.0".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Config/JsonReader.h"
+
+enum class TableShape { Keyed, Named, Array, Single };
+
+// One design file as the list names it.
+struct TableFile {
+    std::string path;  // "Config/TblItem.json"
+    TableShape shape;
+};
+
+class ConfigDataCenter {
+public:
+    static ConfigDataCenter* instance();
+    // Destroys the accessor object and the JSON reader with every cached document.
+    static void destroyInstance();
+
+    virtual ~ConfigDataCenter();
+
+#define CONFIG_TABLE(accessor, file, shape) const rapidjson::Document& accessor() const;
+#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape) \
+    const rapidjson::Document& accessor(int gameModel) const;
+#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero, shape) const rapidjson::Document& accessor(int flag) const;
+#include "Config/ConfigTables.def"
+#undef CONFIG_TABLE
+#undef CONFIG_TABLE_BY_MODEL
+#undef CONFIG_TABLE_BY_FLAG
+
+    // Every distinct file the accessors read, in list order (a file two accessors share is
+    // listed once).
+    static const std::vector<TableFile>& tableFiles();
+    static std::size_t accessorCount();
+
+    // The row name of id `id` in a keyed table: "%0.1f" of the id.
+    static std::string rowKey(double id);
+    // The row of `id` in a keyed table, or null when the table has no such row (or is no object).
+    static const rapidjson::Value* findRow(const rapidjson::Value& table, double id);
+    // The row named `name` in a named table, or null.
+    static const rapidjson::Value* findNamedRow(const rapidjson::Value& table, const char* name);
+    // Row `index` of an array table, or null when out of range (or the table is no array).
+    static const rapidjson::Value* rowAt(const rapidjson::Value& table, long index);
+
+    ConfigDataCenter(const ConfigDataCenter&) = delete;
+    ConfigDataCenter& operator=(const ConfigDataCenter&) = delete;
+
+protected:
+    ConfigDataCenter() = default;
+};

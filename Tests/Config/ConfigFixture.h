@@ -1,0 +1,35 @@
+// The file layer as the game sets it up: the data folder of the repository as the resource root
+// and the search paths "res", "Config" and "Sound"; the table cache empty before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Config/ConfigDataCenter.h"
+#include "Engine/FileUtils.h"
+
+class ConfigFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils* const files = engine::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
+        files->setSearchPaths({"res", "Config", "Sound"});
+        ConfigDataCenter::destroyInstance();
+    }
+    void TearDown() override {
+        ConfigDataCenter::destroyInstance();
+        engine::FileUtils::getInstance()->reset();
+    }
+
+    // Writes `bytes` to a fresh file under the test's temporary folder and returns its full path.
+    static std::string writeTemp(const std::string& name, const std::string& bytes) {
+        const std::string path = ::testing::TempDir() + "qel_config_" + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return path;
+    }
+};

@@ -1,0 +1,54 @@
+// The catalogue of message classes: for every class of MessageCatalogue.def its registry key
+// (main << 16) | sub, ids, name, kind, direction, whether the client decodes it on arrival, the
+// description of its body fields and a factory. The table is constant data (usable from static
+// initialisers) sorted by key; lookups by key are binary searches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "Net/INetPacket.h"
+#include "Net/WireCodec.h"
+
+namespace net {
+
+enum class MessageKind { Request, Answer, Notice };
+enum class Direction { ToServer, ToClient, Both };
+
+constexpr std::int32_t messageKey(std::int32_t mainId, std::int32_t subId) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(mainId) << 16 |
+                                     static_cast<std::uint32_t>(subId));
+}
+
+using MessageFactory = std::unique_ptr<INetPacket> (*)();
+
+struct MessageInfo {
+    std::int32_t key;
+    std::int32_t mainId;
+    std::int32_t subId;
+    const char* name;
+    MessageKind kind;
+    Direction direction;
+    bool clientDecodes;       // the client decodes and handles it when it arrives
+    const FieldInfo* fields;  // body fields in wire order
+    int fieldCount;
+    MessageFactory create;    // a new object with ids set and an empty body
+};
+
+struct CatalogueView {
+    const MessageInfo* first;
+    const MessageInfo* last;
+    const MessageInfo* begin() const { return first; }
+    const MessageInfo* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+};
+
+CatalogueView messageCatalogue();
+// The class of a key, or null when no class has it.
+const MessageInfo* findMessage(std::int32_t key);
+const MessageInfo* findMessageByName(std::string_view name);
+// A new message of the key (ids set, body empty), or null for an unknown key.
+std::unique_ptr<INetPacket> createMessage(std::int32_t key);
+
+}  // namespace net

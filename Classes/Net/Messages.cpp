@@ -1,0 +1,125 @@
+#include "Net/Messages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "Net/MessageCatalogue.h"
+
+namespace net {
+namespace defs {
+namespace {
+
+// One visitor per class over (name, field, secret), shared by encode, decode and the text.
+#define QEL_MESSAGE(name, main, sub, direction, decoding) \
+    template <class Self, class Visitor>                  \
+    void visit_##name(Self& self, Visitor&& visit) {      \
+        (void)self;                                       \
+        (void)visit;
+#define QEL_FIELD(type, field) visit(#field, self.field, false);
+#define QEL_SECRET(type, field) visit(#field, self.field, true);
+#define QEL_END() }
+#include "Net/MessageCatalogue.def"
+#undef QEL_MESSAGE
+#undef QEL_FIELD
+#undef QEL_SECRET
+#undef QEL_END
+
+// The body descriptions, each list ended by an empty entry.
+#define QEL_MESSAGE(name, main, sub, direction, decoding) const net::FieldInfo fields_##name[] = {
+#define QEL_FIELD(type, field) fieldInfo<type>(#field, false),
+#define QEL_SECRET(type, field) fieldInfo<type>(#field, true),
+#define QEL_END() net::FieldInfo{nullptr, net::WireType::Int32, nullptr, false}};
+#include "Net/MessageCatalogue.def"
+#undef QEL_MESSAGE
+#undef QEL_FIELD
+#undef QEL_SECRET
+#undef QEL_END
+
+template <class Message>
+std::unique_ptr<INetPacket> create() {
+    return std::make_unique<Message>();
+}
+
+constexpr net::MessageKind kindOfName(const char* name) {
+    return name[0] == 'r' ? net::MessageKind::Request
+           : name[0] == 'a' ? net::MessageKind::Answer
+                            : net::MessageKind::Notice;
+}
+
+constexpr bool kDecoded = true;
+constexpr bool kNotDecoded = false;
+
+const net::MessageInfo kCatalogue[] = {
+#define QEL_MESSAGE(name, main, sub, direction, decoding)                                      \
+    {net::messageKey(main, sub), main, sub, #name, kindOfName(#name), net::Direction::direction, \
+     k##decoding, fields_##name, static_cast<int>(std::size(fields_##name)) - 1, &create<name>},
+#define QEL_FIELD(type, field)
+#define QEL_SECRET(type, field)
+#define QEL_END()
+#include "Net/MessageCatalogue.def"
+#undef QEL_MESSAGE
+#undef QEL_FIELD
+#undef QEL_SECRET
+#undef QEL_END
+};
+
+}  // namespace
+
+#define QEL_MESSAGE(name, main, sub, direction, decoding)                            \
+    name::name() : INetPacket(main, sub) {}                                          \
+    const char* name::PacketName() const { return #name; }                           \
+    void name::encode(ByteArray& out) { visit_##name(*this, net::FieldWriter{out}); } \
+    void name::decode(ByteArray& in) { visit_##name(*this, net::FieldReader{in}); }   \
+    void name::build(ByteArray& out) {                                               \
+        const int start = out.writePosition();                                       \
+        try {                                                                        \
+            setIds(main, sub);                                                       \
+            INetPacket::encode(out);                                                 \
+            encode(out);                                                             \
+        } catch (const char*) {                                                      \
+            out.rollbackWrite(start);                                                \
+            throw;                                                                   \
+        }                                                                            \
+    }                                                                                \
+    std::string name::tostring() const {                                             \
+        std::string out = #name "{";                                                 \
+        visit_##name(*this, net::FieldText{out});                                    \
+        out += '}';                                                                  \
+        return out;                                                                  \
+    }
+#define QEL_FIELD(type, field)
+#define QEL_SECRET(type, field)
+#define QEL_END()
+#include "Net/MessageCatalogue.def"
+#undef QEL_MESSAGE
+#undef QEL_FIELD
+#undef QEL_SECRET
+#undef QEL_END
+
+}  // namespace defs
+
+using defs::kCatalogue;
+
+CatalogueView messageCatalogue() { return CatalogueView{std::begin(kCatalogue), std::end(kCatalogue)}; }
+
+const MessageInfo* findMessage(std::int32_t key) {
+    const auto* found = std::lower_bound(
+        std::begin(kCatalogue), std::end(kCatalogue), key,
+        [](const MessageInfo& info, std::int32_t wanted) { return info.key < wanted; });
+    return found != std::end(kCatalogue) && found->key == key ? found : nullptr;
+}
+
+const MessageInfo* findMessageByName(std::string_view name) {
+    for (const MessageInfo& info : kCatalogue) {
+        if (name == info.name) return &info;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<INetPacket> createMessage(std::int32_t key) {
+    const MessageInfo* info = findMessage(key);
+    return info != nullptr ? info->create() : nullptr;
+}
+
+}  // namespace net

@@ -1,0 +1,185 @@
+// The field layer of the protocol: the kinds of value a message body or record may hold, the
+// static description of one field (name, kind, record, secret), and the one codec that writes a
+// field of any kind, reads it back and prints it as debug text. The message catalogue and the
+// record table are expanded into code that calls only these functions, so every class follows
+// the same rules:
+// - lists travel as an int32 count and the elements; a count that is negative or larger than the
+//   elements the remaining bytes could hold fails at once with "read out", and no memory is
+//   reserved from a count read off the wire;
+// - decoding into a list appends to it;
+// - strings print inside single quotes with quotes, backslashes and control bytes escaped, and
+//   secret fields print as <redacted>.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Net/ByteArray.h"
+
+namespace net {
+
+enum class WireType { Int32, Int64, Float, String, Record, ListInt32, ListString, ListRecord };
+
+struct RecordInfo;
+
+struct FieldInfo {
+    const char* name;
+    WireType type;
+    const RecordInfo* record;  // the record of a Record or ListRecord field, else null
+    bool secret;               // printed as <redacted> in the debug text
+};
+
+struct RecordInfo {
+    const char* name;
+    const FieldInfo* fields;
+    int fieldCount;
+};
+
+// The short type names of the catalogue tables.
+namespace wt {
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+using f32 = float;
+using str = std::string;
+template <class T>
+using list = std::vector<T>;
+}  // namespace wt
+
+// Wire facts of a field type: its kind, the fewest bytes it takes, and its record description.
+// The primary template serves the records (classes generated from the record table).
+template <class T>
+struct Wire {
+    static constexpr WireType kind = WireType::Record;
+    static constexpr int kMinSize = T::minWireSize();
+    static constexpr const RecordInfo* record() { return &T::kInfo; }
+};
+template <>
+struct Wire<std::int32_t> {
+    static constexpr WireType kind = WireType::Int32;
+    static constexpr int kMinSize = 4;
+    static constexpr const RecordInfo* record() { return nullptr; }
+};
+template <>
+struct Wire<std::int64_t> {
+    static constexpr WireType kind = WireType::Int64;
+    static constexpr int kMinSize = 8;
+    static constexpr const RecordInfo* record() { return nullptr; }
+};
+template <>
+struct Wire<float> {
+    static constexpr WireType kind = WireType::Float;
+    static constexpr int kMinSize = 4;
+    static constexpr const RecordInfo* record() { return nullptr; }
+};
+template <>
+struct Wire<std::string> {
+    static constexpr WireType kind = WireType::String;
+    static constexpr int kMinSize = 4;
+    static constexpr const RecordInfo* record() { return nullptr; }
+};
+template <class T>
+struct Wire<std::vector<T>> {
+    static_assert(Wire<T>::kind == WireType::Int32 || Wire<T>::kind == WireType::String ||
+                      Wire<T>::kind == WireType::Record,
+                  "bodies carry lists of int32, string or one record type only");
+    static constexpr WireType kind = Wire<T>::kind == WireType::Int32    ? WireType::ListInt32
+                                     : Wire<T>::kind == WireType::String ? WireType::ListString
+                                                                         : WireType::ListRecord;
+    static constexpr int kMinSize = 4;
+    static constexpr const RecordInfo* record() { return Wire<T>::record(); }
+};
+
+template <class T>
+constexpr FieldInfo fieldInfo(const char* name, bool secret) {
+    return FieldInfo{name, Wire<T>::kind, Wire<T>::record(), secret};
+}
+
+// --- writing ---
+inline void put(ByteArray& out, std::int32_t v) { out.write_int(v); }
+inline void put(ByteArray& out, std::int64_t v) { out.write_int64(v); }
+inline void put(ByteArray& out, float v) { out.write_float(v); }
+inline void put(ByteArray& out, const std::string& v) { out.write_string(v); }
+template <class R>
+void put(ByteArray& out, const R& record) {
+    record.encode(out);
+}
+template <class T>
+void put(ByteArray& out, const std::vector<T>& list) {
+    if (list.size() > static_cast<std::size_t>(INT_MAX)) ByteArray::failWrite();
+    out.write_int(static_cast<int>(list.size()));
+    for (const T& element : list) put(out, element);
+}
+
+// --- reading ---
+inline void get(ByteArray& in, std::int32_t& v) { v = in.read_int(); }
+inline void get(ByteArray& in, std::int64_t& v) { v = in.read_int64(); }
+inline void get(ByteArray& in, float& v) { v = in.read_float(); }
+inline void get(ByteArray& in, std::string& v) { v = in.read_string(); }
+template <class R>
+void get(ByteArray& in, R& record) {
+    record.decode(in);
+}
+template <class T>
+void get(ByteArray& in, std::vector<T>& list) {
+    const int count = in.read_int();
+    if (count < 0 || count > in.readable() / Wire<T>::kMinSize) ByteArray::failRead();
+    for (int i = 0; i < count; ++i) {
+        T element{};
+        get(in, element);
+        list.push_back(std::move(element));
+    }
+}
+
+// --- debug text ---
+// Appends the text in single quotes, escaping quotes, backslashes and control bytes.
+void appendQuoted(std::string& out, const std::string& text);
+void appendText(std::string& out, std::int32_t v);
+void appendText(std::string& out, std::int64_t v);
+void appendText(std::string& out, float v);
+inline void appendText(std::string& out, const std::string& v) { appendQuoted(out, v); }
+template <class R>
+void appendText(std::string& out, const R& record) {
+    record.appendText(out);
+}
+template <class T>
+void appendText(std::string& out, const std::vector<T>& list) {
+    out += '[';
+    for (const T& element : list) {
+        appendText(out, element);
+        out += ',';
+    }
+    out += ']';
+}
+
+// The three operations over the fields of one class, as visitors of (name, field, secret).
+struct FieldWriter {
+    ByteArray& out;
+    template <class T>
+    void operator()(const char*, const T& field, bool) {
+        put(out, field);
+    }
+};
+struct FieldReader {
+    ByteArray& in;
+    template <class T>
+    void operator()(const char*, T& field, bool) {
+        get(in, field);
+    }
+};
+struct FieldText {
+    std::string& out;
+    template <class T>
+    void operator()(const char*, const T& field, bool secret) {
+        if (secret) {
+            out += "<redacted>";
+        } else {
+            appendText(out, field);
+        }
+        out += ',';
+    }
+};
+
+}  // namespace net

@@ -5,9 +5,13 @@ namespace engine {
 void Action::startWithTarget(Node* target) {
     target_ = target;
     originalTarget_ = target;
+    ++runId_;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+    ++runId_;
+}
 
 void Action::step(float) {}
 
@@ -31,7 +35,7 @@ void ActionInterval::step(float dt) {
     } else {
         elapsed_ += dt;
     }
-    if (duration_ <= 0.f || elapsed_ >= duration_) {
+    if (duration_ <= kTimeTolerance || elapsed_ >= duration_ - kTimeTolerance) {
         elapsed_ = duration_;
         update(1.f);
         return;

@@ -15,6 +15,8 @@
 //     So an action of duration d run in frame N ends in the first frame whose time is >= N + d.
 //   - An interval action reaches its end state exactly (update(1)) at the step where the elapsed
 //     time reaches its duration, and is done at that step. A zero duration ends at its first step.
+//     Elapsed time is a float sum of frame steps, so a sum less than kTimeTolerance short of a
+//     boundary counts as reaching it (six steps of 1/60 s end a 0.1 s action).
 //   - Stopping an action leaves the target as it is at that moment.
 #pragma once
 
@@ -52,10 +54,24 @@ public:
 protected:
     Action() = default;
 
+    // Changes at every start and stop. Actions that run other code while they update (composites
+    // running callbacks) compare it before and after, and return at once when their run ended,
+    // for instance because a callback stopped the action or removed the node.
+    unsigned getRunId() const { return runId_; }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+
+private:
+    unsigned runId_ = 0;
 };
+
+// Seconds by which a float sum of frame steps may fall short of a boundary and still reach it.
+constexpr float kTimeTolerance = 1e-5f;
+
+// Progress t kept within [0, 1].
+inline float clampProgress(float t) { return t < 0.f ? 0.f : (t > 1.f ? 1.f : t); }
 
 // An action with a duration in seconds (never negative).
 class FiniteTimeAction : public Action {

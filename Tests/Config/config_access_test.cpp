@@ -168,6 +168,19 @@ TEST(GameLevelListTest, LevelsKeepTheTableOrderPerChapter) {
     list->release();
 }
 
+TEST_F(ConfigFixture, TheSampleLevelListCoversFiveChaptersInPlayOrder) {
+    GameLevelList* const list = new GameLevelList();
+    list->initGameLevelList();
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        const GameLevelList::Levels* levels = list->getGameLevels(chapter);
+        ASSERT_NE(levels, nullptr) << chapter;
+        for (std::size_t i = 0; i < levels->size(); ++i) {
+            EXPECT_EQ((*levels)[i]->levelId(), static_cast<int>(i) + 1) << chapter;
+        }
+    }
+    list->release();
+}
+
 TEST(HeroPropertyTest, ReadsEveryColumnWithItsDefaults) {
     const rapidjson::Document full = parse(
         R"({"Blood":500.7,"Attack":"{30,5,5,5,5}","Defence":"{10,2,2,2,2}","CritRate":0.05,"CritAttack":1.5,)"
@@ -260,16 +273,16 @@ TEST_F(ConfigFixture, AnEncryptedCopyReadsAsThePlainTable) {
     const std::string signature = "QELSIGNATURE";
     engine::FileUtils* const files = engine::FileUtils::getInstance();
     std::string plain;
-    ASSERT_TRUE(files->readText("Config/TabText.json", plain));
+    ASSERT_TRUE(files->readText("Config/TblItem.json", plain));
     const std::vector<uint8_t> cipher =
         engine::xxtea::encrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), key);
     const std::string path =
-        writeTemp("TabText.encrypted.json", signature + std::string(cipher.begin(), cipher.end()));
+        writeTemp("TblItem.encrypted.json", signature + std::string(cipher.begin(), cipher.end()));
 
     files->setXXTEAKeyAndSign(key, signature);
     JsonReader* const reader = JsonReader::instance();
     const rapidjson::Document& decrypted = reader->open(path, JsonRoot::Object);
-    const rapidjson::Document& original = ConfigDataCenter::instance()->Text();
+    const rapidjson::Document& original = ConfigDataCenter::instance()->tblItem();
     EXPECT_FALSE(original.ObjectEmpty());
     EXPECT_TRUE(decrypted == original);
 }

@@ -9,10 +9,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import common  # noqa: E402
+import battle  # noqa: E402
+import chapters  # noqa: E402
 import hero  # noqa: E402
+import items  # noqa: E402
 import texts  # noqa: E402
 
-MODULES = [texts, hero]
+MODULES = [texts, hero, items, battle, chapters]
 
 # Every table the game reads, with its shape; tables not built by a module are written empty.
 SHAPES = {

@@ -1,0 +1,264 @@
+"""Sounds, skeletal animations, preload lists, skills, artifacts, dishes, monsters and their skins."""
+from common import keyed, named, array, braces, commas, lines
+
+MUSIC = ["music_logo", "music_main", "music_game_rest", "music_game_wushenjie", "music_minigame",
+         "music_battle_1", "music_battle_2", "music_battle_boss"]
+EFFECTS = ["sound_click", "sound_ui_show", "sound_ui_close", "sound_box1", "sound_box2", "sound_buy1",
+           "sound_buy2", "sound_minigame_angry", "sound_minigame_correct", "sound_minigame_countdown",
+           "sound_minigame_drag", "sound_minigame_drink", "sound_minigame_error", "sound_minigame_hand",
+           "sound_minigame_hit", "sound_minigame_miss", "sound_minigame_put", "sound_minigame_shake",
+           "equipment_sound_clear", "equipment_sound_decompose", "equipment_sound_strengthen",
+           "role_sound_attack1", "role_sound_attack2", "role_sound_attack3", "role_sound_die", "role_sound_eat",
+           "role_sound_fell", "role_sound_gethit", "role_sound_grade", "role_sound_oyi", "role_sound_repel",
+           "role_sound_run", "role_sound_vertigo", "monster_sound_attack", "monster_sound_die",
+           "monster_sound_skill"] + ["role_sound_skill%d" % i for i in range(11)]
+LOOPED = {"role_sound_run"}
+
+HERO_STEM = "res/spine/hero"
+HERO_ANIMS = ["idle", "run", "attack", "gethit", "jitui", "daodi", "die", "xuanyun"]
+
+# Monster skins: id -> (name, stem, ranged, elite-or-boss skills, body, attack rect)
+SKINS = {
+    1: ("Bandit", "res/spine/monster_bandit", 0, 0, (80, 160), (110, 100)),
+    2: ("Archer", "res/spine/monster_archer", 1, 0, (70, 150), (420, 100)),
+    3: ("Wolf", "res/spine/monster_wolf", 0, 0, (120, 90), (100, 80)),
+    4: ("Ronin", "res/spine/monster_ronin", 0, 2, (90, 170), (130, 110)),
+    5: ("Shaman", "res/spine/monster_shaman", 1, 1, (80, 160), (450, 120)),
+    6: ("Ogre chief", "res/spine/monster_ogre", 0, 3, (160, 220), (170, 140)),
+    7: ("Fox spirit", "res/spine/monster_fox", 1, 2, (100, 180), (480, 140)),
+}
+MONSTER_ANIMS = ["idle", "walk", "attack", "gethit", "jitui", "daodi", "die", "xuanyun",
+                 "skill1", "skill2", "skill3"]
+# Monster kinds: kind -> (skin, type, blood, attack, defence, speed, interval, vision, exp)
+KINDS = {
+    1: (1, 0, 260, 18, 4, 120, 1.6, 520, 12),
+    2: (2, 0, 200, 22, 3, 100, 2.2, 700, 14),
+    3: (3, 0, 220, 16, 3, 170, 1.2, 600, 10),
+    4: (4, 1, 900, 34, 10, 130, 1.5, 600, 60),
+    5: (5, 1, 760, 38, 8, 110, 2.0, 720, 60),
+    6: (6, 2, 2600, 50, 16, 110, 1.8, 640, 200),
+    7: (7, 2, 2200, 56, 14, 120, 2.0, 760, 200),
+}
+SKILL_EFFECTS = {   # per skin: one line per skill, variants by "|", entries by "&"
+    4: ["0,160", "15,30,5&27,10"],
+    5: ["2,150&25,1.5", "11,-20,6"],
+    6: ["0,200&30", "26,3", "32,6|33,6"],
+    7: ["3,180&5,-15,5", "28,4,150,50"],
+}
+
+SKILLS = [
+    ("Flame Burst", "fire and steel that stuns", "res/spine/skill_yanpo", "yanpo", 1),
+    ("Tiger Dash", "a dash that carries you through the enemies", "res/spine/skill_huben", "huben", 1),
+    ("Soul Chain", "a fire hit, then a hit that heals you", "res/spine/skill_shihunlian", "shihunlian", 3),
+    ("Frost Slash", "ice and steel that slow", "res/spine/skill_shuangzhan", "shuangzhan", 3),
+    ("Ice Body", "less physical damage and healing over time", "res/spine/skill_binghunti", "binghunti", 5),
+    ("Venom Eye", "poison and steel that poison over time", "res/spine/skill_duyan", "duyan", 8),
+    ("Thunder Tomb", "thunder and steel", "res/spine/skill_leizang", "leizang", 10),
+    ("Demon Body", "less elemental damage and super armour", "res/spine/skill_xieshenti", "xieshenti", 12),
+    ("Fire Chant", "three fire hits", "res/spine/skill_huochan_1\nres/spine/skill_huochan_2",
+     "huochan_1\nhuochan_2", 15),
+    ("Ghost Guard", "a guard that fights ahead of you", "res/spine/skill_guinu", "guinu", 18),
+    ("Thunder Roam", "a thunder strike", "res/spine/skill_leiyou", "leiyou", 20),
+]
+
+ARTIFACTS = [
+    ("Sun mirror", (1, 10, 3), "res/spine/shenqi_jing"),
+    ("Moon blade", (6, 6, 2), "res/spine/shenqi_dao"),
+    ("Wind bell", (16, 3, 0.5), "res/spine/shenqi_ling"),
+    ("Earth seal", (0, 150, 40), "res/spine/shenqi_yin"),
+]
+
+DISHES = [
+    ("Rice ball", 1, [(0, 20, 50), (0, 25, 80), (3, 30, 100), (3, 35, 150), (4, 40, 200)]),
+    ("Grilled fish", 5, [(0, 30, 60), (0, 35, 90), (3, 40, 120), (3, 45, 160), (4, 50, 220)]),
+    ("Herb soup", 10, [(3, 30, 0), (3, 40, 0), (4, 45, 0), (4, 50, 50), (5, 60, 100)]),
+    ("Feast", 20, [(0, 50, 100), (0, 55, 150), (0, 60, 200), (0, 65, 250), (0, 70, 300)]),
+]
+
+
+def skin_ani_id(skin, state):
+    return skin * 100 + state
+
+
+def build_sound():
+    rows = [(name, {"type": 0, "fileName": name, "isLoop": 1, "Volume": 1}) for name in MUSIC]
+    rows += [(name, {"type": 1, "fileName": name, "isLoop": 1 if name in LOOPED else 0, "Volume": 1})
+             for name in EFFECTS]
+    named("TabSound", rows)
+
+
+def build_animation():
+    rows = []
+    for i, name in enumerate(HERO_ANIMS):
+        rows.append((i + 1, {"AniFile": HERO_STEM, "AniName": name, "isLoop": 1 if i in (0, 1, 7) else 0,
+                             "AniArrCount": 1, "SoundId": "NA"}))
+    for skin, (_, stem, ranged, skills, _, _) in SKINS.items():
+        for state, name in enumerate(MONSTER_ANIMS):
+            if state >= 8 and state - 8 >= skills:
+                continue
+            sound = "NA"
+            if state == 2:
+                sound = "monster_sound_attack"
+            elif state == 6:
+                sound = "monster_sound_die"
+            elif state >= 8:
+                sound = "monster_sound_skill"
+            rows.append((skin_ani_id(skin, state), {
+                "AniFile": stem, "AniName": name, "isLoop": 1 if state in (0, 1, 7) else 0,
+                "AniArrCount": 3 if state == 8 and skin in (4, 6) else 1, "SoundId": sound}))
+    for ani_id, (stem, name, loop) in NPC_ANIMATIONS.items():
+        rows.append((ani_id, {"AniFile": stem, "AniName": name, "isLoop": loop, "AniArrCount": 1,
+                              "SoundId": "NA"}))
+    keyed("TblAnimation", rows)
+
+
+# Animations of NPCs, rest-stop encounters, pets and effects (ids from 1000).
+NPC_ANIMATIONS = {
+    1000: ("res/spine/npc_healer", "idle", 1), 1001: ("res/spine/npc_cook", "idle", 1),
+    1002: ("res/spine/npc_blacksmith", "idle", 1), 1003: ("res/spine/npc_merchant", "idle", 1),
+    1004: ("res/spine/npc_mystery", "idle", 1), 1005: ("res/spine/npc_altar", "idle", 1),
+    1006: ("res/spine/npc_lantern", "idle", 1), 1007: ("res/spine/npc_elder", "idle", 1),
+    1008: ("res/spine/npc_chest", "idle", 1), 1009: ("res/spine/npc_wanderer", "idle", 1),
+    1010: ("res/spine/pet_shiba", "idle", 1), 1011: ("res/spine/pet_shiba", "happy", 0),
+    1012: ("res/spine/npc_healer", "show", 0), 1013: ("res/spine/npc_cook", "show", 0),
+    1014: ("res/spine/npc_blacksmith", "show", 0), 1015: ("res/spine/npc_merchant", "show", 0),
+}
+
+
+def build_preload():
+    monster_stems = [s[1] for s in SKINS.values()]
+    named("TblPreloadAni", [
+        ("select", {"SpineAniFile": lines(["res/spine/npc_healer", "res/spine/npc_cook",
+                                           "res/spine/npc_blacksmith", "res/spine/npc_merchant", HERO_STEM])}),
+        ("play", {"SpineAniFile": lines([HERO_STEM, "res/spine/qiangdilaixi", "res/spine/edilaixi"] +
+                                        [s[2] for s in SKILLS if "\n" not in s[2]])}),
+        ("rest", {"SpineAniFile": lines([HERO_STEM, "res/spine/npc_mystery", "res/spine/npc_lantern",
+                                         "res/spine/npc_chest"])}),
+        ("wushenjie", {"SpineAniFile": lines([HERO_STEM, "res/spine/chuxinzhe"])}),
+    ])
+    return monster_stems
+
+
+def build_skills():
+    rows = []
+    for sid, (name, desc, stem, anim, unlock) in enumerate(SKILLS):
+        distance = braces([600, 260]) if sid == 1 else braces([320 + 20 * sid])
+        rows.append({
+            "ID": sid, "IconImg": "res/skill/skill_%d.png" % sid, "IconDis": "res/skill/skill_%d_dis.png" % sid,
+            "Name": name, "Desc": lines("Level %d: %s." % (lv, desc) for lv in range(1, 11)),
+            "UnlockLevel": braces(unlock + 3 * lv for lv in range(10)),
+            "SkillUpLevelCost": commas(300 * lv for lv in range(1, 11)),
+            "SkillCDTime": braces(max(4, 12 - lv // 2) for lv in range(10)),
+            "NeedNuqi": braces(20 + 2 * lv for lv in range(10)),
+            "NuqiEffect": 1.5, "EffectAniFile": stem, "EffectAniName": anim,
+            "SoundId": "role_sound_skill%d" % sid, "HeroAniName": "skill%d" % sid,
+            "AttackDistance": distance,
+            "EffectRate": braces([150, 30, 20]) if sid != 1 else braces([120, 2]),
+            "AddValuePer": braces([10, 2, 1]) if sid != 1 else braces([8, 0]),
+            "ElementalRate": braces([0.5, 0.5]) if sid == 1 else 0.8,
+        })
+    array("TblSkill", rows)
+
+
+def build_artifacts():
+    rows = []
+    for aid, (name, (prop, base, step), stem) in enumerate(ARTIFACTS):
+        rows.append({
+            "IconImg": "res/shenqi/shenqi_%d.png" % aid, "NameImg": "res/shenqi/shenqi_name_%d.png" % aid,
+            "BGImg": "res/shenqi/shenqi_bg_%d.png" % aid, "LevelImg": "res/shenqi/shenqi_level.png",
+            "Name": name, "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
+            "AniFile": stem, "AniName": "idle", "unlockCost": commas([2, 13, 10 * (aid + 1)]),
+            "xiedaiShuxing": str(prop), "xiedaiShuxingValue": commas([prop, base]),
+            "xiedaiShuxingAddValue": commas([prop, step]), "tupoItemID": 14, "tishengItemID": 13,
+        })
+    array("TblShenqi", rows)
+    array("TblShenqiShangzhen", [
+        {"ShenqiList": commas([0, 1]), "Name": "Sun and Moon", "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
+         "Desc": lines("Burns every enemy on screen (rank %d)." % r for r in range(1, 6)),
+         "AddNuqiValue": 10, "NeedNuqiValue": 100, "xiedaiShuxing": "1|6",
+         "xiedaiShuxingValue": "1,20|6,10", "xiedaiShuxingAddValue": "1,5|6,3",
+         "LihuiAniFile": "res/spine/lihui_riyue", "LihuiAniName": "lihui", "HeroAniName": "aoyi",
+         "aoyiEffect": lines(commas([0, 300 + 50 * r]) for r in range(5)),
+         "EffectTime": braces([3, 3, 4, 4, 5]), "AoyiEffectFile": "res/spine/aoyi_riyue",
+         "AoyiEffectAni": "start|loop"},
+        {"ShenqiList": commas([2, 3]), "Name": "Wind and Earth", "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
+         "Desc": lines("Shields you and shakes the ground (rank %d)." % r for r in range(1, 6)),
+         "AddNuqiValue": 15, "NeedNuqiValue": 120, "xiedaiShuxing": "0|2",
+         "xiedaiShuxingValue": "0,300|2,10", "xiedaiShuxingAddValue": "0,80|2,3",
+         "LihuiAniFile": "res/spine/lihui_fengdi", "LihuiAniName": "lihui", "HeroAniName": "aoyi",
+         "aoyiEffect": lines(commas([1, 200 + 40 * r]) for r in range(5)),
+         "EffectTime": braces([4, 4, 5, 5, 6]), "AoyiEffectFile": "res/spine/aoyi_fengdi",
+         "AoyiEffectAni": "start|loop"},
+    ])
+    keyed("TblShenqiUpLevel", ((lv, {"goldCount": 500 * lv, "qihunCount": 2 * lv,
+                                     "tupoItem": 14 if lv % 10 == 0 else -1}) for lv in range(1, 51)))
+
+
+def build_dishes():
+    rows = []
+    for did, (name, unlock, heals) in enumerate(DISHES):
+        rows.append({
+            "Name": name, "IconImg": "res/cook/cook_%d.png" % did, "IconDis": "res/cook/cook_%d_dis.png" % did,
+            "LevelDesc": lines("Grade %d" % g for g in range(1, 6)),
+            "DuanweiDesc": lines("%d stars" % s for s in range(1, 6)),
+            "UnlockLevel": braces(unlock + 5 * g for g in range(5)),
+            "SkillCDTime": str(30 - 3 * did), "shiyongEffect": "Heals you in battle",
+            "shiyongEffectValue": lines(commas(h) for h in heals),
+            "xiedaiShuxing": "0",
+            "xiedaiShuxingValue": lines("|".join(commas([0, 20 * (a + 1) * (s + 1) * (did + 1)]) for s in range(5))
+                                        for a in range(5)),
+            "TishengNeedMaterial": lines(commas([6 + did % 3, 2 + s]) for s in range(5)),
+            "JinjieNeedMaterial": lines(commas([16, 1 + a]) for a in range(5)),
+        })
+    array("TblCook", rows)
+
+
+def build_monsters():
+    skins = []
+    for skin, (name, stem, ranged, skills, body, attack) in SKINS.items():
+        ani = [skin_ani_id(skin, s) if s < 8 or s - 8 < skills else -1 for s in range(11)]
+        effects = SKILL_EFFECTS.get(skin)
+        skins.append((skin, {
+            "Name": name, "IconImg": "res/monster/monster_%d.png" % skin, "BaseAniList": braces(ani),
+            "AttackType": ranged, "BodyRect": braces(body), "AttackRect": braces(attack),
+            "SkillAttackRound": commas([attack[0] + 60] * skills) if skills else "NA",
+            "SkillEffect": lines(effects) if effects else "NA",
+            "SkillNameImg": lines("res/zhandou/skillname_%d_%d.png" % (skin, k) for k in range(skills))
+            if skills else "NA",
+            "EffectFile": "res/spine/bullet_%d" % skin if ranged else "NA",
+            "BulletMoveSpeed": 420 if ranged else 0, "BulletWidth": 40 if ranged else 0,
+        }))
+    keyed("TblMonsterSkin", skins)
+
+    def monster_row(kind, scale):
+        skin, mtype, blood, attack, defence, speed, interval, vision, exp = KINDS[kind]
+        element = [0, 0, 0, 0]
+        if skin in (5, 7):
+            element = [int(attack * scale * 0.3)] * 1 + [0, 0, 0]
+        return {"ID": kind, "MonsterType": mtype, "Blood": int(blood * scale),
+                "Attack": braces([int(attack * scale)] + element),
+                "Defence": braces([int(defence * scale), 2, 2, 2, 2]), "CritRate": 5 + 5 * mtype,
+                "CritAttack": 150, "DodgeRate": 2, "MoveSpeed": speed, "AttackTime": interval,
+                "VisionRadius": vision, "EXP": int(exp * scale), "SkinIDList": braces([skin])}
+
+    keyed("TblMonsters", ((chapter * 100 + kind, dict(monster_row(kind, 1 + 0.6 * (chapter - 1)),
+                                                      ID=chapter * 100 + kind))
+                          for chapter in range(1, 6) for kind in KINDS))
+    for table, scale in (("TblMonsters_JY", 2.0), ("TblMonsters_ZY", 2.5), ("TblMonsters_XZ", 3.0),
+                         ("TblMonsters_WDSL", 2.2)):
+        keyed(table, ((kind, monster_row(kind, scale)) for kind in KINDS))
+    keyed("TblBossSkill", ((code, {"NameImg": "res/zhandou/bossskill_%d.png" % code,
+                                   "hurtParticle": "res/particle/hurt_%d.plist" % (code - 32),
+                                   "JiaobiaoAni": "res/spine/mianyi|mianyi_%d" % (code - 32)})
+                           for code in range(32, 37)))
+    keyed("TblBattleStatus", ((s, {"NameImg": "res/zhandou/status_%d.png" % s}) for s in range(0, 12)))
+
+
+def build():
+    build_sound()
+    build_animation()
+    build_preload()
+    build_skills()
+    build_artifacts()
+    build_dishes()
+    build_monsters()

@@ -120,9 +120,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     unregister(listener);
 }
 
+// Removal loops re-read the live lists: releasing a listener may destroy what its callbacks held
+// (a node, say), and that may remove other listeners on the way.
 void EventDispatcher::removeAllEventListeners() {
-    const std::vector<EventListener*> all = listeners_;
-    for (EventListener* listener : all) unregister(listener);
+    while (!listeners_.empty()) unregister(listeners_.back());
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -160,10 +161,9 @@ void EventDispatcher::forTargets(Node* target, bool recursive, const Visit& visi
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     forTargets(target, recursive, [this](Node* node) {
-        const auto entry = byNode_.find(node);
-        if (entry == byNode_.end()) return;
-        const std::vector<EventListener*> own = entry->second;
-        for (EventListener* listener : own) unregister(listener);
+        for (auto entry = byNode_.find(node); entry != byNode_.end(); entry = byNode_.find(node)) {
+            unregister(entry->second.back());
+        }
     });
 }
 

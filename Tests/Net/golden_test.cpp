@@ -188,6 +188,115 @@ TEST(GoldenMessages, BagOrderAndMail) {
     EXPECT_EQ(wiretest::encodeBody(open).size(), 36u);
 }
 
+// ---- messages of groups 11-32 ----
+
+TEST(GoldenMessages, GuidePetAndRankings) {
+    req_basecfg_GameGuideStatus guide;
+    guide.guide_status = "{0,0,0,1}";
+    EXPECT_EQ(bodyHex(guide), norm("09000000 7B302C302C302C317D"));
+
+    req_pet_interaction pet;
+    pet.gouyu_gain = 2;
+    pet.item = net::noBagSlot();
+    EXPECT_EQ(bodyHex(pet), norm("02000000 00000000 FFFFFFFF 00000000"));
+
+    req_role_info role;
+    role.player_id = (1LL << 32) + 5;
+    EXPECT_EQ(frameHex(role), norm("00000000 0F000000 05000000 05000000 01000000"));
+
+    ack_rank rank;
+    EXPECT_EQ(bodyHex(rank), norm(std::string(56, '0')));
+}
+
+TEST(GoldenMessages, EquipmentStrengthen) {
+    // A fresh request: int32 0, three entries of index 0 and an empty string, an empty string.
+    req_equip_strengthen fresh;
+    EXPECT_EQ(wiretest::encodeBody(fresh), Bytes(32, 0));
+
+    // A worn item strengthened with a material stack that was used up.
+    req_equip_strengthen used;
+    used.gold_cost = 300;
+    used.material = {12, ""};
+    used.worn_entry = {2, "x"};
+    used.bag_entry = net::noBagSlot();
+    used.total_property = "{1.0}";
+    EXPECT_EQ(bodyHex(used),
+              norm("2C010000 0C000000 00000000 02000000 01000000 78 FFFFFFFF 00000000 05000000 7B312E307D"));
+
+    const auto answer = net::createMessage(net::messageKey(20, 4));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(wiretest::decodeBody(*answer, hex("00000000 D0070000")), "");
+    EXPECT_EQ(static_cast<ack_equip_strengthen&>(*answer).gold, 2000);
+}
+
+TEST(GoldenMessages, ShopsAndMiniGames) {
+    req_exchange_zhenbaogebuy buy;
+    buy.material = {3, ""};
+    buy.bag_entry = {4, "i"};
+    buy.star_entry = net::noBagSlot();
+    buy.extra_entry = net::noBagSlot();
+    const std::string body = bodyHex(buy);
+    EXPECT_EQ(body.substr(body.size() - 23), "FF FF FF FF 00 00 00 00");
+
+    req_minigame_start_touhu touhu;
+    touhu.daibi_cost = 5;
+    EXPECT_EQ(frameHex(touhu), norm("00000000 1D000000 07000000 05000000"));
+
+    req_achieve_result achieve;
+    achieve.achieve_levels = "{0,0,2}";
+    EXPECT_EQ(bodyHex(achieve), norm("00000000 00000000 07000000 7B302C302C327D 00000000"));
+}
+
+TEST(GoldenMessages, Battle) {
+    req_battle_copy_start start;
+    start.blood = 1200.0f;
+    EXPECT_EQ(bodyHex(start), norm("00009644 00000000"));
+
+    req_battle_main_reset reset;
+    reset.gouyu_cost = 10;
+    reset.chapter_counts = "{1}";
+    EXPECT_EQ(bodyHex(reset), norm("0A000000 00000000 00000000 03000000 7B317D"));
+
+    req_battle_main_end end;
+    end.good_boxes = "{2,50,0};{1,3,1}";
+    const Bytes bytes = wiretest::encodeBody(end);
+    EXPECT_EQ(toHex(Bytes(bytes.begin(), bytes.begin() + 24)),
+              norm("00000000 10000000 7B322C35302C307D3B7B312C332C317D"));
+    EXPECT_EQ(toHex(Bytes(bytes.begin() + 24, bytes.begin() + 28)), "00 00 00 00");  // no common chests
+}
+
+TEST(GoldenMessages, AnswerWithAFailureCodeStillDecodesWhole) {
+    const auto answer = net::createMessage(net::messageKey(24, 10));
+    EXPECT_EQ(wiretest::decodeBody(*answer, hex("02000000 64000000 01000000 02000000 4142")), "");
+    const auto& rename = static_cast<ack_role_nickname_change&>(*answer);
+    EXPECT_EQ(rename.result, 2);
+    EXPECT_EQ(rename.gouyu, 100);
+    EXPECT_EQ(rename.nickname, "AB");
+}
+
+TEST(GoldenMessages, BytesAfterTheLastFieldAreLeftUnread) {
+    ack_pay_gouyu answer;
+    int consumed = 0;
+    EXPECT_EQ(wiretest::decodeBody(answer, hex("00000000 05000000 EEEE"), &consumed), "");
+    EXPECT_EQ(consumed, 8);
+    EXPECT_EQ(answer.gouyu, 5);
+}
+
+TEST(GoldenMessages, BuildThatDoesNotFitLeavesTheBufferUntouched) {
+    char buffer[20];
+    ByteArray out(buffer, sizeof buffer);
+    out.write_int(42);
+    req_basecfg_GameGuideStatus guide;
+    guide.guide_status = "{0,0,0,1}";  // 12 + 13 bytes do not fit in the 16 left
+    try {
+        guide.build(out);
+        FAIL() << "build should not fit";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "write out");
+    }
+    EXPECT_EQ(out.writePosition(), 4);
+}
+
 // ---- debug text ----
 
 TEST(DebugText, RecordsListsAndEscapes) {

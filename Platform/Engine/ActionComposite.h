@@ -22,7 +22,7 @@ namespace engine {
 class Sequence : public ActionInterval {
 public:
     template <class... Parts>
-    static Sequence* create(Parts*... parts) {
+    static Sequence* create(Parts... parts) {
         return createWithActions(std::vector<FiniteTimeAction*>{parts...});
     }
     static Sequence* createWithActions(const std::vector<FiniteTimeAction*>& parts);
@@ -45,7 +45,7 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <class... Parts>
-    static Spawn* create(Parts*... parts) {
+    static Spawn* create(Parts... parts) {
         return createWithActions(std::vector<FiniteTimeAction*>{parts...});
     }
     static Spawn* createWithActions(const std::vector<FiniteTimeAction*>& parts);

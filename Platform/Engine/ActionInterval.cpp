@@ -150,11 +150,12 @@ RotateTo* RotateTo::clone() const { return create(duration_, end_); }
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     // The shorter way round: the end minus the start, brought into [-180, 180].
-    turn_ = std::remainder(end_ - target->getRotation(), 360.f);
+    start_ = target->getRotation();
+    turn_ = std::remainder(end_ - start_, 360.f);
 }
 
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(t == 1.f ? end_ : end_ - turn_ * (1.f - t));
+    if (target_) target_->setRotation(t == 1.f ? end_ : start_ + turn_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {

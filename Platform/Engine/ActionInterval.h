@@ -6,7 +6,8 @@
 //
 // MoveBy adds to moves made by others while it runs (two MoveBy on one node sum up; a node placed
 // elsewhere mid-way keeps moving from there); MoveTo is absolute. RotateTo turns the shorter way
-// (at most 180 degrees) and ends on the given angle.
+// (at most 180 degrees) from the node's angle and ends on the angle given, as given (10 to 340
+// passes through 0 and -15 and ends on 340).
 #pragma once
 
 #include "Engine/Action.h"
@@ -88,6 +89,7 @@ public:
 
 private:
     float end_ = 0.f;
+    float start_ = 0.f;
     float turn_ = 0.f;  // signed, within [-180, 180]
 };
 

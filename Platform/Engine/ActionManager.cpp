@@ -50,15 +50,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         QEL_LOGE("ActionManager: addAction needs an action and a target");
         return;
     }
+    if (action->getTarget()) {
+        // One action object runs on one node at a time; run a clone on a second node.
+        QEL_LOGE("ActionManager: the action is already running");
+        return;
+    }
     TargetEntry* entry = findEntry(target);
-    if (entry) {
-        for (const Slot& slot : entry->actions) {
-            if (slot.action == action) {
-                QEL_LOGE("ActionManager: the action is already running on this node");
-                return;
-            }
-        }
-    } else {
+    if (!entry) {
         entry = new TargetEntry();
         entry->target = target;
         entry->paused = paused;

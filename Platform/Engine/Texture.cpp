@@ -1,0 +1,288 @@
+#include "Engine/Texture.h"
+
+#include <filesystem>
+#include <utility>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "Engine/FileUtils.h"
+#include "Engine/Log.h"
+
+namespace engine {
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+uint16_t bigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+// Sizes beyond this are taken as a damaged header rather than an image.
+constexpr uint32_t kLargestSide = 1 << 16;
+
+bool readPngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // Signature, then the first chunk, which must be IHDR: length, type, width, height.
+    if (b.size() < 24) return false;
+    for (int i = 0; i < 8; ++i) {
+        if (b[i] != kSignature[i]) return false;
+    }
+    if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+    const uint32_t w = bigEndian32(&b[16]);
+    const uint32_t h = bigEndian32(&b[20]);
+    if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool isStartOfFrame(uint8_t marker) {
+    // C0-CF are frame headers except C4 (Huffman tables), C8 (reserved) and CC (arithmetic).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool readJpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    std::size_t pos = 2;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) return false;  // every segment starts with a marker
+        uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        pos += 2;
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
+        if (pos + 2 > b.size()) return false;
+        const std::size_t length = bigEndian16(&b[pos]);
+        if (length < 2 || pos + length > b.size()) return false;
+        if (isStartOfFrame(marker)) {
+            if (length < 7) return false;
+            const uint16_t h = bigEndian16(&b[pos + 3]);
+            const uint16_t w = bigEndian16(&b[pos + 5]);
+            if (w == 0 || h == 0) return false;
+            width = w;
+            height = h;
+            return true;
+        }
+        pos += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Texture2D::readImageSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        QEL_LOGE("image not found: %s", path.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!files->readBytes(fullPath, bytes)) return nullptr;  // the file layer has logged why
+    int width = 0;
+    int height = 0;
+    if (!readImageSize(bytes, width, height)) {
+        QEL_LOGE("not a PNG or JPEG image: %s", path.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->path_ = fullPath;
+    texture->width_ = width;
+    texture->height_ = height;
+    return texture;
+}
+
+// --- TextureCache --------------------------------------------------------------------------------
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        QEL_LOGE("image not found: %s", path.c_str());
+        return nullptr;
+    }
+    const auto it = textures_.find(fullPath);
+    if (it != textures_.end()) return it->second;
+    Texture2D* texture = Texture2D::createWithFile(fullPath);
+    if (!texture) return nullptr;
+    textures_.emplace(fullPath, texture);  // the cache keeps the creation reference
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    const auto it = textures_.find(fullPath.empty() ? path : fullPath);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            textures_.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    removeTexture(getTextureForKey(path));
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> textures;
+    textures.swap(textures_);
+    for (auto& entry : textures) entry.second->release();
+}
+
+// --- SpriteFrame ---------------------------------------------------------------------------------
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, const std::string& name) {
+    if (!texture) {
+        QEL_LOGE("sprite frame \"%s\" without a texture", name.c_str());
+        return nullptr;
+    }
+    auto* frame = new SpriteFrame();
+    frame->texture_ = texture;
+    frame->rect_ = rect;
+    frame->name_ = name;
+    frame->autorelease();
+    return frame;
+}
+
+// --- SpriteFrameCache ----------------------------------------------------------------------------
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return &instance;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame || name.empty()) return;
+    frame->retain();
+    const auto it = frames_.find(name);
+    if (it != frames_.end()) {
+        it->second->release();
+        it->second = frame;
+        return;
+    }
+    frames_.emplace(name, frame);
+}
+
+namespace {
+
+// The texture named by an atlas: beside the atlas file first, then through the search paths.
+Texture2D* atlasTexture(const std::string& atlasFullPath, const std::string& textureName) {
+    const std::filesystem::path beside = std::filesystem::path(atlasFullPath).parent_path() / textureName;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string name = files->isFileExist(beside.string()) ? beside.string() : textureName;
+    return TextureCache::getInstance()->addImage(name);
+}
+
+bool readFrameRect(const rapidjson::Value& json, Rect& rect) {
+    if (!json.IsArray() || json.Size() != 4) return false;
+    float v[4];
+    for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        if (!json[i].IsNumber()) return false;
+        v[i] = static_cast<float>(json[i].GetDouble());
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
+    rect = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasPath) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(atlasPath);
+    std::string text;
+    if (fullPath.empty() || !files->readText(fullPath, text)) {
+        QEL_LOGE("atlas not found: %s", atlasPath.c_str());
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("texture") ||
+        !document["texture"].IsString() || !document.HasMember("frames") || !document["frames"].IsObject()) {
+        QEL_LOGE("atlas %s: expected {\"texture\": name, \"frames\": {...}}", atlasPath.c_str());
+        return false;
+    }
+    Texture2D* texture = atlasTexture(fullPath, document["texture"].GetString());
+    if (!texture) {
+        QEL_LOGE("atlas %s: texture %s cannot be loaded", atlasPath.c_str(), document["texture"].GetString());
+        return false;
+    }
+    const Rect bounds(0, 0, texture->getContentSize().width, texture->getContentSize().height);
+    const rapidjson::Value& frames = document["frames"];
+    for (auto member = frames.MemberBegin(); member != frames.MemberEnd(); ++member) {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        Rect rect;
+        if (!readFrameRect(member->value, rect) || rect.getMaxX() > bounds.getMaxX() ||
+            rect.getMaxY() > bounds.getMaxY()) {
+            QEL_LOGE("atlas %s: frame \"%s\" is not a rectangle [x, y, w, h] inside the texture", atlasPath.c_str(),
+                     name.c_str());
+            continue;
+        }
+        addSpriteFrame(SpriteFrame::create(texture, rect, name), name);
+    }
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    const auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        QEL_LOGW("no sprite frame named \"%s\"", name.c_str());
+        return nullptr;
+    }
+    return it->second;
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = frames_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    const auto it = frames_.find(name);
+    if (it == frames_.end()) return;
+    it->second->release();
+    frames_.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    std::map<std::string, SpriteFrame*> frames;
+    frames.swap(frames_);
+    for (auto& entry : frames) entry.second->release();
+}
+
+}  // namespace engine

@@ -169,19 +169,18 @@ def build_copies():
 
 
 def build_story_and_guide():
-    portraits = {"hero": ("res/story/hero.png", 0), "elder": ("res/story/elder.png", 1),
-                 "bandit": ("res/story/bandit.png", 1), "ogre": ("res/story/ogre.png", 1)}
-    keyed("TblGameStorySystemIcon", [])
-    from common import TABLES
-    TABLES["TblGameStorySystemIcon"] = {name: {"PicFile": pic, "Position": pos}
-                                        for name, (pic, pos) in portraits.items()}
+    # Portraits are keyed by id; dialogue lines name them by the same row name ("1.0:...").
+    portraits = {1: ("res/story/hero.png", 0), 2: ("res/story/elder.png", 1),
+                 3: ("res/story/bandit.png", 1), 4: ("res/story/ogre.png", 1)}
+    keyed("TblGameStorySystemIcon", ((pid, {"PicFile": pic, "Position": pos})
+                                     for pid, (pic, pos) in portraits.items()))
     stories = {
         1: (1, 1, "res/story/comic_1_1.png|res/story/comic_1_2.png", "The village burns.|You take up the blade."),
-        2: (2, 1, "NA", "elder:Bandits came from the pass.\nhero:I will stop them."),
-        3: (2, 1, "NA", "elder:Take this mask; it was your father's."),
-        4: (2, 2, "NA", "bandit:You will not pass, child!"),
-        5: (2, 2, "NA", "ogre:Who dares enter my camp?"),
-        6: (2, 3, "NA", "hero:The pass is free.\nelder:The road to Misty Pass is open."),
+        2: (2, 1, "NA", "2.0:Bandits came from the pass.\n1.0:I will stop them."),
+        3: (2, 1, "NA", "2.0:Take this mask; it was your father's."),
+        4: (2, 2, "NA", "3.0:You will not pass, child!"),
+        5: (2, 2, "NA", "4.0:Who dares enter my camp?"),
+        6: (2, 3, "NA", "1.0:The pass is free.\n2.0:The road to Misty Pass is open."),
     }
     rows = []
     for sid, (kind, position, pics, content) in stories.items():

@@ -14,8 +14,9 @@ import chapters  # noqa: E402
 import hero  # noqa: E402
 import items  # noqa: E402
 import texts  # noqa: E402
+import town  # noqa: E402
 
-MODULES = [texts, hero, items, battle, chapters]
+MODULES = [texts, hero, items, battle, chapters, town]
 
 # Every table the game reads, with its shape; tables not built by a module are written empty.
 SHAPES = {

@@ -1,0 +1,673 @@
+// The validator of the sample data set in Data/Config: every file parses and has its shape, row
+// names follow the key convention, every column a reader needs is there with its type, the text
+// ids the screens quote exist with the printf arguments they are given, and ids that one table
+// names exist in the table they point at. Skins, skeletons, sounds and images that rows name are
+// checked against the files present; the missing ones are reported in one list, not failed, since
+// those files come with the screens and scenes that use them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "ConfigFixture.h"
+#include "Engine/FileUtils.h"
+
+namespace {
+
+// How a column is read: N number; T text; L brace list of numbers (or the empty text); LNA an L
+// list or "NA"; S size text {w,h}; P point text [x,y]; NT a number or a text.
+enum class Kind { N, T, L, LNA, S, P, NT };
+
+struct Column {
+    const char* name;
+    Kind kind;
+};
+
+using Columns = std::vector<Column>;
+
+constexpr Kind N = Kind::N;
+constexpr Kind T = Kind::T;
+constexpr Kind L = Kind::L;
+constexpr Kind LNA = Kind::LNA;
+constexpr Kind S = Kind::S;
+constexpr Kind P = Kind::P;
+constexpr Kind NT = Kind::NT;
+
+const Columns kRewardColumns{{"GoldRect", T}, {"EquipIDRect", T}, {"EquipIDRandom", T}, {"MaterialIDRect", T},
+                             {"MaterialCount", T}, {"XingzhouIDRect", T}, {"EquipSum", N}};
+const Columns kWaveColumns{{"WaveSum", N}, {"MonsterID", T}, {"MonsterSum", T}, {"MonsterBornDIS", T},
+                           {"MonsterAniID", T}};
+const Columns kMapColumns{{"MapFile", T}, {"SceneEffect", T}, {"SoundId", T}};
+const Columns kMonsterColumns{{"ID", N},         {"MonsterType", N}, {"Blood", N},     {"Attack", L},
+                              {"Defence", L},    {"CritRate", N},    {"CritAttack", N}, {"DodgeRate", N},
+                              {"MoveSpeed", N},  {"AttackTime", N},  {"VisionRadius", N}, {"EXP", N},
+                              {"SkinIDList", L}};
+const Columns kCopyColumns{{"Name", T},      {"SceneDesc", T},    {"LevelDesc", T}, {"UnLockTip", T},
+                           {"UnLockCondition", T}, {"Type", T},  {"PlayCount", N}, {"CookUseCount", N}};
+const Columns kPetChat{{"content", T}, {"button", T}, {"result", T}, {"get", T}};
+
+Columns join(std::initializer_list<Columns> parts) {
+    Columns all;
+    for (const Columns& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The columns every reader of a table needs, by file.
+const std::map<std::string, Columns>& schemas() {
+    static const std::map<std::string, Columns> all{
+        {"TabText", {{"TextCN", T}}},
+        {"TblMessage", {{"Content_CN", T}}},
+        {"TblTips", {{"TipsContent", T}}},
+        {"TblWinHelp", {{"BgHeight", N}, {"SmallBgHeight", N}, {"TextHeight", N}, {"Content", T}}},
+        {"TblUPLevelTips", {{"UnlockCount", N}, {"IconFile", T}, {"TypeDesc", T}, {"NameDesc", T}}},
+        {"TblNPCUnlock", {{"UnlockLevel", L}, {"LockTip", T}}},
+        {"TblNPCUnlockInfo", {{"IconFile", T}, {"TypeDesc", T}, {"NameDesc", T}}},
+        {"TabSound", {{"type", N}, {"fileName", T}, {"isLoop", N}, {"Volume", N}}},
+        {"TblAnimation", {{"AniFile", T}, {"AniName", T}, {"isLoop", N}, {"AniArrCount", N}, {"SoundId", T}}},
+        {"TblPreloadAni", {{"SpineAniFile", T}}},
+        {"WebHeroProperty", {{"Blood", N}, {"Attack", L}, {"Defence", L}, {"CritRate", N}, {"CritAttack", N},
+                             {"DodgeRate", N}, {"MoveSpeed", N}, {"AttackTime", N}, {"AttackSpeed", N},
+                             {"BaseNuqiValue", N}, {"BodyRect", S}, {"AttackRect", S}, {"AniList", L},
+                             {"EquipList", L}}},
+        {"TblHeroLevel", {{"NeedExperience", N}, {"AddAttrPoints", N}, {"TotalAttrPoints", N}}},
+        {"TblAttrPoints", {{"NeedPoints", N}}},
+        {"TblProperty", {{"AddProperty", L}}},
+        {"TblCunzhang", {{"GouyuSum", L}, {"DaibiCount", N}}},
+        {"TblHeroIcon", {{"id", N}, {"head", T}, {"name", T}, {"propertyInfo", T}, {"property", T},
+                         {"upframe", T}, {"locktype", N}, {"price", N}, {"info", T}}},
+        {"TblSpecialCharTable", {{"Char", T}}},
+        {"TblRolePool", {{"EquipId", L}, {"ShizhuangId", N}, {"SkinName", T}}},
+        {"TblEquip", {{"EquipName", T}, {"IconImg", T}, {"ItemContent", T}, {"Quality", N}, {"QualityDesc", T},
+                      {"LevelID", N}, {"EquipType", N}, {"EquipTypeDesc", T}, {"MainProperty", T},
+                      {"NeedGold", L}, {"NeedItemAndNum", T}, {"PrefixSum", N}, {"SecondProperty", T},
+                      {"TaozhuangID", N}, {"AoyiID", N}, {"SkinName", T}}},
+        {"TblItem", {{"IconImg", T}, {"MaterialName", T}, {"ItemContent", T}, {"Quality", N}, {"Type", N},
+                     {"TypeDesc", T}, {"LevelID", N}, {"EquipPool", L}, {"BuyGold", N}, {"BuyGouyu", N},
+                     {"BuyDaibi", N}, {"maxlevelinfo", T}}},
+        {"TblEquipValue", {{"Name", T}, {"Type", N}, {"TypeDesc", T}, {"EffectType", N}, {"EffectValue", L}}},
+        {"TblTaozhuang", {{"Name", T}, {"EquipSum", L}, {"EffectValue", T}}},
+        {"TblTaozhuangValue", {{"EffectType", N}, {"EffectValue", T}, {"TypeDesc", T}}},
+        {"TblChongzhuTable", {{"LevelID", N}, {"Quality", N}, {"EquipType", N}, {"EquipPool", L}}},
+        {"TblItemDiandang", {{"ItemID", N}, {"exchangeId", N}, {"exchangeRatio", L}}},
+        {"TblItemDuihuan", {{"ItemID", N}, {"exchangeId", N}, {"exchangeRatio", L}}},
+        {"TblXingzhouItem", {{"IconImg", T}, {"MaterialName", T}, {"TypeDesc", T}, {"ItemContent", T},
+                             {"Quality", N}, {"LevelID", N}, {"xingzhouEffect", T}, {"NeedGold", T},
+                             {"NeedItemAndNum", T}, {"tupoId", N}, {"ronglianPoolId", L}, {"chongzhuPoolId", LNA}}},
+        {"TblXingzhouDiandang", {{"SoldPrice", N}, {"exchangePrice", N}, {"exchangePool", L}}},
+        {"TblSkill", {{"ID", N}, {"IconImg", T}, {"IconDis", T}, {"Name", T}, {"Desc", T}, {"UnlockLevel", L},
+                      {"SkillUpLevelCost", T}, {"SkillCDTime", L}, {"NeedNuqi", L}, {"NuqiEffect", N},
+                      {"EffectAniFile", T}, {"EffectAniName", T}, {"SoundId", T}, {"HeroAniName", T},
+                      {"AddValuePer", L}, {"AttackDistance", L}, {"EffectRate", L}}},
+        {"TblShenqi", {{"IconImg", T}, {"NameImg", T}, {"BGImg", T}, {"LevelImg", T}, {"Name", T},
+                       {"LevelDesc", T}, {"AniFile", T}, {"AniName", T}, {"unlockCost", T}, {"xiedaiShuxing", T},
+                       {"xiedaiShuxingValue", T}, {"xiedaiShuxingAddValue", T}, {"tupoItemID", N},
+                       {"tishengItemID", N}}},
+        {"TblShenqiShangzhen", {{"ShenqiList", T}, {"Name", T}, {"LevelDesc", T}, {"Desc", T},
+                                {"AddNuqiValue", N}, {"NeedNuqiValue", N}, {"xiedaiShuxing", T},
+                                {"xiedaiShuxingValue", T}, {"xiedaiShuxingAddValue", T}, {"LihuiAniFile", T},
+                                {"LihuiAniName", T}, {"HeroAniName", T}, {"aoyiEffect", T}, {"EffectTime", L},
+                                {"AoyiEffectFile", T}, {"AoyiEffectAni", T}}},
+        {"TblShenqiUpLevel", {{"goldCount", N}, {"qihunCount", N}, {"tupoItem", N}}},
+        {"TblCook", {{"Name", T}, {"IconImg", T}, {"IconDis", T}, {"LevelDesc", T}, {"DuanweiDesc", T},
+                     {"UnlockLevel", L}, {"SkillCDTime", T}, {"shiyongEffect", T}, {"shiyongEffectValue", T},
+                     {"xiedaiShuxing", T}, {"xiedaiShuxingValue", T}, {"TishengNeedMaterial", T},
+                     {"JinjieNeedMaterial", T}}},
+        {"TblMonsters", kMonsterColumns},
+        {"TblMonsters_JY", kMonsterColumns},
+        {"TblMonsters_ZY", kMonsterColumns},
+        {"TblMonsters_XZ", kMonsterColumns},
+        {"TblMonsters_WDSL", kMonsterColumns},
+        {"TblMonsterSkin", {{"Name", T}, {"IconImg", T}, {"BaseAniList", L}, {"AttackType", N}, {"BodyRect", S},
+                            {"AttackRect", S}, {"SkillAttackRound", T}, {"SkillEffect", T}, {"SkillNameImg", T},
+                            {"EffectFile", T}, {"BulletMoveSpeed", N}, {"BulletWidth", N}}},
+        {"TblBossSkill", {{"NameImg", T}, {"hurtParticle", T}, {"JiaobiaoAni", T}}},
+        {"TblBattleStatus", {{"NameImg", T}}},
+        {"TblChapter", join({{{"ChapterId", N}, {"ChapterName", T}, {"ChapterCount", N}, {"IconFile", T},
+                              {"PartIDList", T}, {"MissionIcon", T}, {"PreImg", T},
+                              {"LaohunPropertyBaseValue", L}, {"LaohunshiRefreshCost", T}},
+                             kMapColumns})},
+        {"TblGamePart", join({{{"PartName", T}, {"LevelList", L}, {"LevelCount", N}, {"PlayCount", N},
+                               {"UnLockTip", T}, {"ResetCost", T}, {"RestLevelID", N}},
+                              kRewardColumns})},
+        {"TblGameLevelTable", join({{{"ID", N}, {"MapID", N}, {"LevelID", N}, {"PartID", N}, {"LevelDesc", T},
+                                     {"StoryID", T}, {"BaoxiangType", N}, {"CookUseCount", N},
+                                     {"RestLevelID", N}, {"SaveID", L}, {"UnlockList", T}},
+                                    kRewardColumns, kWaveColumns})},
+        {"TblChapterJY", join({{{"ChapterName", T}, {"ChapterCount", N}, {"IconFile", T}, {"PartIDList", L},
+                                {"UnLockTip", T}},
+                               kMapColumns})},
+        {"TblGameJYCopy", join({kCopyColumns, kRewardColumns, kWaveColumns})},
+        {"TblGameZYCopy", join({kCopyColumns, kRewardColumns, kWaveColumns})},
+        {"TblGameXZCopy", join({kCopyColumns, kRewardColumns, kWaveColumns,
+                                {{"Icon", T}, {"ATKlist", T}, {"DEFlist", T}, {"SweepNum", T}, {"SweepItem", T}}})},
+        {"TblGameWDSLCopy", join({kCopyColumns, kRewardColumns, kWaveColumns,
+                                  {{"SLName", T}, {"SLLevel", T}, {"SLDesc", T}, {"SLAniID", T}}})},
+        {"TblZYCopyType", join({{{"TypeName", T}, {"PlayCount", N}, {"ChargeCount", N}, {"IconFile", T},
+                                 {"LevelIdxList", T}, {"GouYuNum", N}},
+                                kMapColumns})},
+        {"TblGameXZAndWDScene", kMapColumns},
+        {"TblYXCopyType", {}},
+        {"TblGameStorySystem", {{"Type", N}, {"Position", N}, {"AllRecordStoryID", T}, {"PicCount", N},
+                                {"PicFile", T}, {"PicPostion", T}, {"Content", T}, {"Button", T},
+                                {"ButtonStoryID", T}, {"NextStoryID", T}}},
+        {"TblGameStorySystemIcon", {{"PicFile", T}, {"Position", N}}},
+        {"TblGameGuide", {{"GuideItem", L}}},
+        {"TblGameGuideItem", {{"GameGuideId", N}, {"NextID", N}, {"LayerAlpha", N}, {"SwitchCount", N},
+                              {"TypeList", L}, {"HoleType", L}, {"Position", T}, {"DialogPos", T}, {"Content", T},
+                              {"PrepareItem", T}}},
+        {"TblMissionItem", {{"ChapterId", N}, {"Name", T}, {"MissionDesc", T}, {"MissionIcon", T},
+                            {"MissionType", N}, {"MissionValue", NT}, {"GiftValue", T}}},
+        {"TblChengjiuTable", {{"id", N}, {"name", T}, {"icon", T}, {"info", T}, {"infocount", T}, {"achieve", T},
+                              {"maxlevel", T}, {"maxlevelinfo", T}}},
+        {"TblLaohunshi", {{"Name", T}, {"MaxValue", N}, {"ValueRange", N}, {"CostValue", T}}},
+        {"TblNPC", {{"NPCID", T}, {"NPCAniID", T}, {"NPCShowAniID", T}, {"NPCAniScale", T}, {"NPCName", T},
+                    {"NPCImg", T}, {"NPCPos", P}, {"NPCSize", S}, {"currTipsId", T}, {"leftTipsId", T},
+                    {"rightTipsId", T}}},
+        {"TblTishengTip", {{"IconImg", T}, {"currPosition", P}}},
+        {"TblRestItem", {{"Name", T}, {"NPCNameImg", T}, {"NPCNamePos", T}, {"NPCScale", T}, {"AnthorPos", T},
+                         {"AniID", N}, {"DialogID", T}}},
+        {"TblGameRest", {{"NPCID", T}, {"NPCRandomID", L}, {"NPCCount", N}, {"RewardID", T}, {"RewardInfo", T},
+                         {"RandomEventID", T}, {"RandomEventInfo", T}, {"RandomRate", T}, {"HideEventID", T},
+                         {"HideEventInfo", T}, {"ChihouItem", T}, {"ChihouInfo", T}, {"DealerItemIdPool", T},
+                         {"RewardCount", T}, {"RandomEventCount", N}}},
+        {"TblRestDialog", {{"Content", T}, {"BgHeight", N}, {"ButtonCount", N}, {"ButtonDesc", T},
+                           {"ButtonPos", T}}},
+        {"TblCaidengmi", {{"Content", T}, {"Correctkey", T}, {"Key1", T}, {"Key2", T}, {"Key3", T}}},
+        {"TblMiniGame", {{"jiushenShop", T}, {"jiushenDaibiCount", N}, {"jiushenWanCount", N},
+                         {"LaojinyuReward", T}, {"LaojinyuCost", N}, {"CaidengmiValue", T}, {"miaomiaoCost", N}}},
+        {"TblLiaoLiKeRen", {{"starttime", N}, {"endtime", N}}},
+        {"TblLiaolidianhuode", {{"showItem", T}, {"getItem1", T}, {"getItem2", T}}},
+        {"TblPetSystemOutTable", {{"output", T}}},
+        {"TblPetChatRandomDataTable", {{"random", T}}},
+        {"TblPetChatSystemTable", kPetChat},
+        {"TblPetInteractionSystemTable", kPetChat},
+        {"TblPetShiBaAniTable", {{"jsonname", T}, {"atlasname", T}, {"aniname", T}}},
+        {"TblShop", {{"ID", N}, {"Type", N}, {"Name", T}, {"ItemTip", T}, {"ItemIcon", T}, {"goldIcon", T},
+                     {"ItemSum", N}, {"NeedSum", N}, {"AndroidStr", T}}},
+        {"TblJiaoyisuo", {{"ShowSum", N}, {"Type", N}, {"ItemPool", T}, {"GoldPrice", T}, {"GouyuPrice", T},
+                          {"ItemSumRandom", N}}},
+        {"TblZBGShop", {{"Type", N}, {"ItemID", N}, {"ItemSum", N}, {"NeedSum", N}}},
+        {"TblServerTable", {{"SERVER_LOGIN", T}, {"SERVER_PAY", T}}},
+        {"TblFugui", {}},
+    };
+    return all;
+}
+
+std::string stemOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    return path.substr(slash + 1, dot - slash - 1);
+}
+
+bool isBraceList(const std::string& text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.front() != '{' || text.back() != '}') {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isPair(const std::string& text, char open, char close) {
+    float a = 0;
+    float b = 0;
+    char tail = 0;
+    const std::string pattern = std::string(1, open) + "%g,%g" + close + "%c";
+    return !text.empty() && text.front() == open && std::sscanf(text.c_str(), pattern.c_str(), &a, &b, &tail) == 2;
+}
+
+std::string kindError(const rapidjson::Value& value, Kind kind) {
+    switch (kind) {
+        case Kind::N:
+            return value.IsNumber() ? "" : "not a number";
+        case Kind::T:
+            return value.IsString() ? "" : "not a text";
+        case Kind::NT:
+            return value.IsNumber() || value.IsString() ? "" : "neither number nor text";
+        case Kind::L:
+        case Kind::LNA:
+            if (!value.IsString()) {
+                return "not a text";
+            }
+            if (kind == Kind::LNA && std::string(value.GetString()) == "NA") {
+                return "";
+            }
+            return isBraceList(value.GetString()) ? "" : "not a brace list of numbers";
+        case Kind::S:
+            return value.IsString() && isPair(value.GetString(), '{', '}') ? "" : "not a size {w,h}";
+        case Kind::P:
+            return value.IsString() && isPair(value.GetString(), '[', ']') ? "" : "not a point [x,y]";
+    }
+    return "";
+}
+
+// Every integer written in a column: numbers as they are, texts cut at any of ",|{}\n&*;".
+std::vector<long> idsIn(const rapidjson::Value* value) {
+    std::vector<long> ids;
+    if (value == nullptr) {
+        return ids;
+    }
+    if (value->IsNumber()) {
+        ids.push_back(static_cast<long>(value->GetDouble()));
+        return ids;
+    }
+    if (!value->IsString()) {
+        return ids;
+    }
+    std::string piece;
+    const std::string text = std::string(value->GetString()) + "|";
+    for (const char c : text) {
+        if (std::string(",|{}\n&*;").find(c) != std::string::npos) {
+            if (!piece.empty() && piece != "NA") {
+                ids.push_back(std::strtol(piece.c_str(), nullptr, 10));
+            }
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    return ids;
+}
+
+// The texts of a column cut at line feeds and "|", without "NA" and empty pieces.
+std::vector<std::string> namesIn(const rapidjson::Value* value) {
+    std::vector<std::string> names;
+    if (value == nullptr || !value->IsString()) {
+        return names;
+    }
+    std::string piece;
+    const std::string text = std::string(value->GetString()) + "\n";
+    for (const char c : text) {
+        if (c == '\n' || c == '|') {
+            if (!piece.empty() && piece != "NA") {
+                names.push_back(piece);
+            }
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    return names;
+}
+
+// The conversions of a printf format in order, one letter each ("%%" is no conversion).
+std::string conversionsOf(const std::string& format) {
+    std::string letters;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && std::string("-+ #0123456789.lh").find(format[j]) != std::string::npos) {
+            ++j;
+        }
+        if (j < format.size() && format[j] != '%') {
+            letters += format[j] == 'i' ? 'd' : format[j];
+        }
+        i = j;
+    }
+    return letters;
+}
+
+class DataSetTest : public ConfigFixture {
+protected:
+    const rapidjson::Document& table(const std::string& name) {
+        for (const TableFile& file : ConfigDataCenter::tableFiles()) {
+            if (file.path == "Config/" + name + ".json") {
+                return JsonReader::instance()->open(file.path, file.shape == TableShape::Array ? JsonRoot::Array
+                                                                                                 : JsonRoot::Object);
+            }
+        }
+        ADD_FAILURE() << "no such table " << name;
+        static const rapidjson::Document none(rapidjson::kObjectType);
+        return none;
+    }
+
+    // Calls `visit(row name, row)` for every row of a table (a single table is its own row).
+    void forEachRow(const std::string& name, const std::function<void(const std::string&, const rapidjson::Value&)>& visit) {
+        const rapidjson::Document& document = table(name);
+        if (name == "WebHeroProperty") {
+            visit("(single)", document);
+        } else if (document.IsArray()) {
+            for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
+                visit("[" + std::to_string(i) + "]", document[i]);
+            }
+        } else {
+            for (const auto& member : document.GetObject()) {
+                visit(member.name.GetString(), member.value);
+            }
+        }
+    }
+
+    bool hasRow(const std::string& name, long id) {
+        const rapidjson::Document& document = table(name);
+        if (document.IsArray()) {
+            return id >= 0 && static_cast<rapidjson::SizeType>(id) < document.Size();
+        }
+        return ConfigDataCenter::findRow(document, static_cast<double>(id)) != nullptr;
+    }
+};
+
+TEST_F(DataSetTest, EveryFileHasItsShapeRowKeysAndColumns) {
+    for (const TableFile& file : ConfigDataCenter::tableFiles()) {
+        const std::string name = stemOf(file.path);
+        const auto schema = schemas().find(name);
+        ASSERT_NE(schema, schemas().end()) << "no schema for " << name;
+        std::string text;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->readText(file.path, text)) << file.path;
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        ASSERT_FALSE(document.HasParseError()) << file.path;
+        if (file.shape == TableShape::Array) {
+            ASSERT_TRUE(document.IsArray()) << file.path;
+        } else {
+            ASSERT_TRUE(document.IsObject()) << file.path;
+        }
+        if (schema->second.empty()) {
+            EXPECT_TRUE(document.ObjectEmpty()) << name << " is never read and kept as {}";
+            continue;
+        }
+        if (file.shape == TableShape::Keyed) {
+            for (const auto& member : document.GetObject()) {
+                const std::string key = member.name.GetString();
+                char* end = nullptr;
+                const double id = std::strtod(key.c_str(), &end);
+                EXPECT_TRUE(*end == '\0' && ConfigDataCenter::rowKey(id) == key) << name << ": row " << key;
+            }
+        }
+        int rows = 0;
+        forEachRow(name, [&](const std::string& row, const rapidjson::Value& value) {
+            ++rows;
+            ASSERT_TRUE(value.IsObject()) << name << " " << row;
+            for (const Column& column : schema->second) {
+                const rapidjson::Value* cell = config::column(&value, column.name);
+                if (cell == nullptr) {
+                    ADD_FAILURE() << name << " " << row << ": no column " << column.name;
+                    continue;
+                }
+                const std::string error = kindError(*cell, column.kind);
+                EXPECT_TRUE(error.empty()) << name << " " << row << " " << column.name << ": " << error;
+            }
+        });
+        EXPECT_GT(rows, 0) << name << " has no rows";
+    }
+}
+
+TEST_F(DataSetTest, EveryQuotedTextIdExistsWithTheArgumentsItsScreenPasses) {
+    std::vector<std::string> texts;
+    for (int id = 9; id <= 91; ++id) {
+        if (id == 14 || id == 16 || (id >= 32 && id <= 36) || (id >= 49 && id <= 52)) {
+            continue;
+        }
+        texts.push_back("item" + std::to_string(id));
+    }
+    std::vector<std::string> messages{"Dialog1", "Dialog3"};
+    for (int id = 9; id <= 51; ++id) {
+        if (id != 21 && id != 45) {
+            messages.push_back("Dialog" + std::to_string(id));
+        }
+    }
+    const std::map<std::string, std::string> formats{
+        {"item27", "d"}, {"item30", "d"}, {"item45", "d"}, {"item53", "d"}, {"item56", "dd"}, {"item62", "ds"},
+        {"Dialog3", "dd"}, {"Dialog18", "d"}, {"Dialog19", "dd"}, {"Dialog20", "d"}, {"Dialog26", "sss"},
+    };
+    const auto check = [&](const std::string& tableName, const char* column, const std::vector<std::string>& ids) {
+        const rapidjson::Document& document = table(tableName);
+        for (const std::string& id : ids) {
+            const rapidjson::Value* row = ConfigDataCenter::findNamedRow(document, id.c_str());
+            ASSERT_NE(row, nullptr) << tableName << " has no " << id;
+            const std::string text = config::readStr(row, column);
+            const auto format = formats.find(id);
+            EXPECT_EQ(conversionsOf(text), format == formats.end() ? "" : format->second) << id << ": " << text;
+        }
+    };
+    check("TabText", "TextCN", texts);
+    check("TblMessage", "Content_CN", messages);
+    for (const char* scene : {"select", "play", "rest", "wushenjie"}) {
+        EXPECT_NE(ConfigDataCenter::findNamedRow(table("TblPreloadAni"), scene), nullptr) << scene;
+    }
+    for (const char* sound : {"sound_click", "sound_ui_show", "sound_ui_close", "music_logo", "music_main",
+                              "music_game_rest", "music_game_wushenjie", "role_sound_run", "role_sound_die",
+                              "role_sound_grade", "role_sound_attack1", "role_sound_gethit"}) {
+        EXPECT_NE(ConfigDataCenter::findNamedRow(table("TabSound"), sound), nullptr) << sound;
+    }
+    EXPECT_EQ(table("TblSkill").Size(), 11u);
+    EXPECT_EQ(table("TblHeroLevel").MemberCount(), 100u);
+    EXPECT_NE(ConfigDataCenter::findRow(table("TblServerTable"), 0), nullptr);
+    EXPECT_NE(ConfigDataCenter::findRow(table("TblGameXZAndWDScene"), 3), nullptr);
+    EXPECT_NE(ConfigDataCenter::findRow(table("TblGameXZAndWDScene"), 4), nullptr);
+}
+
+TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
+    struct Reference {
+        const char* table;
+        const char* column;
+        const char* target;
+    };
+    const std::vector<Reference> references{
+        {"WebHeroProperty", "AniList", "TblAnimation"},     {"WebHeroProperty", "EquipList", "TblEquip"},
+        {"TblMonsterSkin", "BaseAniList", "TblAnimation"},  {"TblItem", "EquipPool", "TblEquip"},
+        {"TblEquip", "TaozhuangID", "TblTaozhuang"},         {"TblChongzhuTable", "EquipPool", "TblEquip"},
+        {"TblXingzhouItem", "tupoId", "TblXingzhouItem"},    {"TblXingzhouItem", "ronglianPoolId", "TblXingzhouItem"},
+        {"TblXingzhouItem", "chongzhuPoolId", "TblXingzhouItem"}, {"TblXingzhouDiandang", "exchangePool", "TblXingzhouItem"},
+        {"TblItemDiandang", "ItemID", "TblItem"},            {"TblItemDiandang", "exchangeId", "TblItem"},
+        {"TblItemDuihuan", "ItemID", "TblItem"},             {"TblItemDuihuan", "exchangeId", "TblItem"},
+        {"TblShenqi", "tupoItemID", "TblItem"},              {"TblShenqi", "tishengItemID", "TblItem"},
+        {"TblShenqiShangzhen", "ShenqiList", "TblShenqi"},   {"TblShenqiUpLevel", "tupoItem", "TblItem"},
+        {"TblRolePool", "EquipId", "TblEquip"},              {"TblRolePool", "ShizhuangId", "TblEquip"},
+        {"TblChapter", "PartIDList", "TblGamePart"},         {"TblGamePart", "RestLevelID", "TblGameRest"},
+        {"TblGamePart", "EquipIDRect", "TblEquip"},          {"TblGamePart", "MaterialIDRect", "TblItem"},
+        {"TblGamePart", "XingzhouIDRect", "TblXingzhouItem"}, {"TblGameLevelTable", "MapID", "TblChapter"},
+        {"TblGameLevelTable", "PartID", "TblGamePart"},      {"TblGameLevelTable", "StoryID", "TblGameStorySystem"},
+        {"TblGameLevelTable", "RestLevelID", "TblGameRest"}, {"TblGameLevelTable", "UnlockList", "TblNPCUnlockInfo"},
+        {"TblGameLevelTable", "EquipIDRect", "TblEquip"},    {"TblGameLevelTable", "MaterialIDRect", "TblItem"},
+        {"TblGameLevelTable", "XingzhouIDRect", "TblXingzhouItem"}, {"TblGameLevelTable", "MonsterID", "TblMonsters"},
+        {"TblGameLevelTable", "MonsterAniID", "TblAnimation"}, {"TblChapterJY", "PartIDList", "TblGameJYCopy"},
+        {"TblZYCopyType", "LevelIdxList", "TblGameZYCopy"},  {"TblGameJYCopy", "MonsterID", "TblMonsters_JY"},
+        {"TblGameZYCopy", "MonsterID", "TblMonsters_ZY"},    {"TblGameXZCopy", "MonsterID", "TblMonsters_XZ"},
+        {"TblGameWDSLCopy", "MonsterID", "TblMonsters_WDSL"}, {"TblGameGuide", "GuideItem", "TblGameGuideItem"},
+        {"TblRestItem", "AniID", "TblAnimation"},            {"TblRestItem", "DialogID", "TblRestDialog"},
+        {"TblGameRest", "NPCID", "TblRestItem"},             {"TblGameRest", "NPCRandomID", "TblRestItem"},
+        {"TblGameRest", "RewardID", "TblRestItem"},          {"TblGameRest", "RandomEventID", "TblRestItem"},
+        {"TblGameRest", "HideEventID", "TblRestItem"},       {"TblGameRest", "ChihouItem", "TblItem"},
+        {"TblGameRest", "DealerItemIdPool", "TblItem"},      {"TblNPC", "NPCAniID", "TblAnimation"},
+        {"TblNPC", "NPCShowAniID", "TblAnimation"},          {"TblJiaoyisuo", "ItemPool", "TblItem"},
+    };
+    for (const Reference& reference : references) {
+        std::string target = reference.target;
+        forEachRow(reference.table, [&](const std::string& row, const rapidjson::Value& value) {
+            std::vector<long> ids = idsIn(config::column(&value, reference.column));
+            if (std::string(reference.table) == "TblJiaoyisuo") {
+                const int type = config::readInt(&value, "Type");
+                target = type == 0 ? "TblEquip" : type == 4 ? "TblXingzhouItem" : "TblItem";
+            }
+            for (const long id : ids) {
+                if (id == -1) {
+                    continue;
+                }
+                EXPECT_TRUE(hasRow(target, id))
+                    << reference.table << " " << row << " " << reference.column << ": " << id << " not in " << target;
+            }
+        });
+    }
+    // Copy rewards and every reward string {type,id,count} name items of their type.
+    const auto checkRewards = [&](const char* tableName, const char* column) {
+        forEachRow(tableName, [&](const std::string& row, const rapidjson::Value& value) {
+            const std::string text = config::readStr(&value, column);
+            std::size_t at = 0;
+            while ((at = text.find('{', at)) != std::string::npos) {
+                int type = -1;
+                long id = 0;
+                long count = 0;
+                if (std::sscanf(text.c_str() + at, "{%d,%ld,%ld}", &type, &id, &count) == 3) {
+                    const char* target = type == 0 ? "TblEquip" : type == 1 ? "TblItem" : type == 4 ? "TblXingzhouItem"
+                                                                                                      : nullptr;
+                    if (target != nullptr) {
+                        EXPECT_TRUE(hasRow(target, id)) << tableName << " " << row << " " << column << ": " << text;
+                    }
+                }
+                ++at;
+            }
+        });
+    };
+    checkRewards("TblMissionItem", "GiftValue");
+    checkRewards("TblChengjiuTable", "achieve");
+    checkRewards("TblGameGuideItem", "PrepareItem");
+    checkRewards("TblGameRest", "RewardInfo");
+    checkRewards("TblGameRest", "ChihouInfo");
+    checkRewards("TblPetSystemOutTable", "output");
+    forEachRow("TblZBGShop", [&](const std::string& row, const rapidjson::Value& value) {
+        const int type = config::readInt(&value, "Type");
+        const char* target = type == 0 ? "TblEquip" : type == 4 ? "TblXingzhouItem" : "TblItem";
+        EXPECT_TRUE(hasRow(target, config::readInt(&value, "ItemID"))) << "TblZBGShop " << row;
+    });
+    forEachRow("TblEquip", [&](const std::string& row, const rapidjson::Value& value) {
+        std::stringstream entries(config::readStr(&value, "SecondProperty"));
+        std::string entry;
+        while (std::getline(entries, entry, '|')) {
+            long base = 0;
+            long prefix = 0;
+            ASSERT_EQ(std::sscanf(entry.c_str(), "%ld,%ld", &base, &prefix), 2) << row;
+            EXPECT_TRUE(hasRow("TblEquipValue", prefix)) << "TblEquip " << row << " prefix " << prefix;
+        }
+    });
+    // Sounds named by rows exist in the sound table.
+    const auto checkSound = [&](const char* tableName, const char* column) {
+        forEachRow(tableName, [&](const std::string& row, const rapidjson::Value& value) {
+            const std::string sound = config::readStr(&value, column);
+            if (sound != "NA") {
+                EXPECT_NE(ConfigDataCenter::findNamedRow(table("TabSound"), sound.c_str()), nullptr)
+                    << tableName << " " << row << " " << column << ": " << sound;
+            }
+        });
+    };
+    for (const char* tableName : {"TblChapter", "TblChapterJY", "TblZYCopyType", "TblGameXZAndWDScene"}) {
+        checkSound(tableName, "SoundId");
+    }
+    checkSound("TblAnimation", "SoundId");
+    checkSound("TblSkill", "SoundId");
+}
+
+TEST_F(DataSetTest, TheChaptersHoldEveryLevelKindTheSettlementDistinguishes) {
+    const rapidjson::Document& levels = table("TblGameLevelTable");
+    std::set<int> monsterTypes;
+    std::set<int> attackTypes;
+    bool restAfterPart = false;
+    bool relayInsidePart = false;
+    bool resultAtPartEnd = false;
+    bool storyLevel = false;
+    bool goodChest = false;
+    bool commonChest = false;
+    for (const rapidjson::Value& level : levels.GetArray()) {
+        const int chapter = config::readInt(&level, "MapID");
+        const rapidjson::Value* part = ConfigDataCenter::findRow(table("TblGamePart"), config::readInt(&level, "PartID"));
+        ASSERT_NE(part, nullptr);
+        const std::vector<long> levelList = idsIn(config::column(part, "LevelList"));
+        const bool lastOfPart = !levelList.empty() && levelList.back() == config::readInt(&level, "LevelID");
+        const int rest = config::readInt(&level, "RestLevelID");
+        restAfterPart |= rest != -1;
+        relayInsidePart |= rest == -1 && !lastOfPart;
+        resultAtPartEnd |= rest == -1 && lastOfPart && config::readInt(part, "RestLevelID") == -1;
+        storyLevel |= config::readStr(&level, "StoryID") != "NA";
+        goodChest |= config::readInt(&level, "BaoxiangType") != 0;
+        commonChest |= config::readInt(&level, "BaoxiangType") == 0;
+        if (chapter != 1) {
+            continue;
+        }
+        for (const long id : idsIn(config::column(&level, "MonsterID"))) {
+            const rapidjson::Value* monster = ConfigDataCenter::findRow(table("TblMonsters"), static_cast<double>(id));
+            ASSERT_NE(monster, nullptr);
+            monsterTypes.insert(config::readInt(monster, "MonsterType"));
+            for (const long skin : idsIn(config::column(monster, "SkinIDList"))) {
+                attackTypes.insert(
+                    config::readInt(ConfigDataCenter::findRow(table("TblMonsterSkin"), static_cast<double>(skin)),
+                                    "AttackType") != 0);
+            }
+        }
+    }
+    EXPECT_EQ(monsterTypes, (std::set<int>{0, 1, 2})) << "chapter 1 has normal, elite and boss monsters";
+    EXPECT_EQ(attackTypes, (std::set<int>{0, 1})) << "chapter 1 has melee and ranged skins";
+    EXPECT_TRUE(restAfterPart && relayInsidePart && resultAtPartEnd && storyLevel && goodChest && commonChest);
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        const rapidjson::Value* row = ConfigDataCenter::findRow(table("TblChapter"), chapter);
+        ASSERT_NE(row, nullptr) << chapter;
+        int count = 0;
+        for (const rapidjson::Value& level : levels.GetArray()) {
+            count += config::readInt(&level, "MapID") == chapter;
+        }
+        EXPECT_EQ(config::readInt(row, "ChapterCount"), count) << chapter;
+    }
+}
+
+TEST_F(DataSetTest, FilesNamedByRowsAreListedWhenTheyDoNotExistYet) {
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    std::set<std::string> missing;
+    const auto need = [&](const std::string& path) {
+        if (!path.empty() && path != "NA" && !files->isFileExist(path)) {
+            missing.insert(path);
+        }
+    };
+    forEachRow("TabSound", [&](const std::string&, const rapidjson::Value& row) {
+        need("Sound/" + config::readStr(&row, "fileName") + ".ogg");
+    });
+    const auto skeletons = [&](const char* tableName, const char* column) {
+        forEachRow(tableName, [&](const std::string&, const rapidjson::Value& row) {
+            for (const std::string& stem : namesIn(config::column(&row, column))) {
+                need(stem + ".json");
+                need(stem + ".atlas");
+            }
+        });
+    };
+    skeletons("TblAnimation", "AniFile");
+    skeletons("TblPreloadAni", "SpineAniFile");
+    skeletons("TblSkill", "EffectAniFile");
+    skeletons("TblShenqiShangzhen", "LihuiAniFile");
+    skeletons("TblShenqiShangzhen", "AoyiEffectFile");
+    skeletons("TblMonsterSkin", "EffectFile");
+    const auto images = [&](const char* tableName, std::initializer_list<const char*> columns) {
+        forEachRow(tableName, [&](const std::string&, const rapidjson::Value& row) {
+            for (const char* column : columns) {
+                for (const std::string& path : namesIn(config::column(&row, column))) {
+                    need(path);
+                }
+            }
+        });
+    };
+    images("TblItem", {"IconImg"});
+    images("TblEquip", {"IconImg"});
+    images("TblXingzhouItem", {"IconImg"});
+    images("TblSkill", {"IconImg", "IconDis"});
+    images("TblMonsterSkin", {"IconImg"});
+    images("TblChapter", {"IconFile", "PreImg", "MapFile"});
+    images("TblHeroIcon", {"head", "upframe"});
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& path : missing) {
+            list += "\n  " + path;
+        }
+        std::printf("%zu data files named by the tables do not exist yet:%s\n", missing.size(), list.c_str());
+    }
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+"""Town NPCs, upgrade hints, rest stops and their encounters, mini-games, the pet, shops, servers."""
+from common import keyed, array, braces, commas, lines
+
+TOWN_NPCS = [  # (name, animation, show animation, image)
+    ("Healer", 1000, 1012), ("Cook", 1001, 1013), ("Blacksmith", 1002, 1014), ("Merchant", 1003, 1015),
+    ("Altar keeper", 1005, 1005), ("Village elder", 1007, 1007),
+]
+
+# Rest-stop encounters: id -> (name, animation, dialog)
+REST_ITEMS = {
+    1: ("Healer", 1000, 1), 2: ("Cook", 1001, 2), 3: ("Wandering merchant", 1003, 3), 4: ("Mysterious man", 1004, 4),
+    5: ("Treasure chest", 1008, 5), 6: ("Wanderer", 1009, 6), 7: ("Shrine", 1005, 7), 8: ("Village elder", 1007, 8),
+    16: ("Blacksmith", 1002, 9), 20: ("Lantern riddles", 1006, 10),
+}
+DIALOGS = {
+    1: ("Rest a while, I will tend your wounds.", ["Heal", "Leave"]),
+    2: ("Hungry? A hot meal makes you stronger.", ["Eat", "Leave"]),
+    3: ("Rare goods, fair prices!", ["Trade", "Leave"]),
+    4: ("Care for a game of chance?", ["Play", "Leave"]),
+    5: ("A chest lies by the road.", ["Open", "Leave"]),
+    6: ("A traveller asks for help on the road.", ["Help", "Ignore"]),
+    7: ("An old shrine hums with power.", ["Pray", "Leave"]),
+    8: ("The elder has a word of advice.", ["Listen", "Leave"]),
+    9: ("Need your blade sharpened?", ["Forge", "Leave"]),
+    10: ("Solve my riddles and win tokens!", ["Play", "Leave"]),
+}
+RIDDLES = [
+    ("What has keys but opens no lock?", "A piano", "A map", "A cloud", "A river"),
+    ("What runs but never walks?", "Water", "A cat", "A stone", "A tree"),
+    ("The more you take, the more you leave behind. What are they?", "Footsteps", "Coins", "Leaves", "Books"),
+    ("What has one eye but cannot see?", "A needle", "A fish", "A bird", "A fox"),
+    ("What goes up but never comes down?", "Your age", "A kite", "Smoke", "A ball"),
+    ("What can you catch but not throw?", "A cold", "A fish", "A ball", "A coin"),
+    ("What has a neck but no head?", "A bottle", "A snake", "A horse", "A lamp"),
+]
+
+
+def build_town():
+    keyed("TblNPC", ((i + 1, {"NPCID": str(i + 1), "NPCAniID": str(ani), "NPCShowAniID": str(show),
+                              "NPCAniScale": "1.0", "NPCName": name, "NPCImg": "res/npc/npc_name_%d.png" % (i + 1),
+                              "NPCPos": "[%d,420]" % (160 + 120 * i), "NPCSize": "{140,220}",
+                              "currTipsId": str(i % 10), "leftTipsId": str((i + 9) % 10),
+                              "rightTipsId": str((i + 1) % 10)})
+                     for i, (name, ani, show) in enumerate(TOWN_NPCS)))
+    keyed("TblTishengTip", ((t, {"IconImg": "res/tisheng/tip_%d.png" % t, "currPosition": "[%d,980]" % (60 + 55 * t)})
+                            for t in range(10)))
+
+
+def build_rest():
+    keyed("TblRestItem", ((i, {"Name": name, "NPCNameImg": "res/rest/name_%d.png" % i, "NPCNamePos": "[0,260]",
+                               "NPCScale": "1.0", "AnthorPos": "[0.5,0]", "AniID": ani, "DialogID": str(dialog)})
+                          for i, (name, ani, dialog) in REST_ITEMS.items()))
+    keyed("TblRestDialog", ((d, {"Content": text, "BgHeight": 260, "ButtonCount": len(buttons),
+                                 "ButtonDesc": "|".join(buttons), "ButtonPos": "[200,60]|[440,60]"})
+                            for d, (text, buttons) in DIALOGS.items()))
+    rows = []
+    for rest in range(1, 7):
+        rows.append((rest, {
+            "NPCID": commas([1, 16]), "NPCRandomID": braces([2, 3, 4, 20]), "NPCCount": 2,
+            "RewardID": commas([5, 8]), "RewardInfo": "{2,0,%d}|{1,5,2}" % (100 * rest),
+            "RandomEventID": commas([6, 7]),
+            "RandomEventInfo": "1,%d,3|6,%d,2|2,-%d,2" % (50 * rest, 5 * rest, 3 * rest),
+            "RandomRate": commas([60, 40]), "HideEventID": "7", "HideEventInfo": "{3,0,%d}" % (5 * rest),
+            "ChihouItem": commas([6, 7, 8]), "ChihouInfo": "{1,6,1}|{1,7,1}|{1,8,1}",
+            "DealerItemIdPool": commas([1, 2, 5, 9, 10]), "RewardCount": "2", "RandomEventCount": 1}))
+    keyed("TblGameRest", rows)
+
+
+def build_minigames():
+    array("TblCaidengmi", ({"Content": q, "Correctkey": a, "Key1": b, "Key2": c, "Key3": d}
+                           for q, a, b, c, d in RIDDLES))
+    keyed("TblMiniGame", ((rest, {"jiushenShop": "{1,6,2}|{1,7,2}|{1,8,1}", "jiushenDaibiCount": 2,
+                                  "jiushenWanCount": 5, "LaojinyuReward": lines(
+                                      ["{2,100,200}|{1,6,1}", "{1,7,1}|{1,8,1}", "{2,150,300}", "{1,5,1}",
+                                       "{3,5,10}", "{1,10,1}"]),
+                                  "LaojinyuCost": 3, "CaidengmiValue": braces([1, 2, 3, 5, 8, 12]),
+                                  "miaomiaoCost": 2})
+                           for rest in range(-1, 7) if rest != 0))
+    keyed("TblLiaoLiKeRen", ((wave, {"starttime": 5 * wave, "endtime": 5 * wave + 12}) for wave in range(0, 6)))
+    keyed("TblLiaolidianhuode", ((tier, {"showItem": "1,6,%d|2,0,%d" % (tier + 1, 100 * (tier + 1)),
+                                         "getItem1": "NA" if tier == 0 else "1,6,%d" % tier,
+                                         "getItem2": "2,0,%d" % (100 * (tier + 1))})
+                                 for tier in range(5)))
+
+
+def build_pet():
+    keyed("TblPetSystemOutTable", ((n, {"output": "{1,%d,1}|{2,0,%d}" % (6 + n % 3, 50 * (n + 1))})
+                                   for n in range(1, 6)))
+    keyed("TblPetChatRandomDataTable", ((n, {"random": commas([1, 2, 3])}) for n in range(1, 4)))
+    chats = {1: ("Woof! Shall we play?", "Play|Later", "The pup wags its tail.|The pup lies down.", "{1,21,1}|NA"),
+             2: ("I found something shiny!", "Show me|Keep it", "It drops a coin.|It buries it.", "{2,0,50}|NA"),
+             3: ("Are you hungry too?", "Share|Eat alone", "It is happy.|It sulks.", "{1,6,1}|NA")}
+    rows = [(n, {"content": c, "button": b, "result": r, "get": g}) for n, (c, b, r, g) in chats.items()]
+    keyed("TblPetChatSystemTable", rows)
+    keyed("TblPetInteractionSystemTable", ((n, {"content": "Pat the pup (%d)" % n, "button": "Pat|Feed",
+                                                 "result": "It barks happily.|It munches the treat.",
+                                                 "get": "NA|{1,21,1}"}) for n in range(1, 4)))
+    keyed("TblPetShiBaAniTable", ((n, {"jsonname": "res/spine/pet_shiba.json", "atlasname": "res/spine/pet_shiba.atlas",
+                                       "aniname": name}) for n, name in enumerate(["idle", "happy", "sleep", "eat"], 1)))
+
+
+def build_shops():
+    shop = []
+    for sid, (kind, name, items, price) in enumerate([
+            (0, "60 gouyu", 60, 6), (0, "300 gouyu", 320, 30), (0, "680 gouyu", 750, 68),
+            (1, "2000 gold", 2000, 20), (1, "10000 gold", 11000, 100), (2, "10 tokens", 10, 30),
+            (2, "50 tokens", 55, 140)], start=1):
+        shop.append((sid, {"ID": sid, "Type": kind, "Name": name, "ItemTip": "Get %s." % name,
+                           "ItemIcon": "res/uishop/shop_%d.png" % sid, "goldIcon": "res/uishop/price_%d.png" % kind,
+                           "ItemSum": items, "NeedSum": price, "AndroidStr": "qel.shop.%d" % sid}))
+    keyed("TblShop", shop)
+    array("TblJiaoyisuo", [
+        {"ShowSum": 4, "Type": 1, "ItemPool": commas([1, 2, 3, 5, 9]), "GoldPrice": commas([80, 150, 80, 200, 200]),
+         "GouyuPrice": commas([2, 4, 2, 5, 5]), "ItemSumRandom": 5},
+        {"ShowSum": 2, "Type": 0, "ItemPool": commas([1002, 1102, 1202, 1402]),
+         "GoldPrice": commas([800, 900, 1000, 900]), "GouyuPrice": commas([20, 20, 25, 20]), "ItemSumRandom": 1},
+        {"ShowSum": 2, "Type": 4, "ItemPool": commas([102, 112, 122]), "GoldPrice": commas([600, 600, 600]),
+         "GouyuPrice": commas([15, 15, 15]), "ItemSumRandom": 1},
+    ])
+    array("TblZBGShop", [
+        {"Type": 0, "ItemID": 1014, "ItemSum": 1, "NeedSum": 5}, {"Type": 0, "ItemID": 1215, "ItemSum": 1, "NeedSum": 8},
+        {"Type": 1, "ItemID": 14, "ItemSum": 1, "NeedSum": 3}, {"Type": 1, "ItemID": 10, "ItemSum": 5, "NeedSum": 2},
+        {"Type": 4, "ItemID": 115, "ItemSum": 1, "NeedSum": 6},
+    ])
+    keyed("TblServerTable", [(0, {"SERVER_LOGIN": "http://127.0.0.1:18080/", "SERVER_PAY": "http://127.0.0.1:18080/pay/"})])
+
+
+def build():
+    build_town()
+    build_rest()
+    build_minigames()
+    build_pet()
+    build_shops()

@@ -10,7 +10,15 @@
 //   3. the action manager steps every running action;
 //   4. the running scene is visited and what it would draw is recorded;
 //   5. the autorelease pool is drained.
-// While animation is stopped (the app is in the background) steps 2-4 are skipped.
+// While animation is stopped (the app is in the background) steps 2-4 are skipped. The actions
+// see the same scaled step as the scheduler's callbacks (the scheduler's time scale).
+//
+// runWithScene makes the first scene run at once (it enters during the call). Design resolution:
+// the frame is fitted to the design size by the policy; with show-all the whole design area is
+// visible and scaled by the smaller of the two ratios (letterboxed inside the frame), with
+// no-border by the larger (the visible part of the design area is then smaller and centred),
+// exact-fit stretches, fixed-height / fixed-width keep that side and widen the other to the
+// frame's aspect.
 #pragma once
 
 #include <memory>
@@ -47,6 +55,9 @@ public:
     Vec2 getVisibleOrigin() const;
     float getScaleX() const { return scaleX_; }  // design to frame pixels
     float getScaleY() const { return scaleY_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Where the design area lands in the frame, in frame pixels (bottom-left origin).
+    Rect getViewportRect() const;
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -78,6 +89,8 @@ private:
     ~Director();
     void switchScene();
     void purge();
+    void applyResolution();
+    static void leaveAndRelease(Scene* scene);
 
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;

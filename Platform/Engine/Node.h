@@ -180,6 +180,9 @@ public:
     // invisible nodes, and lets each node record what it draws.
     virtual void visit(DrawRecorder& recorder, const AffineTransform& parentToWorld);
     virtual void draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld);
+    // Whether what this node itself draws covers a point of its node space (children aside).
+    // Plain nodes draw nothing; clipping stencils hit-test through this.
+    virtual bool drawsAtPoint(const Vec2& nodePoint) const;
 
     // --- User data ----------------------------------------------------------------------------
     void setUserData(void* data) { userData_ = data; }
@@ -191,6 +194,18 @@ public:
 protected:
     Node() = default;
 
+    // The tail of every kind's `create`: `object` is new; it is autoreleased when `ok`, else
+    // deleted and null is returned.
+    template <class T>
+    static T* finishCreate(T* object, bool ok) {
+        if (!ok) {
+            delete object;
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+
     // Hooks for subclasses that derive visual state from opacity and colour.
     virtual void updateDisplayedOpacity() {}
     virtual void updateDisplayedColor() {}
@@ -198,6 +213,8 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
+    void notifyDisplayedOpacityChanged();
+    void notifyDisplayedColorChanged();
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;

@@ -3,21 +3,37 @@
 // may be added or removed from inside any callback: additions take effect from the next frame,
 // removals at once (a removed entry that has not run yet this frame does not run).
 //
-// Order within one frame: per-frame updates by ascending priority (equal priorities in order of
-// registration), then timed callbacks in order of registration.
+// Order within one frame: functions queued from other threads (in order of arrival), then per-frame
+// updates by ascending priority (equal priorities in order of registration), then timed callbacks
+// in order of registration. Rescheduling an existing key keeps its place in that order.
 //
-// Timing of a timed callback: after `delay` seconds it runs for the first time, then once per
-// `interval` seconds (an interval of 0 means every frame); it runs `repeat + 1` times in all, or
-// forever with kRepeatForever. When one frame's step spans several intervals the callback runs
-// once for each, receiving the interval as its argument (the first run gets the time since it
-// was scheduled or last ran).
+// Timing of a timed callback: after `delay` seconds (with no delay: after one interval) it runs
+// for the first time, then once per `interval` seconds (an interval of 0 means every frame); it
+// runs `repeat + 1` times in all, or forever with kRepeatForever. The phase never drifts: the due
+// times are delay, delay + interval, delay + 2 x interval ... from the moment of scheduling, and a
+// callback is due when the time it waits for is reached within a microsecond. When one frame's
+// step spans several due times the callback runs once for each (catch-up). Each run receives the
+// time since the previous run (or since scheduling): catch-up runs are taken to happen at their
+// due times, so they receive the interval (the first the time up to its due time), and the
+// frame's last run receives the time from the run before it to now. The sum of the arguments is
+// thus the time that has passed up to the last run.
+//
+// The time scale multiplies every step before anything sees it. Paused targets keep their
+// entries; their time does not advance while paused.
+//
+// Scheduling with `paused` true pauses the target (a node that is not running schedules paused);
+// false leaves the target's state as it is. A target's paused state lasts until it is resumed or
+// forgotten (`forgetTarget`, which nodes call when they are destroyed, so a later object at the
+// same address starts afresh).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -46,8 +62,11 @@ public:
     void unscheduleUpdate(void* target);
     bool hasUpdate(const void* target) const;
 
+    // Removes every entry of the target (its paused state stays).
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();
+    // Removes every entry of the target and its paused state.
+    void forgetTarget(const void* target);
 
     void pauseTarget(void* target);
     void resumeTarget(void* target);
@@ -64,15 +83,33 @@ public:
     // Steps one frame.
     void update(float dt);
 
+    // Counts (tests and the host's trace).
+    std::size_t getUpdateCount() const;
+    std::size_t getTimerCount() const;
+
 private:
     struct Entry;
-    std::vector<std::shared_ptr<Entry>> updates_;
-    std::vector<std::shared_ptr<Entry>> timers_;
-    std::vector<std::shared_ptr<Entry>> pending_;
-    std::vector<const void*> pausedTargets_;
+    using EntryPtr = std::shared_ptr<Entry>;
+
+    void runQueuedFunctions();
+    void mergePending();
+    void runUpdates(float dt);
+    void runTimers(float dt);
+    void runTimer(const EntryPtr& entry, float dt);
+    void insertUpdate(const EntryPtr& entry);
+    void purgeRemoved();
+    EntryPtr findTimer(const std::string& key, const void* target) const;
+    EntryPtr findUpdate(const void* target) const;
+
+    std::vector<EntryPtr> updates_;  // sorted by (priority, serial)
+    std::vector<EntryPtr> timers_;   // in order of registration
+    std::vector<EntryPtr> pending_;  // updates registered during a frame, merged at the next
+    std::unordered_set<const void*> pausedTargets_;
     bool updating_ = false;
+    bool hasRemoved_ = false;
     float timeScale_ = 1.f;
     std::uint64_t nextSerial_ = 0;
+    std::uint64_t frame_ = 0;
 
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadFunctions_;

@@ -6,11 +6,6 @@
 
 namespace {
 
-ConfigDataCenter*& instanceSlot() {
-    static ConfigDataCenter* center = nullptr;
-    return center;
-}
-
 constexpr JsonRoot rootOf(TableShape shape) {
     return shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object;
 }
@@ -33,20 +28,6 @@ const char* byModel(int gameModel, const char* jy, const char* zy, const char* x
 #define CONFIG_PATH(file) "Config/" #file ".json"
 
 }  // namespace
-
-ConfigDataCenter* ConfigDataCenter::instance() {
-    ConfigDataCenter*& center = instanceSlot();
-    if (center == nullptr) {
-        center = new ConfigDataCenter();
-    }
-    return center;
-}
-
-void ConfigDataCenter::destroyInstance() {
-    ConfigDataCenter*& center = instanceSlot();
-    delete center;
-    center = nullptr;
-}
 
 ConfigDataCenter::~ConfigDataCenter() { JsonReader::destroyInstance(); }
 

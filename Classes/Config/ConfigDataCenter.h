@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Common/Singleton.h"
 #include "Config/JsonReader.h"
 
 enum class TableShape { Keyed, Named, Array, Single };
@@ -21,13 +22,10 @@ struct TableFile {
     TableShape shape;
 };
 
-class ConfigDataCenter {
+class ConfigDataCenter : public qel::Singleton<ConfigDataCenter, qel::SingletonBase> {
 public:
-    static ConfigDataCenter* instance();
-    // Destroys the accessor object and the JSON reader with every cached document.
-    static void destroyInstance();
-
-    virtual ~ConfigDataCenter();
+    // `destroyInstance()` also destroys the JSON reader with every cached document.
+    ~ConfigDataCenter() override;
 
 #define CONFIG_TABLE(accessor, file, shape) const rapidjson::Document& accessor() const;
 #define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape) \
@@ -52,9 +50,7 @@ public:
     // Row `index` of an array table, or null when out of range (or the table is no array).
     static const rapidjson::Value* rowAt(const rapidjson::Value& table, long index);
 
-    ConfigDataCenter(const ConfigDataCenter&) = delete;
-    ConfigDataCenter& operator=(const ConfigDataCenter&) = delete;
-
-protected:
+private:
+    friend class qel::Singleton<ConfigDataCenter, qel::SingletonBase>;
     ConfigDataCenter() = default;
 };

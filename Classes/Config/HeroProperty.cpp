@@ -1,17 +1,15 @@
 #include "Config/HeroProperty.h"
 
-#include <cstdio>
-
 #include "Config/ConfigDataCenter.h"
-#include "Config/ConfigText.h"
+#include "Common/QelUtils.h"
 
 HeroProperty::HeroProperty() : HeroProperty(ConfigDataCenter::instance()->tblHero()) {}
 
 HeroProperty::HeroProperty(const rapidjson::Value& value)
     : JsonWraper<Entity>(&value),
       blood(queryInt("Blood", -1)),
-      attack(config::intList(queryStr("Attack"))),
-      defence(config::intList(queryStr("Defence"))),
+      attack(qel::QelUtils::SplitStringToInt(queryStr("Attack"), ",")),
+      defence(qel::QelUtils::SplitStringToInt(queryStr("Defence"), ",")),
       critRate(queryFloat("CritRate")),
       critAttack(queryFloat("CritAttack")),
       dodgeRate(queryFloat("DodgeRate")),
@@ -19,7 +17,7 @@ HeroProperty::HeroProperty(const rapidjson::Value& value)
       attackTime(queryFloat("AttackTime")),
       attackSpeed(queryFloat("AttackSpeed")),
       baseNuqiValue(queryFloat("BaseNuqiValue")),
-      bodyRect(config::sizeOf(queryStr("BodyRect"))),
-      attackRect(config::sizeOf(queryStr("AttackRect"))),
-      aniList(config::intList(queryStr("AniList"))),
-      equipList(config::intList(queryStr("EquipList"))) {}
+      bodyRect(qel::QelUtils::toSize(queryStr("BodyRect"))),
+      attackRect(qel::QelUtils::toSize(queryStr("AttackRect"))),
+      aniList(qel::QelUtils::SplitStringToInt(queryStr("AniList"), ",")),
+      equipList(qel::QelUtils::SplitStringToInt(queryStr("EquipList"), ",")) {}

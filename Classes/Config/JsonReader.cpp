@@ -7,11 +7,6 @@
 
 namespace {
 
-JsonReader*& instanceSlot() {
-    static JsonReader* reader = nullptr;
-    return reader;
-}
-
 const rapidjson::Document& emptyDocument(JsonRoot root) {
     static const rapidjson::Document emptyObject(rapidjson::kObjectType);
     static const rapidjson::Document emptyArray(rapidjson::kArrayType);
@@ -24,20 +19,6 @@ bool hasRoot(const rapidjson::Value& value, JsonRoot root) {
 
 }  // namespace
 
-JsonReader* JsonReader::instance() {
-    JsonReader*& reader = instanceSlot();
-    if (reader == nullptr) {
-        reader = new JsonReader();
-    }
-    return reader;
-}
-
-void JsonReader::destroyInstance() {
-    JsonReader*& reader = instanceSlot();
-    delete reader;
-    reader = nullptr;
-}
-
 JsonReader::~JsonReader() { purgeAll(); }
 
 const rapidjson::Document& JsonReader::open(const std::string& path, JsonRoot root) {
@@ -47,11 +28,12 @@ const rapidjson::Document& JsonReader::open(const std::string& path, JsonRoot ro
                                               : fallback(path, root, "cached with another root kind");
     }
     engine::FileUtils* const files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) {
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) {
         return fallback(path, root, "missing");
     }
     std::string text;
-    if (!files->readText(path, text)) {
+    if (!files->readText(fullPath, text)) {
         return fallback(path, root, "unreadable or damaged");
     }
     auto document = std::make_unique<rapidjson::Document>();

@@ -12,14 +12,15 @@
 
 #include <rapidjson/document.h>
 
+#include "Common/Singleton.h"
+
 // The kind of top-level value a table must have.
 enum class JsonRoot { Object, Array };
 
-class JsonReader {
+class JsonReader : public qel::Singleton<JsonReader, qel::SingletonBase> {
 public:
-    static JsonReader* instance();
-    // Frees every cached document and the reader itself (the next `instance` makes a new one).
-    static void destroyInstance();
+    // `instance()` makes the reader on first use; `destroyInstance()` frees it with every cached
+    // document (the next `instance()` makes a new, empty one).
 
     // The cached document of `path`, reading and parsing it on first use. Never fails: an unusable
     // file yields a shared empty document whose root is of kind `root`.
@@ -32,11 +33,10 @@ public:
     bool isCached(const std::string& path) const { return documents_.count(path) != 0; }
     std::size_t cachedCount() const { return documents_.size(); }
 
-    JsonReader(const JsonReader&) = delete;
-    JsonReader& operator=(const JsonReader&) = delete;
-    ~JsonReader();
+    ~JsonReader() override;
 
 private:
+    friend class qel::Singleton<JsonReader, qel::SingletonBase>;
     JsonReader() = default;
 
     const rapidjson::Document& fallback(const std::string& path, JsonRoot root, const char* why);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "Common/QelString.h"
+
 namespace config {
 
 namespace {
@@ -20,11 +22,7 @@ int truncateToInt(double value) {
 
 }  // namespace
 
-std::string oneDecimalText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.1f", value);
-    return text;
-}
+std::string oneDecimalText(double value) { return qel::QelString::double2String(value); }
 
 const rapidjson::Value* column(const rapidjson::Value* row, const char* key) {
     if (row == nullptr || key == nullptr || !row->IsObject()) {

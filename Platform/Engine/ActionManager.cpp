@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "Engine/Action.h"
+#include "Engine/Director.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
+#include "Engine/Scheduler.h"
 
 namespace engine {
 
@@ -59,7 +61,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         entry = new TargetEntry();
         entry->target = target;
-        entry->paused = paused;
+        // A node paused while it had no actions left no entry here; the scheduler keeps the
+        // paused state of every node (Node::pause pauses both), so ask it.
+        const Scheduler* const scheduler = Director::getInstance()->getScheduler();
+        entry->paused = paused || (scheduler && scheduler->isTargetPaused(target));
         target->retain();
         targets_.push_back(entry);
     }

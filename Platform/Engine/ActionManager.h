@@ -7,8 +7,10 @@
 //   - addAction starts the action on its target at once (startWithTarget). An action added before
 //     a pass gets its first step in that pass; one added during a pass (say from a callback)
 //     gets it in the next pass.
-//   - A new target takes the `paused` state given; a target that already has actions keeps its
-//     own. The actions of a paused target are not stepped and do not age.
+//   - A new target is paused when `paused` is given or when the director's scheduler has the node
+//     paused (Node::pause pauses both, also while the node has no actions); a target that already
+//     has actions keeps its own state. The actions of a paused target are not stepped and do not
+//     age.
 //   - An action that is done after its step is stopped and removed in that same step.
 //   - Removing an action stops it (leaving the target as it is) and releases it. During a pass the
 //     action being stepped and the target stay alive until the pass ends, so a callback may remove

@@ -11,6 +11,7 @@
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Node.h"
+#include "Engine/Scene.h"
 
 namespace engine {
 namespace {
@@ -369,6 +370,38 @@ TEST_F(ActionsTest, PausedTargetDoesNotAdvanceAndResumesWhereItStopped) {
     EXPECT_FLOAT_EQ(node_->getPositionX(), 75.f);
     step(0.25f);
     EXPECT_EQ(marks_, std::vector<std::string>{"end@14"});
+}
+
+TEST_F(ActionsTest, ActionRunOnARunningNodeThatWasPausedWaitsForItsResume) {
+    Director* const director = Director::getInstance();
+    Scene* const scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0.f);
+    Node* const n = Node::create();
+    scene->addChild(n);
+    ASSERT_TRUE(n->isRunning());
+    n->pause();  // no actions yet
+    n->runAction(MoveBy::create(1.f, Vec2(100, 0)));
+    for (int i = 0; i < 3; ++i) director->mainLoop(0.5f);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    n->resume();
+    director->mainLoop(0.5f);
+    director->mainLoop(0.5f);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 50.f);
+}
+
+TEST_F(ActionsTest, DirectorFrameStepsActionsRunBetweenFrames) {
+    Director* const director = Director::getInstance();
+    Scene* const scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0.f);
+    const unsigned first = director->getTotalFrames() + 1;
+    unsigned firedIn = 0;
+    scene->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+        firedIn = director->getTotalFrames() + 1;  // counted at the end of the frame
+    })));
+    for (int i = 0; i < 3; ++i) director->mainLoop(0.25f);
+    EXPECT_EQ(firedIn, first + 2);  // first step at 0 s, then 0.25 s and 0.5 s
 }
 
 TEST_F(ActionsTest, RemoveSelfWithCleanupTakesTheNodeOutAndEndsItsActions) {

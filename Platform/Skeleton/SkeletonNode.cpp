@@ -11,6 +11,10 @@ SkeletonNode* SkeletonNode::createWithData(skel::SkeletonData* data, bool ownsDa
     return makeAutoreleased<SkeletonNode>(data, ownsData);
 }
 
+SkeletonNode* SkeletonNode::createWithSharedData(std::shared_ptr<skel::SkeletonData> data) {
+    return makeAutoreleased<SkeletonNode>(std::move(data));
+}
+
 SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonPath, const std::string& atlasPath, float scale) {
     return makeAutoreleased<SkeletonNode>(jsonPath, atlasPath, scale);
 }
@@ -22,6 +26,15 @@ bool SkeletonNode::init(skel::SkeletonData* data, bool ownsData) {
     }
     if (ownsData) ownData_.reset(data);
     return setUp(data);
+}
+
+bool SkeletonNode::init(std::shared_ptr<skel::SkeletonData> data) {
+    if (data == nullptr) {
+        logLine(LogLevel::Error, "skeleton", "a skeleton node needs skeleton data");
+        return false;
+    }
+    sharedData_ = std::move(data);
+    return setUp(sharedData_.get());
 }
 
 bool SkeletonNode::init(const std::string& jsonPath, const std::string& atlasPath, float scale) {

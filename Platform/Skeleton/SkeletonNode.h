@@ -26,10 +26,13 @@ public:
     // A node over data that someone else keeps (ownsData false) or that the node deletes with
     // itself (true). Null for null data.
     static SkeletonNode* createWithData(skel::SkeletonData* data, bool ownsData);
+    // A node sharing data with its other holders (a cache): the data lives while any holder does.
+    static SkeletonNode* createWithSharedData(std::shared_ptr<skel::SkeletonData> data);
     // Reads its own atlas and skeleton through the file layer; null (logged) when either fails.
     static SkeletonNode* createWithFile(const std::string& jsonPath, const std::string& atlasPath, float scale = 1.f);
 
     bool init(skel::SkeletonData* data, bool ownsData);
+    bool init(std::shared_ptr<skel::SkeletonData> data);
     bool init(const std::string& jsonPath, const std::string& atlasPath, float scale);
     ~SkeletonNode() override;
 
@@ -85,6 +88,8 @@ private:
     friend T* makeAutoreleased(Args&&... args);
     bool setUp(skel::SkeletonData* data);
 
+    // Holders of the data come first, so that they outlive the skeleton and the state.
+    std::shared_ptr<skel::SkeletonData> sharedData_;
     std::unique_ptr<skel::Atlas> ownAtlas_;
     std::unique_ptr<skel::SkeletonData> ownData_;
     skel::SkeletonData* data_ = nullptr;

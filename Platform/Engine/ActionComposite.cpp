@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/ActionInterval.h"
 #include "Engine/Log.h"
 
 namespace engine {
@@ -127,8 +128,13 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& parts) {
 Spawn* Spawn::clone() const { return createWithActions(clones(parts_)); }
 
 Spawn* Spawn::reverse() const {
-    const std::vector<FiniteTimeAction*> reversed = reverses(parts_);
+    std::vector<FiniteTimeAction*> reversed = reverses(parts_);
     if (reversed.size() != parts_.size()) return nullptr;
+    // A part shorter than the spawn ended early, so undoing it starts late.
+    for (FiniteTimeAction*& part : reversed) {
+        const float wait = duration_ - part->getDuration();
+        if (wait > kTimeTolerance) part = Sequence::create(DelayTime::create(wait), part);
+    }
     return createWithActions(reversed);
 }
 

@@ -53,6 +53,8 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& parts);
 
     Spawn* clone() const override;
+    // Every part reversed; a part shorter than the spawn starts late by the difference, so that
+    // the reverse replays the spawn backwards.
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;

@@ -338,6 +338,18 @@ TEST_F(ActionsTest, ReverseOfAnEasedSequenceUndoesIt) {
     EXPECT_EQ(node_->getRotation(), 0.f);
 }
 
+TEST_F(ActionsTest, ReverseOfASpawnStartsItsShorterPartsLate) {
+    Spawn* const there = Spawn::create(MoveBy::create(1.f, Vec2(100, 0)), FadeOut::create(0.5f));
+    run(Sequence::create(there, there->reverse()));
+    step(0.f);
+    step(1.25f);  // a quarter into the reverse: the fade back has not begun
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 75.f);
+    EXPECT_EQ(node_->getOpacity(), 0);
+    step(0.75f);
+    EXPECT_EQ(node_->getPositionX(), 0.f);
+    EXPECT_EQ(node_->getOpacity(), 255);
+}
+
 // --- Control ------------------------------------------------------------------------------------
 
 TEST_F(ActionsTest, StopByTagStopsTheFirstOrEveryActionOfThatTag) {

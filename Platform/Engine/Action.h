@@ -7,9 +7,9 @@
 //
 // Timing, which every concrete action follows:
 //   - `startWithTarget` happens when the action is run (Node::runAction). The action's first step
-//     comes in the next action pass of the action manager: the same frame's pass when the action
-//     is run before it (from the scheduler, an event, a scene entering), the following frame's
-//     pass when it is run during a pass (from a callback of another action) or between frames.
+//     comes in the next action pass that begins after that: the same frame's pass when it is run
+//     earlier in the frame (from the scheduler, an event, a scene entering), the next frame's pass
+//     when it is run between frames or during a pass (from a callback of another action).
 //   - The first step of an interval action applies its start state (t = 0) and does not count that
 //     step's delta time, since the action has only just begun; each later step adds its delta.
 //     So an action of duration d run in frame N ends in the first frame whose time is >= N + d.
@@ -99,7 +99,6 @@ public:
     void step(float dt) override;
     bool isDone() const override { return started_ && elapsed_ >= duration_; }
     float getElapsed() const { return elapsed_; }
-    bool isFirstStepPending() const { return !started_; }
 
 private:
     float elapsed_ = 0.f;

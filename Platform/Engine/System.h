@@ -35,6 +35,8 @@ void srand48(long seed);
 // The engine's uniform random number in [0, 1] (single precision; 1.0 is possible).
 float random01();
 void seedRandom01(long seed);
+// The same number under the name the game's code uses for it.
+inline float rand_0_1() { return random01(); }
 
 // --- Test controls ----------------------------------------------------------------------------
 

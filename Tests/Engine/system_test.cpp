@@ -99,7 +99,7 @@ TEST_F(SystemTest, StreamsAreDeterministicAndIndependent) {
     sys::seedRandom01(7);
     const float u = sys::random01();
     sys::seedRandom01(7);
-    EXPECT_EQ(sys::random01(), u);
+    EXPECT_EQ(sys::rand_0_1(), u);
     for (int i = 0; i < 1000; ++i) {
         const float value = sys::random01();
         ASSERT_GE(value, 0.f);

@@ -87,6 +87,14 @@ TEST(ByteArray, WriteFailuresThrowAndLeaveTheBufferAsItWas) {
     EXPECT_EQ(thrownBy([&] { out.write_char('x'); }), "write out");
     EXPECT_EQ(out.writePosition(), 8);
 
+    char eight[8] = {};
+    ByteArray six8(eight, 8);
+    six8.copy("\x01\x02\x03\x04\x05\x06", 6);
+    EXPECT_EQ(thrownBy([&] { six8.write_string("abc"); }), "write out");
+    EXPECT_EQ(six8.writePosition(), 6);
+    EXPECT_EQ(eight[6], 0);
+
+    // Room for the length word but not for the text: still nothing is written.
     char six[9] = {};
     ByteArray partly(six, 9);
     partly.copy("\x01\x02\x03\x04\x05\x06", 6);

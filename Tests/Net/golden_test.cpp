@@ -229,6 +229,27 @@ TEST(GoldenMessages, EquipmentStrengthen) {
     EXPECT_EQ(static_cast<ack_equip_strengthen&>(*answer).gold, 2000);
 }
 
+TEST(GoldenMessages, TakingOffAndEmptyLists) {
+    // Taking off a worn item: the slot, no bag index, no worn entry, the item's new bag slot.
+    req_equip_clothing off;
+    off.off_slot = 2;
+    off.on_bag_index = -1;
+    off.worn_entry = net::noBagSlot();
+    off.bag_entry = {7, "e"};
+    EXPECT_EQ(bodyHex(off), norm("02000000 FFFFFFFF FFFFFFFF 00000000 07000000 01000000 65 00000000 00000000"));
+
+    req_skill_upgrade upgrade;
+    upgrade.gold_cost = 1;
+    EXPECT_EQ(bodyHex(upgrade), norm("01000000 00000000"));
+
+    // A list with count 0 decodes to an empty list and consumes 4 bytes.
+    ack_delete_mail deleted;
+    int consumed = 0;
+    EXPECT_EQ(wiretest::decodeBody(deleted, hex("00000000 00000000"), &consumed), "");
+    EXPECT_EQ(consumed, 8);
+    EXPECT_TRUE(deleted.mail_ids.empty());
+}
+
 TEST(GoldenMessages, ShopsAndMiniGames) {
     req_exchange_zhenbaogebuy buy;
     buy.material = {3, ""};

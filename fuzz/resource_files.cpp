@@ -1,0 +1,20 @@
+// Damaged resource files must be rejected, never over-read: XXTEA decryption with its length
+// check, and the PNG and JPEG header readers behind the texture sizes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Engine/FileUtils.h"
+#include "Engine/Texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::vector<uint8_t> plain;
+    if (engine::xxtea::decrypt(data, size, "fuzzkey", plain) && size > 0 && plain.size() > size - 4) {
+        __builtin_trap();  // the plain data never outgrows the words that held it
+    }
+    const std::vector<uint8_t> bytes(data, data + size);
+    int width = 0;
+    int height = 0;
+    if (engine::Texture2D::readImageSize(bytes, width, height) && (width <= 0 || height <= 0)) __builtin_trap();
+    return 0;
+}

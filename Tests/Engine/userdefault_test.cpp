@@ -61,10 +61,14 @@ TEST_F(UserDefaultTest, ValuesSurviveAFlushAndReload) {
     EXPECT_EQ(store()->getFloatForKey("volume"), 0.25f);
     EXPECT_EQ(store()->getStringForKey("name"), "quote \" and \\ and \xe4\xbd\xa0\n");
 
-    // A new process that points at the same file sees the same values.
+    // A new process that only saves one value keeps the others it never read.
     store()->reset();
     store()->setFilePath(path);
+    store()->setBoolForKey("IsFirstLogin", false);
+    ASSERT_TRUE(store()->flush());
+    store()->reload();
     EXPECT_EQ(store()->getIntegerForKey("JiaoyisuoRefreshTime"), 1700000000);
+    EXPECT_FALSE(store()->getBoolForKey("IsFirstLogin", true));
 }
 
 TEST_F(UserDefaultTest, KindsConvertOnlyWhereTheyMeanTheSame) {

@@ -4,6 +4,7 @@
 // initialisers) sorted by key; lookups by key are binary searches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -16,8 +16,9 @@
 // scope.
 namespace net {
 namespace defs {
+using namespace ::net::wt;
 #define QEL_MESSAGE(name, main, sub, direction, decoding)        \
-    struct name final : ::INetPacket {                             \
+    struct name final : ::INetPacket {                           \
         static constexpr std::int32_t kMainId = main;            \
         static constexpr std::int32_t kSubId = sub;              \
         name();                                                  \

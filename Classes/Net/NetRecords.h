@@ -1,8 +1,8 @@
 // The plain records of the protocol (`obj_` structures carried inside messages: mails, ranking
 // rows, player profiles, bag changes). They are generated from the one table NetRecords.def:
 // each is an aggregate with its fields in wire order (ints zero, strings and lists empty), the
-// record's `encode`/`decode` (decode appends to its lists), its debug text "[field,field,...]"
-// and its static description `kInfo`.
+// record's `encode`/`decode` (decode appends to its lists), its debug text "[field,field,...]",
+// field-by-field equality and its static description `kInfo`.
 #pragma once
 
 #include <string>
@@ -33,6 +33,23 @@ using namespace ::net::wt;
 #define QEL_RECORD(name) constexpr int name::minWireSize() { return 0
 #define QEL_FIELD(type, field) +::net::Wire<type>::kMinSize
 #define QEL_END() ; }
+#include "Net/NetRecords.def"
+#undef QEL_RECORD
+#undef QEL_FIELD
+#undef QEL_END
+
+// Field-by-field equality.
+#define QEL_RECORD(name) inline bool operator==(const name& a, const name& b) { return true
+#define QEL_FIELD(type, field) &&a.field == b.field
+#define QEL_END() ; }
+#include "Net/NetRecords.def"
+#undef QEL_RECORD
+#undef QEL_FIELD
+#undef QEL_END
+#define QEL_RECORD(name) \
+    inline bool operator!=(const name& a, const name& b) { return !(a == b); }
+#define QEL_FIELD(type, field)
+#define QEL_END()
 #include "Net/NetRecords.def"
 #undef QEL_RECORD
 #undef QEL_FIELD

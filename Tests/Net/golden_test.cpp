@@ -44,8 +44,8 @@ TEST(GoldenRecords, BagKeyValueAndSetBonusPair) {
     const std::string bytes = "05000000 02000000 6162";
     EXPECT_EQ(recordHex(obj_bag_keyValue{5, "ab"}), norm(bytes));
     const auto kv = decodeRecord<obj_bag_keyValue>(bytes);
-    EXPECT_EQ(kv.key, 5);
-    EXPECT_EQ(kv.value, "ab");
+    EXPECT_EQ(kv, (obj_bag_keyValue{5, "ab"}));
+    EXPECT_NE(kv, (obj_bag_keyValue{5, "ac"}));
     EXPECT_EQ(recordHex(net::noBagSlot()), norm("FFFFFFFF 00000000"));
 
     const std::string pair = "03000000 FEFFFFFF";
@@ -58,11 +58,7 @@ TEST(GoldenRecords, MailData) {
     const std::string bytes =
         "07000000 00010000 04030201 02000000 FFFFFFFF 05000000 312A352A32 00000000 02000000 4869 00000000";
     EXPECT_EQ(recordHex(mail), norm(bytes));
-    const auto back = decodeRecord<obj_mail_data>(bytes);
-    EXPECT_EQ(back.expire_time, 0x01020304);
-    EXPECT_EQ(back.level_limit, -1);
-    EXPECT_EQ(back.attachments, "1*5*2");
-    EXPECT_EQ(back.title, "Hi");
+    EXPECT_EQ(decodeRecord<obj_mail_data>(bytes), mail);
 }
 
 TEST(GoldenRecords, RankingRows) {
@@ -104,10 +100,7 @@ TEST(GoldenRecords, PlayerInfo) {
         " 00000000 00000000 00000000"
         " 09000000 7B302C2D312C2D317D";
     EXPECT_EQ(recordHex(info), norm(bytes));
-    const auto back = decodeRecord<obj_rank_playerinfo>(bytes);
-    ASSERT_EQ(back.equips.size(), 1u);
-    EXPECT_EQ(back.equips[0], "e");
-    EXPECT_EQ(back.artifact_slots, "{0,-1,-1}");
+    EXPECT_EQ(decodeRecord<obj_rank_playerinfo>(bytes), info);
 }
 
 TEST(GoldenRecords, BagItem) {
@@ -116,8 +109,7 @@ TEST(GoldenRecords, BagItem) {
         "04000000 00000000 65000000 01000000 00000000 02000000"
         " 01000000 07000000 02000000 1E000000 28000000 00000000";
     EXPECT_EQ(recordHex(item), norm(bytes));
-    const auto back = decodeRecord<obj_bag_item>(bytes);
-    EXPECT_EQ(back.prefix_values, (std::vector<std::int32_t>{30, 40}));
+    EXPECT_EQ(decodeRecord<obj_bag_item>(bytes), item);
 }
 
 TEST(GoldenRecords, DecodeAppendsToLists) {

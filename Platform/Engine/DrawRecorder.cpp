@@ -51,6 +51,7 @@ DrawCommand& DrawRecorder::add(DrawKind kind, const Node& node, const AffineTran
     c.quad[2] = nodeToWorld.apply(Vec2(size.width, size.height));
     c.quad[3] = nodeToWorld.apply(Vec2(0, size.height));
     c.texture.clear();
+    c.frame.clear();
     c.color = node.getDisplayedColor();
     c.opacity = node.getDisplayedOpacity();
     c.flippedX = false;

@@ -48,6 +48,7 @@ struct DrawCommand {
     AffineTransform transform;   // node to world
     Vec2 quad[4];                // world corners of the drawn rectangle: bl, br, tr, tl
     std::string texture;         // image path (sprites, progress timers), file (particles)
+    std::string frame;           // sprite-frame name, when drawn from one
     Color3B color;               // displayed colour
     uint8_t opacity = 255;       // displayed opacity
     bool flippedX = false;

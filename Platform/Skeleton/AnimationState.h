@@ -149,7 +149,6 @@ private:
     const SkeletonData& data_;
     std::map<int, Track> tracks_;
     float timeScale_ = 1.f;
-    bool updating_ = false;
     std::vector<Report> pending_;
     bool delivering_ = false;
 

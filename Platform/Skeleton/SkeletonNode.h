@@ -31,6 +31,7 @@ public:
     // Reads its own atlas and skeleton through the file layer; null (logged) when either fails.
     static SkeletonNode* createWithFile(const std::string& jsonPath, const std::string& atlasPath, float scale = 1.f);
 
+    using Node::init;
     bool init(skel::SkeletonData* data, bool ownsData);
     bool init(std::shared_ptr<skel::SkeletonData> data);
     bool init(const std::string& jsonPath, const std::string& atlasPath, float scale);

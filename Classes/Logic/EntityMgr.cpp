@@ -1,0 +1,21 @@
+#include "Logic/EntityMgr.h"
+
+#include "Logic/Player.h"
+
+EntityMgr::~EntityMgr() { clearPlayer(); }
+
+Player* EntityMgr::createPlayer() {
+    if (player_ == nullptr) {
+        player_ = new Player();
+        player_->init();
+    }
+    return player_;
+}
+
+void EntityMgr::clearPlayer() {
+    Player* const doomed = player_;
+    player_ = nullptr;
+    if (doomed != nullptr) {
+        doomed->release();
+    }
+}

@@ -1,0 +1,24 @@
+// The owner of the one player model. The logo screen creates the player when it opens; every
+// other part of the game reaches the player through here.
+#pragma once
+
+#include "Common/Singleton.h"
+#include "Engine/Ref.h"
+
+class Player;
+
+class EntityMgr : public qel::Singleton<EntityMgr, engine::Ref> {
+public:
+    ~EntityMgr() override;
+    // Creates and initialises the player on the first call; every call returns it.
+    Player* createPlayer();
+    // The player, or null before `createPlayer`.
+    Player* getPlayer() const { return player_; }
+    // Releases the player and forgets it.
+    void clearPlayer();
+
+private:
+    friend class qel::Singleton<EntityMgr, engine::Ref>;
+    EntityMgr() = default;
+    Player* player_ = nullptr;
+};

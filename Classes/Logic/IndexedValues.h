@@ -1,0 +1,50 @@
+// The one rule for the model's int vectors that are read and written by a position the caller
+// or the server names: reading past the end gives the vector's default, and writing at or past
+// the end first grows the vector with the filler up to that position. A negative position reads
+// the default and writes nothing (logged), so no index from a screen or the server reaches past
+// a vector.
+#pragma once
+
+#include <vector>
+
+#include "Engine/Log.h"
+
+namespace logic {
+
+inline int valueAt(const std::vector<int>& values, int index, int fallback = 0) {
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
+        return fallback;
+    }
+    return values[static_cast<std::size_t>(index)];
+}
+
+// Grows the vector to index + 1 entries when needed; false for a negative index.
+inline bool growTo(std::vector<int>& values, int index, int filler) {
+    if (index < 0) {
+        QEL_LOGE("negative position %d ignored", index);
+        return false;
+    }
+    if (static_cast<std::size_t>(index) >= values.size()) {
+        values.resize(static_cast<std::size_t>(index) + 1, filler);
+    }
+    return true;
+}
+
+inline void setValueAt(std::vector<int>& values, int index, int value, int filler = 0) {
+    if (growTo(values, index, filler)) {
+        values[static_cast<std::size_t>(index)] = value;
+    }
+}
+
+inline void addValueAt(std::vector<int>& values, int index, int amount) {
+    if (growTo(values, index, 0)) {
+        values[static_cast<std::size_t>(index)] += amount;
+    }
+}
+
+// The list when it has exactly `size` entries, else `size` copies of `fallback`.
+inline std::vector<int> exactOr(const std::vector<int>& list, std::size_t size, int fallback) {
+    return list.size() == size ? list : std::vector<int>(size, fallback);
+}
+
+}  // namespace logic

@@ -1,0 +1,71 @@
+// The two doors through which the player model reaches what lies outside it: the game-server
+// connection and the screens. The model and the receive handlers never include the transport or
+// the UI framework; they call these ports, which the application shell points at the socket
+// proxy and the screen factory when it starts, and which tests point at fakes. A port that is not
+// set logs the call once per kind and does nothing (a send is dropped), so a missing wire-up is
+// visible and never crashes.
+#pragma once
+
+#include <functional>
+
+class INetPacket;
+
+namespace logic {
+
+// The game-server connection as the model uses it.
+struct NetPort {
+    // Serialises and queues a message; with `dropWhenOffline` it is dropped, not queued, while
+    // the connection is down.
+    std::function<void(INetPacket& message, bool dropWhenOffline)> send;
+    std::function<bool()> isConnected;
+    // Closes the connection (the network-tips screen follows).
+    std::function<void()> close;
+    // Marks the client online after the login answer of the game server.
+    std::function<void(bool online)> setOnline;
+    // Sends the requests that waited in the offline queue.
+    std::function<void()> reSend;
+};
+
+// The screens and scenes as the model uses them.
+struct ScreenPort {
+    std::function<bool(int windowId)> isWindowOpen;
+    // The open home screen starts the game (it chooses the first scene).
+    std::function<void()> startGameFromHome;
+    std::function<void()> hideWaitingForm;
+    // The exit window with a text id such as "Dialog24"; its answer ends the application.
+    std::function<void(const char* textId)> showExitWindow;
+    // The HUD of the running scene: whether there is one, the current scene id, and the redraw of
+    // its blood bar from the player's current and maximum blood.
+    std::function<bool()> hasHud;
+    std::function<int()> currentSceneId;
+    std::function<void(float blood, float maxBlood)> setHudBlood;
+};
+
+NetPort& netPort();
+ScreenPort& screenPort();
+// Both ports back to unset (tests).
+void resetPorts();
+
+// The calls the model makes, each safe when its port is unset.
+namespace net_calls {
+void send(INetPacket& message, bool dropWhenOffline);
+bool isConnected();
+void close();
+void setOnline(bool online);
+void reSend();
+}  // namespace net_calls
+
+namespace screen_calls {
+bool isWindowOpen(int windowId);
+void startGameFromHome();
+void hideWaitingForm();
+void showExitWindow(const char* textId);
+bool hasHud();
+int currentSceneId();
+void setHudBlood(float blood, float maxBlood);
+}  // namespace screen_calls
+
+// Window ids the handlers look for.
+constexpr int kHomeWindowId = 1;
+
+}  // namespace logic

@@ -1,0 +1,73 @@
+#include "Logic/NumberLists.h"
+
+#include <cstring>
+
+#include "Common/QelUtils.h"
+
+namespace logic {
+
+namespace {
+std::string braced(const std::string& text) {
+    if (!text.empty() && text[0] == '{') {
+        return text;
+    }
+    return "{" + text + "}";
+}
+}  // namespace
+
+std::vector<int> intList(const std::string& text, const char* delimiter) {
+    if (text.empty()) {
+        return {};
+    }
+    return qel::QelUtils::SplitStringToInt(braced(text), delimiter);
+}
+
+std::vector<float> floatList(const std::string& text, const char* delimiter) {
+    if (text.empty()) {
+        return {};
+    }
+    return qel::QelUtils::SplitStringToFloat(braced(text), delimiter);
+}
+
+std::vector<std::string> splitText(const std::string& text, const char* delimiter) {
+    std::vector<std::string> pieces;
+    const std::size_t width = std::strlen(delimiter);
+    if (text.empty() || width == 0) {
+        if (!text.empty()) {
+            pieces.push_back(text);
+        }
+        return pieces;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(delimiter, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + width;
+    }
+}
+
+std::string pieceAt(const std::string& text, const char* delimiter, long index) {
+    if (index < 0) {
+        return std::string();
+    }
+    const std::vector<std::string> pieces = splitText(text, delimiter);
+    return static_cast<std::size_t>(index) < pieces.size() ? pieces[static_cast<std::size_t>(index)]
+                                                           : std::string();
+}
+
+std::string joinText(const std::vector<std::string>& pieces, const char* delimiter) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            out += delimiter;
+        }
+        out += pieces[i];
+    }
+    return out;
+}
+
+}  // namespace logic

@@ -1,0 +1,196 @@
+// Layout files: resolving the game's layout names, building the typed tree with its properties,
+// finding nodes by name and tag, faults in the file (unknown types and properties, missing files
+// and nodes), and the timeline's frames, events and end callback on the director's clock.
+#include <string>
+#include <vector>
+
+#include "Engine/UIButton.h"
+#include "Engine/UIHelper.h"
+#include "Engine/UIImageView.h"
+#include "Engine/UILayout.h"
+#include "Engine/UIText.h"
+#include "Engine/UITimeline.h"
+#include "UiFixture.h"
+
+namespace {
+
+using engine::Node;
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::ImageView;
+using engine::ui::Layout;
+using engine::ui::LayoutLoader;
+using engine::ui::Text;
+using engine::ui::Timeline;
+
+class LayoutLoaderTest : public UiFixture {
+protected:
+    Node* load() {
+        Node* root = LayoutLoader::createNode("uitest.csb");
+        if (root) scene->addChild(root);
+        return root;
+    }
+};
+
+TEST_F(LayoutLoaderTest, GameNamesResolveToTheJsonFiles) {
+    const std::string expected = QEL_SOURCE_DIR "/Tests/UI/data/ui/uitest.json";
+    EXPECT_EQ(LayoutLoader::resolve("uitest.csb"), expected);
+    EXPECT_EQ(LayoutLoader::resolve("uitest.json"), expected);
+    EXPECT_EQ(LayoutLoader::resolve("uitest"), expected);
+    EXPECT_EQ(LayoutLoader::resolve("nothing.csb"), "");
+}
+
+TEST_F(LayoutLoaderTest, BuildsTheTypedTreeWithItsProperties) {
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<Layout*>(root), nullptr);
+    EXPECT_EQ(root->getContentSize(), Size(640, 1136));
+
+    auto* backdrop = engine::ui::seekByName<Layout>(root, "Panel_geceng");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getBackGroundColorOpacity(), 155);
+    EXPECT_EQ(backdrop->getLocalZOrder(), -1);
+    EXPECT_TRUE(backdrop->isTouchEnabled());
+
+    auto* background = engine::ui::seekByName<ImageView>(root, "Image_bg");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getTag(), 7);
+    EXPECT_EQ(background->getContentSize(), Size(200, 100));
+    EXPECT_EQ(background->getPosition(), Vec2(320, 568));
+
+    auto* text = engine::ui::seekByName<Text>(root, "Text_content");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "hello");
+    EXPECT_EQ(text->getFontName(), "res/font/xingjian.ttf");
+    EXPECT_EQ(text->getFontSize(), 24);
+    EXPECT_EQ(text->getTextColor(), engine::Color4B(255, 255, 0, 255));
+    EXPECT_EQ(text->getOutlineSize(), 2);
+    EXPECT_EQ(text->getContentSize(), Size(60, 24 * 1.2f));  // five ASCII characters at 24
+
+    auto* close = engine::ui::seekByName<Button>(root, "Button_close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getTitleText(), "OK");
+    EXPECT_EQ(close->getPressedFile(), "img/button_down.png");
+    EXPECT_TRUE(close->isTouchEnabled());
+
+    auto* hidden = engine::ui::seekByName<ImageView>(root, "Image_hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(hidden->getOpacity(), 128);
+    EXPECT_EQ(hidden->getScaleX(), 0.5f);
+    EXPECT_EQ(hidden->getScaleY(), 0.5f);
+    EXPECT_EQ(hidden->getRotation(), 90);
+    EXPECT_EQ(hidden->getAnchorPoint(), Vec2(0, 1));
+}
+
+TEST_F(LayoutLoaderTest, LookupIsDepthFirstByNameAndTag) {
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    // Tag 21 is the button and, deeper and later, the icon: the button comes first.
+    EXPECT_EQ(engine::ui::seekWidgetByTag(root, 21), engine::ui::seekWidgetByName(root, "Button_close"));
+    // The holder is a plain node: found as a node, never as a widget.
+    EXPECT_NE(engine::ui::seekNodeByTag(root, 22), nullptr);
+    EXPECT_EQ(engine::ui::seekWidgetByTag(root, 22), nullptr);
+    EXPECT_EQ(engine::ui::seekWidgetByName(root, "Node_holder"), nullptr);
+    EXPECT_NE(engine::ui::seekWidgetByName(root, "Image_icon"), nullptr);
+    EXPECT_EQ(engine::ui::seekWidgetByName(root, "Button_missing"), nullptr);
+    EXPECT_EQ(engine::ui::seekWidgetByTag(root, 999), nullptr);
+    EXPECT_EQ(engine::ui::seekByName<Text>(root, "Button_close"), nullptr);  // another kind
+    EXPECT_EQ(engine::ui::seekWidgetByName(nullptr, "Button_close"), nullptr);
+}
+
+TEST_F(LayoutLoaderTest, FaultsInTheFileAreLoggedAndSkipped) {
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    Node* unknown = engine::ui::seekNodeByName(root, "Node_unknown");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(typeid(*unknown), typeid(Node));
+    EXPECT_EQ(unknown->getPosition(), Vec2(5, 6));
+    EXPECT_NE(engine::ui::seekWidgetByName(unknown, "Text_inside"), nullptr);
+    EXPECT_TRUE(loggedContaining("unknown node type \"Gizmo\""));
+    EXPECT_TRUE(loggedContaining("a child of \"Image_bg\" is not an object"));
+    EXPECT_TRUE(loggedContaining("unknown property \"colour\""));
+    EXPECT_TRUE(loggedContaining("\"fontSize\" does not apply here"));
+}
+
+TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsGiveNull) {
+    EXPECT_EQ(LayoutLoader::createNode("uimissing.csb"), nullptr);
+    EXPECT_EQ(LayoutLoader::createTimeline("uimissing.csb"), nullptr);
+    EXPECT_TRUE(loggedContaining("no layout file for \"uimissing.csb\""));
+    EXPECT_EQ(LayoutLoader::createNodeFromText("{\"root\": [", "broken"), nullptr);
+    EXPECT_EQ(LayoutLoader::createNodeFromText("{\"timeline\": {}}", "rootless"), nullptr);
+    EXPECT_EQ(LayoutLoader::createNodeFromText("[1, 2]", "array"), nullptr);
+    EXPECT_TRUE(loggedContaining("rootless: no root node"));
+    // A layout without animations has an empty timeline that refuses to play.
+    Timeline* empty = LayoutLoader::createTimelineFromText("{\"root\": {}}", "plain");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->play("ani1", false));
+    EXPECT_FALSE(empty->isPlaying());
+}
+
+TEST_F(LayoutLoaderTest, TimelineEndsAtItsLastFrameWithEventsOnTheWay) {
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    Timeline* timeline = LayoutLoader::createTimeline("uitest.csb");
+    ASSERT_NE(timeline, nullptr);
+    root->runAction(timeline);
+    Node* background = engine::ui::seekNodeByName(root, "Image_bg");
+    Node* hidden = engine::ui::seekNodeByName(root, "Image_hidden");
+
+    int endedAt = -1;
+    int step = 0;
+    std::vector<std::string> events;
+    timeline->setLastFrameCallFunc([&] { endedAt = step; });
+    timeline->setFrameEventCallFunc([&](const std::string& name) { events.push_back(name + "@" + std::to_string(step)); });
+    ASSERT_TRUE(timeline->play("fade", false));
+    EXPECT_EQ(timeline->getDuration(), 30);
+    EXPECT_EQ(background->getOpacity(), 0);  // frame 0 at once
+    for (step = 1; step <= 40; ++step) {
+        frames(1);
+        if (step == 15) {
+            EXPECT_EQ(background->getOpacity(), 128);  // halfway, rounded
+            EXPECT_TRUE(hidden->isVisible());
+        }
+        if (step == 14) {
+            EXPECT_FALSE(hidden->isVisible());
+        }
+        if (step == 29) {
+            EXPECT_TRUE(timeline->isPlaying());
+        }
+    }
+    EXPECT_EQ(endedAt, 30);
+    EXPECT_EQ(events, std::vector<std::string>{"changecount@10"});
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_EQ(background->getOpacity(), 255);
+}
+
+TEST_F(LayoutLoaderTest, LoopedTimelinesCallBackEachRoundAndCallbacksMayChain) {
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    Timeline* timeline = LayoutLoader::createTimeline("uitest.csb");
+    root->runAction(timeline);
+    int rounds = 0;
+    timeline->setLastFrameCallFunc([&] { ++rounds; });
+    ASSERT_TRUE(timeline->play("ani1", true));
+    frames(18);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_TRUE(timeline->isPlaying());
+    Node* text = engine::ui::seekNodeByName(root, "Text_content");
+    frames(3);
+    EXPECT_EQ(text->getPosition(), Vec2(30, 15));
+
+    // A callback that plays the next animation: the new one runs from its own start.
+    std::vector<std::string> played;
+    timeline->setLastFrameCallFunc([&] {
+        played.push_back(timeline->getCurrentAnimation());
+        if (played.size() == 1) timeline->play("fade", false);
+    });
+    ASSERT_TRUE(timeline->play("ani1", false));
+    frames(6 + 30);
+    EXPECT_EQ(played, (std::vector<std::string>{"ani1", "fade"}));
+    EXPECT_FALSE(timeline->play("nothing", false));
+    EXPECT_EQ(timeline->getCurrentAnimation(), "fade");
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace net {
@@ -42,7 +43,7 @@ public:
     bool CreateByIpv6(const char* host, int port);
     // The dotted IPv4 text of a dotted text or of the first address a host-name lookup gives;
     // empty when there is none.
-    static std::vector<char> query_ip(const char* host);
+    static std::string query_ip(const char* host);
 
     // True unless the last error is EINPROGRESS or EAGAIN.
     static bool hasError();

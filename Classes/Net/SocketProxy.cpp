@@ -1,0 +1,331 @@
+#include "Net/SocketProxy.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "Engine/Director.h"
+#include "Engine/Log.h"
+#include "Engine/Scheduler.h"
+#include "Net/ByteArray.h"
+#include "Net/MessageCatalogue.h"
+#include "Net/NetUiHooks.h"
+
+namespace {
+
+const char* const kDispatchKey = "SocketProxy::dispatch";
+// Bytes read in one pass at most, so a flood cannot keep the thread from writing.
+constexpr std::size_t kReadBudget = 1024 * 1024;
+
+bool logAndDrop(INetPacket& message) {
+    QEL_LOGD("no handler for %s; dropped", message.PacketName());
+    return false;
+}
+
+}  // namespace
+
+SocketProxy::SocketProxy() : buildBuffer_(kMaxMessageBytes), dispatchFunction_(logAndDrop) {
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { dispatch(dt); }, this, 0.f,
+                                                              false, kDispatchKey);
+}
+
+SocketProxy::~SocketProxy() {
+    stopThread();
+    engine::Director::getInstance()->getScheduler()->unschedule(kDispatchKey, this);
+    {
+        const std::lock_guard<std::mutex> lock(ioMutex_);
+        socket_.reset();
+    }
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void SocketProxy::setDispatchFunction(DispatchFunction function) {
+    dispatchFunction_ = function ? std::move(function) : DispatchFunction(logAndDrop);
+}
+
+std::size_t SocketProxy::receivedQueueSize() const {
+    const std::lock_guard<std::mutex> lock(receivedMutex_);
+    return received_.size();
+}
+
+bool SocketProxy::run() {
+    if (!threadStarted_) {
+        stop_ = false;
+        try {
+            thread_ = std::thread([this] { networkLoop(); });
+        } catch (const std::system_error& failure) {
+            QEL_LOGE("network thread not started: %s", failure.what());
+            return false;
+        }
+        threadStarted_ = true;
+    }
+    return connect();
+}
+
+void SocketProxy::stopThread() {
+    if (!threadStarted_) return;
+    stop_ = true;
+    wake();
+    thread_.join();
+    threadStarted_ = false;
+}
+
+bool SocketProxy::connect() {
+    if (connected_) return true;
+    const std::optional<ServerEndpoint> endpoint = endpointSource_ ? endpointSource_() : std::nullopt;
+    if (!endpoint) {
+        QEL_LOGW("connect: no game-server address yet");
+        return false;
+    }
+    auto socket = std::make_unique<net::GameSocket>();
+    const char* host = endpoint->host.c_str();
+    bool ok = false;
+    if (endpoint->platformId <= 100) {
+        ok = socket->CreateByIpv6(host, endpoint->port);
+    } else if (endpoint->host.find("korvad") != std::string::npos) {
+        ok = socket->CreateByHost(host, endpoint->port, kConnectTimeoutSeconds, false);
+    } else {
+        ok = socket->CreateByIp(host, endpoint->port, kConnectTimeoutSeconds, false);
+    }
+    if (ok) {
+        const std::lock_guard<std::mutex> lock(ioMutex_);
+        ++generation_;
+        socket_ = std::move(socket);
+        reader_.reset();
+        inFlightOffset_ = 0;
+        writeBlocked_ = false;
+        error_ = false;
+        connected_ = true;
+    } else {
+        QEL_LOGW("connect to the game server failed (port %d)", endpoint->port);
+    }
+    error_ = false;
+    if (ok) {
+        if (heartbeatMark_) heartbeatMark_();
+        wake();
+    }
+    return connected_;
+}
+
+bool SocketProxy::sendPacket(INetPacket* message, bool dropWhenOffline) {
+    const bool wasConnected = connected_;
+    if (message == nullptr) return wasConnected;
+    if (!wasConnected && dropWhenOffline) return wasConnected;
+    ByteArray out(buildBuffer_.data(), kMaxMessageBytes);
+    try {
+        message->build(out);
+    } catch (const char* text) {
+        QEL_LOGE("sendPacket: %s dropped (%s)", message->PacketName(), text);
+        return wasConnected;
+    }
+    auto frame = std::make_unique<NetMsg>();
+    frame->size = out.writePosition();
+    frame->dropWhenOffline = dropWhenOffline;
+    frame->bytes.reserve(static_cast<std::size_t>(frame->size) + 4);
+    net::appendLengthWord(frame->bytes, frame->size);
+    frame->bytes.insert(frame->bytes.end(), out.base(), out.base() + frame->size);
+    if (wasConnected) {
+        sendQueue_.pushTask(std::move(frame));
+        wake();
+    } else {
+        offlineQueue_.pushTask(std::move(frame));
+    }
+    return wasConnected;
+}
+
+void SocketProxy::reSend() {
+    if (!online_) return;
+    {
+        const std::lock_guard<std::mutex> lock(ioMutex_);
+        while (std::unique_ptr<NetMsg> frame = offlineQueue_.popTask()) sendQueue_.pushTask(std::move(frame));
+    }
+    wake();
+}
+
+void SocketProxy::close() {
+    connected_ = false;
+    online_ = false;
+    std::vector<std::vector<char>> frames;
+    {
+        const std::lock_guard<std::mutex> lock(ioMutex_);
+        ++generation_;
+        // Taking in what has already arrived lets the close end the stream gracefully, so what
+        // was written before it still reaches the server.
+        if (socket_ && !reader_.broken()) drainReadable(frames);
+        if (socket_) socket_->Destroy();
+        socket_.reset();
+        reader_.reset();
+        if (inFlight_ && !inFlight_->dropWhenOffline) offlineQueue_.pushTask(std::move(inFlight_));
+        inFlight_.reset();
+        inFlightOffset_ = 0;
+        writeBlocked_ = false;
+        while (std::unique_ptr<NetMsg> frame = sendQueue_.popTask()) {
+            if (!frame->dropWhenOffline) offlineQueue_.pushTask(std::move(frame));
+        }
+    }
+    for (const std::vector<char>& payload : frames) onRecvPacket(payload);
+    wake();
+    net::netUiHooks().showNetTips();
+}
+
+void SocketProxy::dispatch(float) {
+    std::unique_ptr<INetPacket> message;
+    {
+        const std::lock_guard<std::mutex> lock(receivedMutex_);
+        if (!received_.empty()) {
+            message = std::move(received_.front());
+            received_.pop_front();
+        }
+    }
+    if (message && dispatchFunction_(*message) && heartbeatMark_) heartbeatMark_();
+    if (error_) {
+        close();
+        error_ = false;
+    }
+}
+
+void SocketProxy::wake() {
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    (void)written;  // a full counter already wakes the thread
+}
+
+// --- network thread ---
+
+void SocketProxy::networkLoop() {
+    std::vector<std::vector<char>> frames;
+    while (!stop_) {
+        int fd = -1;
+        short events = POLLIN;
+        std::uint64_t generation = 0;
+        {
+            const std::lock_guard<std::mutex> lock(ioMutex_);
+            if (connected_ && !error_ && socket_) {
+                fd = socket_->descriptor();
+                if (writeBlocked_) events |= POLLOUT;
+            }
+            generation = generation_;
+        }
+        pollfd waits[2] = {{wakeFd_, POLLIN, 0}, {fd, events, 0}};
+        poll(waits, fd >= 0 ? 2 : 1, kPollMilliseconds);
+        if (waits[0].revents & POLLIN) {
+            std::uint64_t count = 0;
+            const ssize_t got = ::read(wakeFd_, &count, sizeof count);
+            (void)got;
+        }
+        if (stop_) break;
+        {
+            const std::lock_guard<std::mutex> lock(ioMutex_);
+            if (generation == generation_ && connected_ && !error_ && socket_) {
+                readAvailable(frames);
+                if (!error_) writeQueued();
+            }
+        }
+        for (const std::vector<char>& payload : frames) onRecvPacket(payload);
+        frames.clear();
+    }
+}
+
+void SocketProxy::readAvailable(std::vector<std::vector<char>>& frames) {
+    char chunk[65536];
+    std::size_t taken = 0;
+    while (taken < kReadBudget) {
+        const net::IoResult got = socket_->readLen(chunk, sizeof chunk);
+        if (got.status == net::IoStatus::WouldBlock) return;
+        if (got.status == net::IoStatus::Closed) {
+            markBroken(reader_.midFrame() ? "the server closed the connection inside a frame"
+                                          : "the server closed the connection");
+            return;
+        }
+        if (got.status == net::IoStatus::Failed) {
+            markBroken("read failed");
+            return;
+        }
+        taken += got.count;
+        if (reader_.feed(chunk, got.count, frames) == net::FrameReader::Status::BadLength) {
+            QEL_LOGE("frame length %d outside %d..%d", reader_.badLength(), net::FrameReader::kMinPayload,
+                     net::FrameReader::kMaxPayload);
+            markBroken("bad frame length");
+            return;
+        }
+    }
+}
+
+void SocketProxy::drainReadable(std::vector<std::vector<char>>& frames) {
+    char chunk[65536];
+    for (std::size_t taken = 0; taken < kReadBudget;) {
+        const net::IoResult got = socket_->readLen(chunk, sizeof chunk);
+        if (got.status != net::IoStatus::Done) return;
+        taken += got.count;
+        if (reader_.feed(chunk, got.count, frames) == net::FrameReader::Status::BadLength) return;
+    }
+}
+
+void SocketProxy::writeQueued() {
+    writeBlocked_ = false;
+    for (;;) {
+        if (!inFlight_) {
+            inFlight_ = sendQueue_.popTask();
+            inFlightOffset_ = 0;
+            if (!inFlight_) return;
+        }
+        const std::vector<char>& bytes = inFlight_->bytes;
+        const net::IoResult put = socket_->writeSome(bytes.data() + inFlightOffset_, bytes.size() - inFlightOffset_);
+        if (put.status == net::IoStatus::Done) {
+            inFlightOffset_ += put.count;
+            if (inFlightOffset_ == bytes.size()) {
+                inFlight_.reset();
+                inFlightOffset_ = 0;
+            }
+            continue;
+        }
+        if (put.status == net::IoStatus::WouldBlock) {
+            writeBlocked_ = true;
+            return;
+        }
+        // The frame goes back whole; the rest of the send queue follows it when the main thread
+        // closes the connection.
+        if (!inFlight_->dropWhenOffline) offlineQueue_.pushTask(std::move(inFlight_));
+        inFlight_.reset();
+        inFlightOffset_ = 0;
+        markBroken("write failed");
+        return;
+    }
+}
+
+void SocketProxy::markBroken(const char* why) {
+    QEL_LOGW("game-server connection lost: %s", why);
+    error_ = true;
+}
+
+void SocketProxy::onRecvPacket(const std::vector<char>& payload) {
+    ByteArray in(payload.data(), static_cast<int>(payload.size()), ByteArray::ReadOnly{});
+    std::int32_t mainId = 0;
+    std::int32_t subId = 0;
+    try {
+        in.read_int();
+        mainId = in.read_int();
+        subId = in.read_int();
+    } catch (const char*) {
+        return;  // the reader only hands on frames of at least the header
+    }
+    const net::MessageInfo* info = net::findMessage(net::messageKey(mainId, subId));
+    if (info == nullptr || !info->clientDecodes) {
+        QEL_LOGD("frame (%d, %d) not decoded; dropped", mainId, subId);
+        return;
+    }
+    std::unique_ptr<INetPacket> message = info->create();
+    try {
+        message->decode(in);
+    } catch (const char* text) {
+        QEL_LOGW("%s dropped: %s", info->name, text);
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(receivedMutex_);
+    received_.push_back(std::move(message));
+}

@@ -1,0 +1,142 @@
+// The client's one connection to the game server.
+//
+// `SocketProxy` owns the socket, one network thread and three queues. The main thread serialises
+// every request in `sendPacket` and queues the bytes: onto the send queue while connected, else
+// onto the offline queue, which waits for the next successful game-server login (`reSend`). The
+// network thread waits on the socket with poll (at most 0.5 s, woken early when a frame is queued
+// or the connection changes), reads every complete frame there is, decodes it through the message
+// catalogue and queues the message, then writes the queued frames. Each engine frame `dispatch`
+// hands one received message to the dispatch function (the message registry of the player state
+// installs it) and, when it was handled, renews the heartbeat mark.
+//
+// Faults: a frame length outside 12..1048576, the end of the stream or a failed read or write
+// marks the connection as broken; the next `dispatch` closes it on the main thread, which opens
+// the network-tips question. On close the frame that was being written and then the send queue
+// move, in order, behind the offline queue, so nothing is lost and nothing goes out on the next
+// connection before its login. Every socket call of the network thread and every change of the
+// socket by the main thread happen under one lock, and the thread never blocks while holding it.
+// A message that does not fit into 32768 bytes is logged with its class name and dropped.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common/Singleton.h"
+#include "Common/TaskPool.h"
+#include "Engine/Ref.h"
+#include "Net/GameSocket.h"
+#include "Net/INetPacket.h"
+
+class SocketProxy : public qel::Singleton<SocketProxy, engine::Ref> {
+public:
+    static constexpr int kMaxMessageBytes = 32768;
+    static constexpr int kPollMilliseconds = 500;
+    static constexpr int kConnectTimeoutSeconds = 30;
+
+    // One serialised frame waiting in a queue: the payload length and the bytes to write (the
+    // 4-byte length word, then the payload).
+    struct NetMsg {
+        std::int32_t size = 0;
+        std::vector<char> bytes;
+        bool dropWhenOffline = false;
+    };
+
+    // Where the game server is, as the login service learnt it.
+    struct ServerEndpoint {
+        std::string host;
+        int port = 0;
+        int platformId = 0;  // 100 or less: connect through name resolution (IPv6 capable)
+    };
+    // The endpoint, or nothing while the web login has not answered.
+    using EndpointSource = std::function<std::optional<ServerEndpoint>()>;
+    // Applies one received message on the main thread; true when a handler took it.
+    using DispatchFunction = std::function<bool(INetPacket& message)>;
+    using HeartbeatMark = std::function<void()>;
+
+    ~SocketProxy() override;
+
+    // Starts the network thread once, then connects; false when the thread cannot be started.
+    bool run();
+    // Connects when not connected; returns the connected flag.
+    bool connect();
+    // Serialises and queues the message (the caller keeps it); heartbeats pass dropWhenOffline
+    // so they are not kept while disconnected. Returns the connected flag as it was at entry.
+    bool sendPacket(INetPacket* message, bool dropWhenOffline);
+    // When online, moves the offline queue in order to the back of the send queue.
+    void reSend();
+    // Clears connected and online, closes the socket, keeps every unsent frame in the offline
+    // queue and opens the network-tips question.
+    void close();
+    // Scheduled every frame: hands at most one received message on, then closes a broken
+    // connection.
+    void dispatch(float dt);
+
+    bool isConnected() const { return connected_.load(); }
+    bool isOnline() const { return online_; }
+    // Set by the answer to the game-server login.
+    void setOnline(bool online) { online_ = online; }
+
+    // The seams to the player state (all main thread, set before `run`).
+    void setEndpointSource(EndpointSource source) { endpointSource_ = std::move(source); }
+    void setDispatchFunction(DispatchFunction function);
+    void setHeartbeatMark(HeartbeatMark mark) { heartbeatMark_ = std::move(mark); }
+
+    // Queue sizes (tests, benchmarks, the host's trace).
+    std::size_t offlineQueueSize() const { return offlineQueue_.size(); }
+    std::size_t sendQueueSize() const { return sendQueue_.size(); }
+    std::size_t receivedQueueSize() const;
+
+    // Stops and joins the network thread (also done by the destructor). `run` starts it again.
+    void stopThread();
+
+private:
+    friend class qel::Singleton<SocketProxy, engine::Ref>;
+    SocketProxy();
+
+    void networkLoop();
+    // One pass under the I/O lock: reads what is there, then writes what the socket takes.
+    void readAvailable(std::vector<std::vector<char>>& frames);
+    void writeQueued();
+    // Reads what has arrived without treating the end of the stream as a fault (close).
+    void drainReadable(std::vector<std::vector<char>>& frames);
+    void markBroken(const char* why);
+    void onRecvPacket(const std::vector<char>& payload);
+    void wake();
+
+    // Queues; each is guarded by its own mutex.
+    qel::TaskPool<NetMsg> offlineQueue_;
+    qel::TaskPool<NetMsg> sendQueue_;
+    std::deque<std::unique_ptr<INetPacket>> received_;
+    mutable std::mutex receivedMutex_;
+
+    // The connection, guarded by ioMutex_ (main thread: connect and close; network thread: I/O).
+    std::mutex ioMutex_;
+    std::unique_ptr<net::GameSocket> socket_;
+    net::FrameReader reader_;
+    std::unique_ptr<NetMsg> inFlight_;  // the frame being written, still whole
+    std::size_t inFlightOffset_ = 0;
+    bool writeBlocked_ = false;
+    std::uint64_t generation_ = 0;  // counts connects and closes
+
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> error_{false};
+    std::atomic<bool> stop_{false};
+    bool online_ = false;
+    bool threadStarted_ = false;
+    std::thread thread_;
+    int wakeFd_ = -1;
+
+    std::vector<char> buildBuffer_;
+    EndpointSource endpointSource_;
+    DispatchFunction dispatchFunction_;
+    HeartbeatMark heartbeatMark_;
+};

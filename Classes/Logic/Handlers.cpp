@@ -1,0 +1,187 @@
+// The receive handlers of the login, heartbeat, disconnect, pay and mail notices and of every
+// answer whose effect is a change of balances. The balance answers are described once, in
+// HandledMessages.def, and served by `applyCurrencyAnswer`.
+#include <cstdint>
+
+#include "Common/QelString.h"
+#include "Engine/Log.h"
+#include "Engine/NotificationCenter.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/MessageRegistry.h"
+#include "Logic/Player.h"
+
+namespace {
+
+constexpr const char* kRefreshGoldNotification = "NOTIFY_REFRESHGOLDCOUNT";
+
+enum class Currency { Gold, Gouyu, Daibi };
+enum class Rule { Set, Lower };
+
+struct CurrencyStep {
+    Currency currency;
+    Rule rule;
+    std::int32_t (*read)(const INetPacket&);
+};
+
+template <class Message, std::int32_t Message::*Field>
+std::int32_t readField(const INetPacket& packet) {
+    return static_cast<const Message&>(packet).*Field;
+}
+
+Player* livePlayer(const INetPacket& message) {
+    Player* const player = EntityMgr::instance()->getPlayer();
+    if (player == nullptr) {
+        QEL_LOGE("%s arrived before the player exists; ignored", message.PacketName());
+    }
+    return player;
+}
+
+void applyStep(Player& player, const CurrencyStep& step, std::int32_t value) {
+    switch (step.currency) {
+        case Currency::Gold:
+            step.rule == Rule::Set ? player.refreshGoldCount(value) : player.refreshGoldCountforCost(value);
+            break;
+        case Currency::Gouyu:
+            step.rule == Rule::Set ? player.refreshGouyuCount(value) : player.refreshGouyuCountforCost(value);
+            break;
+        case Currency::Daibi:
+            step.rule == Rule::Set ? player.refreshDaibiCount(value) : player.refreshDaibiCountforCost(value);
+            break;
+    }
+}
+
+template <class Message, std::size_t N>
+void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
+    const Message* const message = logic::messageAs<Message>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    for (const CurrencyStep& step : steps) {
+        applyStep(*player, step, step.read(*message));
+    }
+    engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+}
+
+}  // namespace
+
+// --- the handlers described by the list ---
+
+#define QEL_SET(currency, field) CurrencyStep{Currency::currency, Rule::Set, &readField<Msg, &Msg::field>},
+#define QEL_LOWER(currency, field) CurrencyStep{Currency::currency, Rule::Lower, &readField<Msg, &Msg::field>},
+#define QEL_CURRENCY_ANSWER(message, steps)                     \
+    void hander_##message(INetPacket* packet, int) {            \
+        using Msg = message;                                    \
+        static const CurrencyStep kSteps[] = {steps};           \
+        applyCurrencyAnswer<Msg>(packet, kSteps);               \
+    }
+#define QEL_NO_EFFECT(message) \
+    void hander_##message(INetPacket*, int) {}
+#define QEL_OWN_HANDLER(message)
+#define QEL_SCREEN_HANDLER(message)                                                              \
+    void hander_##message(INetPacket* packet, int) {                                             \
+        QEL_LOGI("%s: its screen's handler is not part of this build; ignored",                  \
+                 packet == nullptr ? #message : packet->PacketName());                           \
+    }
+#include "Logic/HandledMessages.def"
+#undef QEL_SET
+#undef QEL_LOWER
+#undef QEL_CURRENCY_ANSWER
+#undef QEL_NO_EFFECT
+#undef QEL_OWN_HANDLER
+#undef QEL_SCREEN_HANDLER
+
+// --- handlers written by hand ---
+
+void hander_ack_login_server(INetPacket* packet, int) {
+    const ack_login_server* const message = logic::messageAs<ack_login_server>(packet);
+    if (message == nullptr) {
+        return;
+    }
+    if (message->result != 0) {
+        QEL_LOGW("game server refused the login (result %d)", message->result);
+        return;
+    }
+    logic::net_calls::setOnline(true);
+    if (logic::screen_calls::isWindowOpen(logic::kHomeWindowId)) {
+        req_login_info request;
+        logic::net_calls::send(request, false);
+        return;
+    }
+    logic::net_calls::reSend();
+    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_NETWORK_OK");
+}
+
+void hander_notify_disconnect_tip(INetPacket* packet, int) {
+    if (logic::messageAs<notify_disconnect_tip>(packet) == nullptr) {
+        return;
+    }
+    logic::screen_calls::showExitWindow("Dialog24");
+}
+
+void hander_notify_pay_result(INetPacket* packet, int) {
+    const notify_pay_result* const message = logic::messageAs<notify_pay_result>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    logic::screen_calls::hideWaitingForm();
+    player->refreshGouyuCount(message->gouyu);
+    engine::NotificationCenter* const centre = engine::NotificationCenter::getInstance();
+    centre->postNotification(kRefreshGoldNotification);
+    int boughtItem = qel::QelString::string2Int(message->item_id);
+    centre->postNotification("NOTIFY_RMBBUY_OK", &boughtItem);
+}
+
+void hander_ack_pay_gouyu(INetPacket* packet, int) {
+    const ack_pay_gouyu* const message = logic::messageAs<ack_pay_gouyu>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    const int before = player->gouyu;
+    player->refreshGouyuCount(message->gouyu);
+    engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+    if (message->gouyu > before) {
+        player->chengjiuLogic(5, message->gouyu - before);
+        player->getAchieve()->reqAchieveRefurbish();
+    }
+}
+
+void hander_notify_new_mail(INetPacket* packet, int) {
+    const notify_new_mail* const message = logic::messageAs<notify_new_mail>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    player->getMail()->addMail(message->mail.id, message->mail);
+    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+}
+
+void hander_req_heartbeat(INetPacket* packet, int) {
+    if (logic::messageAs<req_heartbeat>(packet) == nullptr) {
+        return;
+    }
+    ack_heartbeat answer;
+    logic::net_calls::send(answer, false);
+}
+
+void hander_notify_heartbeat(INetPacket* packet, int) {
+    if (logic::messageAs<notify_heartbeat>(packet) == nullptr) {
+        return;
+    }
+    logic::net_calls::close();
+}

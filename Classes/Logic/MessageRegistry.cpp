@@ -1,0 +1,76 @@
+#include "Logic/MessageRegistry.h"
+
+#include "Engine/Log.h"
+#include "Net/MessageCatalogue.h"
+
+std::map<int, CreateNetPacketFun>& get_Fun_CreateNetPacket() {
+    static std::map<int, CreateNetPacketFun> creators;
+    return creators;
+}
+
+std::map<int, HanderNetPacketFun>& get_Fun_HanderNetPacket() {
+    static std::map<int, HanderNetPacketFun> handlers;
+    return handlers;
+}
+
+void regit_create(int key, CreateNetPacketFun create) { get_Fun_CreateNetPacket().emplace(key, create); }
+
+void regit_msg(int key, HanderNetPacketFun handler) { get_Fun_HanderNetPacket().emplace(key, handler); }
+
+INetPacket* create_recvpacket(int mainId, int subId) {
+    const auto& creators = get_Fun_CreateNetPacket();
+    const auto found = creators.find(net::messageKey(mainId, subId));
+    return found == creators.end() ? nullptr : found->second();
+}
+
+HanderNetPacketFun hander_recvpacketfun(int mainId, int subId) {
+    const auto& handlers = get_Fun_HanderNetPacket();
+    const auto found = handlers.find(net::messageKey(mainId, subId));
+    return found == handlers.end() ? nullptr : found->second;
+}
+
+int registerHandlerByName(const char*, const char*) { return 1; }
+
+namespace logic {
+
+bool dispatchReceived(INetPacket& message) {
+    const HanderNetPacketFun handler = hander_recvpacketfun(message.mainId(), message.subId());
+    if (handler == nullptr) {
+        QEL_LOGW("no handler for %s (%d,%d); ignored", message.PacketName(), message.mainId(), message.subId());
+        return false;
+    }
+    handler(&message, 0);
+    return true;
+}
+
+void logWrongMessage(const INetPacket* packet, int mainId, int subId) {
+    QEL_LOGE("handler of (%d,%d) was given %s; ignored", mainId, subId,
+             packet == nullptr ? "no message" : packet->PacketName());
+}
+
+}  // namespace logic
+
+namespace {
+
+// Every handled message, registered with its creator and its handler under one key.
+struct Registration {
+    Registration() {
+#define QEL_REGISTER(message)                                                     \
+    regit_create(net::messageKey(message::kMainId, message::kSubId), &creator<message>::create); \
+    regit_msg(net::messageKey(message::kMainId, message::kSubId), &hander_##message);
+#define QEL_CURRENCY_ANSWER(message, steps) QEL_REGISTER(message)
+#define QEL_NO_EFFECT(message) QEL_REGISTER(message)
+#define QEL_OWN_HANDLER(message) QEL_REGISTER(message)
+#define QEL_SCREEN_HANDLER(message) QEL_REGISTER(message)
+#include "Logic/HandledMessages.def"
+#undef QEL_CURRENCY_ANSWER
+#undef QEL_NO_EFFECT
+#undef QEL_OWN_HANDLER
+#undef QEL_SCREEN_HANDLER
+#undef QEL_REGISTER
+    }
+};
+
+const Registration kRegistration;
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Logic/MessageRegistry.h"
+#include "LogicFixture.h"
+#include "Net/MessageCatalogue.h"
+
+class HandlersTest : public LogicFixture {
+protected:
+    template <class T>
+    void deliver(T& message) {
+        ASSERT_TRUE(logic::dispatchReceived(message)) << message.PacketName();
+    }
+};
+
+TEST_F(HandlersTest, RegistryHoldsTheHandledMessagesOnly) {
+    EXPECT_EQ(get_Fun_CreateNetPacket().size(), 73u);
+    EXPECT_EQ(get_Fun_HanderNetPacket().size(), 73u);
+    for (const auto& [key, create] : get_Fun_CreateNetPacket()) {
+        EXPECT_EQ(get_Fun_HanderNetPacket().count(key), 1u) << key;
+        const std::unique_ptr<INetPacket> made(create());
+        EXPECT_EQ(made->key(), key);
+        const net::MessageInfo* const info = net::findMessage(key);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->clientDecodes) << info->name;
+    }
+    EXPECT_EQ(create_recvpacket(4, 3), nullptr);
+    const std::unique_ptr<INetPacket> heartbeat(create_recvpacket(4, 0));
+    ASSERT_NE(heartbeat, nullptr);
+    EXPECT_STREQ(heartbeat->PacketName(), "req_heartbeat");
+    EXPECT_EQ(hander_recvpacketfun(4, 3), nullptr);
+}
+
+TEST_F(HandlersTest, FirstRegistrationOfAKeyWins) {
+    const int key = net::messageKey(4, 0);
+    const CreateNetPacketFun creatorBefore = get_Fun_CreateNetPacket().at(key);
+    const HanderNetPacketFun handlerBefore = get_Fun_HanderNetPacket().at(key);
+    regit_create(key, &creator<ack_heartbeat>::create);
+    regit_msg(key, &hander_ack_heartbeat);
+    EXPECT_EQ(get_Fun_CreateNetPacket().at(key), creatorBefore);
+    EXPECT_EQ(get_Fun_HanderNetPacket().at(key), handlerBefore);
+}
+
+TEST_F(HandlersTest, WrongClassGivenToAHandlerIsIgnored) {
+    Player& p = player();
+    p.gold = 100;
+    ack_equip_resolve other;
+    other.gold = 5;
+    hander_ack_equip_strengthen(&other, 0);
+    hander_ack_equip_strengthen(nullptr, 0);
+    EXPECT_EQ(p.gold, 100);
+}
+
+// The balance rules of a selection of answers: set takes the server's value, lower only a smaller
+// one, a non-zero result changes nothing; every applied answer posts the currency refresh.
+TEST_F(HandlersTest, CurrencyAnswersSetOrOnlyLower) {
+    Player& p = player();
+    int* const refreshes = watch("NOTIFY_REFRESHGOLDCOUNT");
+    const auto reset = [&p] {
+        p.gold = 100;
+        p.gouyu = 100;
+        p.daibi = 100;
+    };
+
+    reset();
+    ack_equip_strengthen higher;
+    higher.gold = 150;
+    deliver(higher);
+    EXPECT_EQ(p.gold, 100);
+    EXPECT_EQ(*refreshes, 1);
+    ack_equip_strengthen lower;
+    lower.gold = 60;
+    deliver(lower);
+    EXPECT_EQ(p.gold, 60);
+    EXPECT_EQ(*refreshes, 2);
+
+    reset();
+    ack_exchange_daibibuy mixed;
+    mixed.gold = 300;
+    mixed.gouyu = 200;
+    mixed.daibi = 150;
+    deliver(mixed);
+    EXPECT_EQ(p.gold, 300);
+    EXPECT_EQ(p.gouyu, 200);
+    EXPECT_EQ(p.daibi, 100);
+    EXPECT_EQ(sentCount("req_achieve_refurbish"), 1);  // the gold gain
+
+    reset();
+    ack_battle_main_reset spends;
+    spends.gouyu = 90;
+    spends.gold = 120;
+    spends.daibi = 80;
+    deliver(spends);
+    EXPECT_EQ(p.gouyu, 90);
+    EXPECT_EQ(p.gold, 100);
+    EXPECT_EQ(p.daibi, 80);
+
+    reset();
+    const int before = *refreshes;
+    ack_mail_reward refused;
+    refused.result = 3;
+    refused.gold = 1;
+    deliver(refused);
+    EXPECT_EQ(p.gold, 100);
+    EXPECT_EQ(*refreshes, before);
+}
+
+TEST_F(HandlersTest, BoughtGouyuCountsOnlyWhenItRises) {
+    Player& p = player();
+    p.gouyu = 100;
+    ack_pay_gouyu raise;
+    raise.gouyu = 150;
+    deliver(raise);
+    EXPECT_EQ(p.gouyu, 150);
+    EXPECT_EQ(p.getAchieve()->getChengjiuCount(5), 50);
+    EXPECT_EQ(sentCount("req_achieve_refurbish"), 1);
+    ack_pay_gouyu drop;
+    drop.gouyu = 20;
+    deliver(drop);
+    EXPECT_EQ(p.gouyu, 20);
+    EXPECT_EQ(p.getAchieve()->getChengjiuCount(5), 50);
+    EXPECT_EQ(sentCount("req_achieve_refurbish"), 1);
+}
+
+TEST_F(HandlersTest, PayResultHidesTheWaitingFormAndNamesTheItem) {
+    Player& p = player();
+    int bought = -1;
+    int marker = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &marker, [&bought](void* object) { bought = *static_cast<int*>(object); }, "NOTIFY_RMBBUY_OK");
+    notify_pay_result result;
+    result.item_id = "7";
+    result.gouyu = 640;
+    deliver(result);
+    EXPECT_EQ(p.gouyu, 640);
+    EXPECT_EQ(bought, 7);
+    EXPECT_EQ(waitingHidden, 1);
+}
+
+TEST_F(HandlersTest, LoginServerAnswer) {
+    player();
+    int* const networkOk = watch("NOTIFY_NETWORK_OK");
+    ack_login_server refused;
+    refused.result = 1;
+    deliver(refused);
+    EXPECT_FALSE(online);
+    EXPECT_EQ(reSends, 0);
+
+    openWindows = {logic::kHomeWindowId};
+    ack_login_server fromHome;
+    deliver(fromHome);
+    EXPECT_TRUE(online);
+    EXPECT_EQ(sentCount("req_login_info"), 1);
+    EXPECT_EQ(reSends, 0);
+
+    openWindows.clear();
+    ack_login_server reconnect;
+    deliver(reconnect);
+    EXPECT_EQ(sentCount("req_login_info"), 1);
+    EXPECT_EQ(reSends, 1);
+    EXPECT_EQ(*networkOk, 1);
+}
+
+TEST_F(HandlersTest, HeartbeatDisconnectAndMailNotices) {
+    Player& p = player();
+    req_heartbeat ask;
+    deliver(ask);
+    ASSERT_EQ(sentCount("ack_heartbeat"), 1);
+    EXPECT_FALSE(sent.back().dropWhenOffline);
+    connected = true;
+    notify_heartbeat closeNotice;
+    deliver(closeNotice);
+    EXPECT_EQ(closes, 1);
+    notify_disconnect_tip tip;
+    tip.text = "anything";
+    deliver(tip);
+    EXPECT_EQ(exitWindows, (std::vector<std::string>{"Dialog24"}));
+
+    int* const marks = watch("NOTIFY_CHANGETANHAO");
+    notify_new_mail first;
+    first.mail.id = 9;
+    first.mail.title = "first";
+    deliver(first);
+    notify_new_mail again;
+    again.mail.id = 9;
+    again.mail.title = "second";
+    deliver(again);
+    EXPECT_EQ(p.getMail()->mails.at(9).title, "first");
+    EXPECT_EQ(*marks, 2);
+}
+
+// The one-second timer on a fixed clock against a fake connection.
+TEST_F(HandlersTest, HeartbeatTable) {
+    Player& p = player();
+    connected = false;
+    runSeconds(100);  // offline: the mark follows the clock
+    EXPECT_EQ(sentCount("req_heartbeat"), 0);
+    connected = true;
+    runSeconds(20);
+    EXPECT_EQ(sentCount("req_heartbeat"), 0);
+    EXPECT_EQ(closes, 0);
+    runSeconds(1);  // 21 s of silence
+    ASSERT_EQ(sentCount("req_heartbeat"), 1);
+    EXPECT_TRUE(sent.back().dropWhenOffline);
+    EXPECT_FALSE(p.heartbeatAnswered);
+    runSeconds(20);
+    EXPECT_EQ(closes, 0);
+    runSeconds(1);  // no answer for 21 s more
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(sentCount("req_heartbeat"), 1);
+
+    // Traffic every 5 s: never a heartbeat.
+    connected = true;
+    p.resetHeartBeat();
+    for (int i = 0; i < 12; ++i) {
+        runSeconds(5);
+        ack_heartbeat traffic;
+        logic::dispatchReceived(traffic);
+        p.resetHeartBeat();  // what the proxy does after a handled message
+    }
+    EXPECT_EQ(sentCount("req_heartbeat"), 1);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(HandlersTest, ExchangeHintAtTheThreeHourMark) {
+    Player& p = player();
+    p.getBattle()->initGameChapterLevel({0, 10, 10});  // NPC 9 needs chapter 1 level 6
+    p.saveJiaoyisuoRefreshTime(static_cast<int>(kStartTime));
+    runSeconds(1);  // hint vector still empty: nothing happens
+    EXPECT_TRUE(p.hintFlags.empty());
+    p.hintFlags.assign(10, 0);
+    engine::sys::setFixedTime(kStartTime + 10799);
+    p.refreshJiaoyisuoTishengStatus();
+    EXPECT_EQ(p.hintFlags[5], 0);
+    int* const tips = watch("NOTIFY_REFRESHTISHENGTIPS");
+    engine::sys::setFixedTime(kStartTime + 10800);
+    p.refreshJiaoyisuoTishengStatus();
+    EXPECT_EQ(p.hintFlags[5], 1);
+    EXPECT_EQ(*tips, 1);
+    EXPECT_TRUE(p.isUnlockNPC(7));
+    EXPECT_TRUE(p.isUnlockNPC(9));
+}
+
+TEST_F(HandlersTest, TrialAndCookHints) {
+    Player& p = player();
+    p.getBattle()->initGameChapterLevel({0, 10, 10});
+    p.hintFlags.assign(10, 0);
+    p.getBattle()->setWDSLCount(9);
+    p.refreshTishengStatus();
+    EXPECT_EQ(p.hintFlags[8], 1);
+    p.getBattle()->setWDSLCount(10);
+    p.refreshTishengStatus();
+    EXPECT_EQ(p.hintFlags[8], 0);
+
+    // Dish 0 at rank 4 is final: never a cook hint, whatever the bag holds.
+    p.level = 99;
+    p.getCook()->initCookLevel({4, 4, 4}, {1, 1, 1});
+    auto material = std::make_unique<obj_bag_item>();
+    material->type = logic::kItemPlain;
+    material->id = 6;
+    material->count = 99;
+    p.getBag()->addBagItem(logic::kBagCommon, std::move(material));
+    EXPECT_FALSE(p.getCookTishengStatus());
+    p.getCook()->initCookLevel({1, 4, 4}, {1, 1, 1});  // rank 1 star 1 needs 6 x 2
+    EXPECT_TRUE(p.getCookTishengStatus());
+}

@@ -1,6 +1,5 @@
 #include "Engine/DrawRecorder.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -20,16 +19,7 @@ const char* toString(DrawKind kind) {
     return "?";
 }
 
-Rect DrawCommand::bounds() const {
-    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
-    for (const Vec2& p : quad) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
+Rect DrawCommand::bounds() const { return Rect::enclosing(quad); }
 
 void DrawRecorder::clear() {
     count_ = 0;

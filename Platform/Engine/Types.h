@@ -61,6 +61,18 @@ struct Rect {
                  r.getMaxY() < getMinY());
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
+
+    // The smallest axis-aligned rectangle holding the four corners of a (transformed) quad.
+    static Rect enclosing(const Vec2 (&corners)[4]) {
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& p : corners) {
+            minX = p.x < minX ? p.x : minX;
+            maxX = maxX < p.x ? p.x : maxX;
+            minY = p.y < minY ? p.y : minY;
+            maxY = maxY < p.y ? p.y : maxY;
+        }
+        return Rect(minX, minY, maxX - minX, maxY - minY);
+    }
 };
 
 struct Color3B {

@@ -1,0 +1,190 @@
+#include "GUI/UIFactory.h"
+
+#include "Common/QelLayout.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Actions.h"
+#include "Engine/Director.h"
+#include "Engine/Log.h"
+#include "Engine/NotificationCenter.h"
+#include "GUI/BaseControl.h"
+#include "GUI/Dialogs.h"
+#include "GUI/Form.h"
+#include "GUI/GameText.h"
+#include "GUI/GuiServices.h"
+#include "GUI/MessageBox.h"
+#include "GUI/NotifyNames.h"
+#include "GUI/SceneBase.h"
+#include "GUI/SmallForms.h"
+#include "SceneManager.h"
+
+namespace {
+
+struct Gate {
+    int windowId;
+    int index;
+};
+
+constexpr Gate kGates[] = {
+    {WINDOW_ALTAR, NPC_UNLOCK_ALTAR},         {WINDOW_COOK, NPC_UNLOCK_COOK},
+    {WINDOW_DEALER, NPC_UNLOCK_DEALER},       {WINDOW_EQ_BREAKDOWN, NPC_UNLOCK_EQ_BREAKDOWN},
+    {WINDOW_EQ_ENHANCEMENT, NPC_UNLOCK_EQ_ENHANCEMENT}, {WINDOW_TREATMENT, NPC_UNLOCK_TREATMENT},
+    {WINDOW_BLACKSMITH, NPC_UNLOCK_BLACKSMITH}, {WINDOW_JIAOYISUO, NPC_UNLOCK_JIAOYISUO},
+    {WINDOW_HUICHENG, NPC_UNLOCK_HUICHENG},   {WINDOW_CAIDENGMI, NPC_UNLOCK_CAIDENGMI},
+    {WINDOW_SHENMIREN, NPC_UNLOCK_SHENMIREN}, {WINDOW_LAOHUNSHI, NPC_UNLOCK_LAOHUNSHI},
+    {WINDOW_XINGZHOU, NPC_UNLOCK_XINGZHOU},   {WINDOW_XILIAN, NPC_UNLOCK_XILIAN},
+    {WINDOW_CHONGZHU, NPC_UNLOCK_CHONGZHU},   {WINDOW_DIANDANG, NPC_UNLOCK_DIANDANG},
+    {WINDOW_LIAOLIDIAN, NPC_UNLOCK_LIAOLIDIAN}, {WINDOW_SHIZHUANG, NPC_UNLOCK_SHIZHUANG},
+    {WINDOW_PET, NPC_UNLOCK_PET},             {WINDOW_RANK, NPC_UNLOCK_RANK},
+    {WINDOW_ZY_COPY, NPC_UNLOCK_ZY_COPY},     {WINDOW_JY_COPY, NPC_UNLOCK_JY_COPY},
+    {WINDOW_YX_COPY, NPC_UNLOCK_XINGZHOU},    {WINDOW_XZ_ENHANCEMENT, NPC_UNLOCK_XZ_ENHANCEMENT},
+    {WINDOW_XINGZHOU_HECHENG, NPC_UNLOCK_XINGZHOU_HECHENG},
+};
+
+}  // namespace
+
+UIFactory::UIFactory() {
+    QelLayout::QelLayoutInit();
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [this](void*) { listenerNetwork(); }, NOTIFY_NETWORK_OK);
+}
+
+UIFactory::~UIFactory() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, NOTIFY_NETWORK_OK);
+}
+
+void UIFactory::discard(Form* form) {
+    // Form initialisation may already have put it into the scene: take it out again, so a screen
+    // that failed half-way never stays on screen.
+    if (form->getParent() != nullptr) {
+        form->removeFromParentAndCleanup(true);
+    }
+    form->release();
+}
+
+void UIFactory::runLater(float delay, std::function<void()> step) {
+    SceneBase* const scene = SceneManager::instance()->getCurrentScene();
+    if (scene == nullptr) {
+        step();
+        return;
+    }
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                              engine::CallFunc::create(std::move(step))));
+}
+
+// --- NPC unlock gate -------------------------------------------------------------------------
+
+int UIFactory::npcGateForWindow(int windowId) {
+    for (const Gate& gate : kGates) {
+        if (gate.windowId == windowId) {
+            return gate.index;
+        }
+    }
+    return -1;
+}
+
+bool UIFactory::passesGate(int windowId) {
+    const int gate = npcGateForWindow(windowId);
+    return gate < 0 || isUnlockNPC(gate);
+}
+
+bool UIFactory::isUnlockNPC(int index) {
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblNPCUnlock(), index);
+    if (row == nullptr) {
+        QEL_LOGE("TblNPCUnlock: no row %d; the screen is not gated", index);
+        return true;
+    }
+    const std::vector<int> unlock = readIntList(config::readStr(row, "UnlockLevel"));
+    if (unlock.size() != 2) {
+        QEL_LOGE("TblNPCUnlock %d: \"UnlockLevel\" is not a chapter and a level; the screen is not gated", index);
+        return true;
+    }
+    if (guiServices().chapterLevelReached(unlock[0]) < unlock[1]) {
+        showMessageBox(config::readStr(row, "LockTip"));
+        return false;
+    }
+    return true;
+}
+
+// --- Screens of the framework ----------------------------------------------------------------
+
+WaitForm* UIFactory::showWaitingForm() {
+    ++waitGeneration_;
+    return show<WaitForm>();
+}
+
+void UIFactory::hideWaitingForm() {
+    Form* const open = UIManager::instance()->findForm(WINDOW_WAIT);
+    if (open == nullptr) {
+        return;
+    }
+    const unsigned generation = waitGeneration_;
+    runLater(kHideWaitingDelay, [generation, open] {
+        if (!UIFactory::hasInstance() || UIFactory::instance()->waitGeneration_ != generation) {
+            return;  // a newer request shows the overlay again
+        }
+        Form* const still = UIManager::instance()->findForm(WINDOW_WAIT);
+        if (still != nullptr && still == open) {
+            still->removeFromParentAndCleanup(true);
+        }
+    });
+}
+
+SmallTipForm* UIFactory::showSmallTipForm(int type, const std::string& text) {
+    return show<SmallTipForm>(type, text);
+}
+
+UnLockTipForm* UIFactory::showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids) {
+    if (Form* const open = UIManager::instance()->findForm(WINDOW_UNLOCK_TIP)) {
+        open->removeFromParentAndCleanup(true);
+    }
+    return build<UnLockTipForm>(heroLevelUp, ids);
+}
+
+WinHelpForm* UIFactory::showWinHelpForm(int windowId) { return show<WinHelpForm>(windowId); }
+
+// --- Message boxes ----------------------------------------------------------------------------
+
+Form* UIFactory::showMessgeBox(const MessageBoxArg& arg) {
+    const MessageBoxKind kind = messageBoxKind(arg.type);
+    if (kind.twoButtons) {
+        return Dialog_YesNo::createInst(arg.textId, arg.content, arg.handler, kind.windowId);
+    }
+    return Dialog_Yes::createInst(arg.textId, arg.content, arg.handler, kind.windowId);
+}
+
+// --- Network ------------------------------------------------------------------------------------
+
+void UIFactory::showNetTipsForm() {
+    if (UIManager::instance()->findForm(WINDOW_SYSTEM_DIALOG) != nullptr) {
+        return;
+    }
+    showMessageBoxID("Dialog23", AlertHandler(this, &UIFactory::onNetMessageCallBack), MT_SYS_YESNO);
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_FAIL);
+}
+
+void UIFactory::onNetMessageCallBack(MBCLICK_TYPE click, void*) {
+    if (click != MBCLICK_YES) {
+        SceneManager::instance()->onStatusChanged(SCENE_HOME);
+        return;
+    }
+    if (guiServices().connectSocket()) {
+        showWaitingForm();
+        guiServices().loginGameServer();
+        return;
+    }
+    runLater(kReconnectRetryDelay, [] { UIFactory::instance()->showNetTipsForm(); });
+}
+
+void UIFactory::showExitWindow(const std::string& textId) {
+    showMessageBoxID(textId, "", "", "", AlertHandler(this, &UIFactory::onExitCallBack), MT_SYS_YES);
+    if (BaseControl* const map = SceneManager::instance()->getGameMap()) {
+        Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
+    }
+}
+
+void UIFactory::onExitCallBack(MBCLICK_TYPE, void* data) {
+    if (data == nullptr) {
+        engine::Director::getInstance()->end();
+    }
+}

@@ -1,0 +1,126 @@
+// The one way to open a screen. Every show operation is `show<FormT>(args...)`: it applies the NPC
+// unlock gate of the screen's window id (when it has one), refuses a second screen of the same id
+// (null), builds the screen with the arguments, initialises it (which adds it to the current
+// scene) and hands it to the autorelease pool, or discards it and returns null when it cannot be
+// built. A screen class names its id as `static constexpr int kWindowId`. Screens that need server
+// data first go through `showAfterFetch`: with the data loaded the screen opens, otherwise the
+// waiting form shows and the request goes out, and the answer's handler calls the show operation
+// again.
+//
+// The factory also owns the flows around the network: the waiting form (shown before requests
+// whose answer a screen awaits, hidden 0.2 s after the answer), the lost-connection question with
+// its reconnect loop, and the exit window; and it builds the message boxes by kind.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Common/Singleton.h"
+#include "GUI/AlertHandler.h"
+#include "GUI/UIManager.h"
+#include "GUI/WindowId.h"
+
+class Form;
+struct MessageBoxArg;
+class SmallTipForm;
+class UnLockTipForm;
+class WaitForm;
+class WinHelpForm;
+
+class UIFactory : public qel::Singleton<UIFactory, engine::Ref> {
+public:
+    static constexpr float kHideWaitingDelay = 0.2f;
+    static constexpr float kReconnectRetryDelay = 0.1f;
+
+    ~UIFactory() override;
+
+    // --- The show mechanism ---
+    template <class FormT, class... Args>
+    FormT* show(Args&&... args) {
+        if (!passesGate(FormT::kWindowId)) {
+            return nullptr;
+        }
+        return openIfClosed<FormT>(std::forward<Args>(args)...);
+    }
+
+    // Server data first: `isLoaded` tells whether the data is there; `request` sends for it (the
+    // answer's handler opens the screen by calling the show operation again).
+    struct DataFetch {
+        std::function<bool()> isLoaded;
+        std::function<void()> request;
+    };
+    template <class FormT>
+    FormT* showAfterFetch(const DataFetch& fetch) {
+        if (!passesGate(FormT::kWindowId)) {
+            return nullptr;
+        }
+        if (fetch.isLoaded && fetch.isLoaded()) {
+            return openIfClosed<FormT>();
+        }
+        showWaitingForm();
+        if (fetch.request) {
+            fetch.request();
+        }
+        return nullptr;
+    }
+
+    // Builds a screen without the one-per-id test: constructed, initialised, autoreleased; null
+    // (and discarded) when its initialisation fails.
+    template <class FormT, class... Args>
+    static FormT* build(Args&&... args) {
+        FormT* const form = new FormT(std::forward<Args>(args)...);
+        if (!form->init()) {
+            discard(form);
+            return nullptr;
+        }
+        form->autorelease();
+        return form;
+    }
+
+    // --- NPC unlock gate ---
+    // The `NPC_UNLOCK_INDEX` that gates a window, or -1.
+    static int npcGateForWindow(int windowId);
+    // Whether the player reached the row's "UnlockLevel" (chapter, level); if not, the row's
+    // "LockTip" shows in a one-button box.
+    bool isUnlockNPC(int index);
+
+    // --- Screens of the framework ---
+    WaitForm* showWaitingForm();
+    void hideWaitingForm();
+    SmallTipForm* showSmallTipForm(int type, const std::string& text);
+    UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
+    WinHelpForm* showWinHelpForm(int windowId);
+
+    // --- Message boxes ---
+    Form* showMessgeBox(const MessageBoxArg& arg);
+
+    // --- Network ---
+    void showNetTipsForm();
+    void onNetMessageCallBack(MBCLICK_TYPE click, void* data);
+    void showExitWindow(const std::string& textId);
+    void onExitCallBack(MBCLICK_TYPE click, void* data);
+    void listenerNetwork() { hideWaitingForm(); }
+
+private:
+    friend class qel::Singleton<UIFactory, engine::Ref>;
+    UIFactory();
+
+    template <class FormT, class... Args>
+    FormT* openIfClosed(Args&&... args) {
+        if (UIManager::instance()->findForm(FormT::kWindowId) != nullptr) {
+            return nullptr;
+        }
+        return build<FormT>(std::forward<Args>(args)...);
+    }
+
+    bool passesGate(int windowId);
+    static void discard(Form* form);
+    // Runs `step` on the current scene after `delay`; at once when there is no scene.
+    static void runLater(float delay, std::function<void()> step);
+
+    // Raised by every request for the waiting form: a hide asked for before the latest show
+    // leaves the overlay alone.
+    unsigned waitGeneration_ = 0;
+};

@@ -1,0 +1,118 @@
+// A running scene in a 640 x 1136 design space, stepped by hand, with the tables, the layouts and
+// fresh framework singletons for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Common/QelActions.h"
+#include "Common/QelLayout.h"
+#include "Config/ConfigDataCenter.h"
+#include "Engine/Audio.h"
+#include "Engine/Director.h"
+#include "Engine/EventDispatcher.h"
+#include "Engine/FileUtils.h"
+#include "Engine/NotificationCenter.h"
+#include "Engine/System.h"
+#include "Engine/UILayoutLoader.h"
+#include "Engine/UserDefault.h"
+#include "GUI/Form.h"
+#include "GUI/GuiServices.h"
+#include "GUI/SceneBase.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "SceneManager.h"
+#include "Sound/SoundManage.h"
+
+class TestScene : public SceneBase {
+public:
+    static TestScene* make() {
+        TestScene* const scene = new TestScene();
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        return scene;
+    }
+};
+
+// A screen of any id with nothing of its own.
+template <int Id>
+class PlainForm : public Form {
+public:
+    static constexpr int kWindowId = Id;
+    PlainForm() : Form(Id) {}
+};
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAll();
+        engine::FileUtils* const files = engine::FileUtils::getInstance();
+        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
+        files->setSearchPaths({"res", "Config", "Sound"});
+        engine::Director* const director = engine::Director::getInstance();
+        director->setFrameSize(engine::Size(640, 1136));
+        director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        QelLayout::QelLayoutInit();
+        for (int id : {SCENE_LOGO, SCENE_HOME, SCENE_SELECT, SCENE_PLAY, SCENE_REST}) {
+            SceneManager::instance()->registerSceneFactory(static_cast<ESceneID>(id), [] { return TestScene::make(); });
+        }
+        enterScene(SCENE_SELECT);
+    }
+
+    void TearDown() override { resetAll(); }
+
+    static void resetAll() {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::current().drain();
+        UIFactory::destroyInstance();
+        UIManager::destroyInstance();
+        SceneManager::destroyInstance();
+        SoundManage::destroyInstance();
+        ConfigDataCenter::destroyInstance();
+        engine::NotificationCenter::getInstance()->reset();
+        engine::AudioEngine::getInstance()->reset();
+        engine::ui::LayoutLoader::purgeCache();
+        engine::sys::reset();
+        guiServices().reset();
+        QelLayout::QelLayoutReset();
+    }
+
+    // Switches to the scene and lets the switch take place.
+    void enterScene(int id) {
+        SceneManager::instance()->onStatusChanged(id);
+        step(1);
+    }
+
+    static void step(int frames, float dt = 1.f / 60.f) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Director::getInstance()->mainLoop(dt);
+        }
+    }
+    static void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+    static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+    static Form* open(int id) { return UIManager::instance()->findForm(id); }
+
+    // Taps the centre of a node through the event dispatcher.
+    static bool tapNode(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        return engine::Director::getInstance()->getEventDispatcher()->tap(centre);
+    }
+
+    // Every notification posted while the recorder lives.
+    struct PostRecorder {
+        std::vector<std::string> posts;
+        explicit PostRecorder(std::initializer_list<const char*> names) {
+            for (const char* name : names) {
+                engine::NotificationCenter::getInstance()->addObserver(
+                    this, [this, name](void*) { posts.push_back(name); }, name);
+            }
+        }
+        ~PostRecorder() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    };
+};

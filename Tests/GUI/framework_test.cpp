@@ -1,0 +1,298 @@
+// The screen framework: one screen per id, the registry when boxes of one id overlap, the NPC
+// unlock gate, the z-order of screens, the modal backdrop, pausing a tree, the back key and the
+// notification names.
+#include <set>
+
+#include "Engine/Actions.h"
+#include "Engine/EventListener.h"
+#include "GUI/Dialogs.h"
+#include "GUI/MessageBox.h"
+#include "GUI/ModalBackdrop.h"
+#include "GUI/NotifyNames.h"
+#include "GUI/SmallForms.h"
+#include "GuiFixture.h"
+
+namespace {
+
+using FrameworkTest = GuiTest;
+
+TEST_F(FrameworkTest, OpeningTheSameWindowTwiceReturnsNull) {
+    UIFactory* const factory = UIFactory::instance();
+    PlainForm<WINDOW_BAG>* const bag = factory->show<PlainForm<WINDOW_BAG>>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(open(WINDOW_BAG), bag);
+    EXPECT_EQ(factory->show<PlainForm<WINDOW_BAG>>(), nullptr);
+    EXPECT_NE(factory->showWinHelpForm(WINDOW_COOK), nullptr);
+    EXPECT_EQ(factory->showWinHelpForm(WINDOW_COOK), nullptr);
+    EXPECT_EQ(UIManager::instance()->openCount(WINDOW_BAG), 1u);
+
+    // Closed, the id is free again.
+    bag->removeFromParent();
+    step(1);
+    EXPECT_EQ(open(WINDOW_BAG), nullptr);
+    EXPECT_NE(factory->show<PlainForm<WINDOW_BAG>>(), nullptr);
+}
+
+TEST_F(FrameworkTest, ClosingABoxTakesOnlyItselfOutOfItsSlot) {
+    Form* const first = showMessageBox("first");
+    Form* const second = showMessageBox("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(open(WINDOW_DIALOG), second);
+
+    first->removeFromParent();  // the older box closes first: the newer one stays registered
+    step(1);
+    EXPECT_EQ(open(WINDOW_DIALOG), second);
+
+    Form* const third = showMessageBox("third");
+    third->removeFromParent();  // the newest closes: the one below is found again
+    step(1);
+    EXPECT_EQ(open(WINDOW_DIALOG), second);
+    second->removeFromParent();
+    step(1);
+    EXPECT_EQ(open(WINDOW_DIALOG), nullptr);
+}
+
+TEST_F(FrameworkTest, RegistryIgnoresIdsOutsideItsSlots) {
+    UIManager* const registry = UIManager::instance();
+    EXPECT_EQ(registry->findForm(-1), nullptr);
+    EXPECT_EQ(registry->findForm(101), nullptr);
+    registry->createForm(-1, nullptr);
+    registry->releaseForm(500, nullptr);
+    EXPECT_EQ(registry->openCount(101), 0u);
+}
+
+// "UnlockLevel" of row 1 (cooking, window 12) is chapter 1, level 3.
+TEST_F(FrameworkTest, UnlockGateOpensFromTheLevelOfItsRow) {
+    struct Case {
+        int reached;
+        bool opens;
+    };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{7, true}}) {
+        SCOPED_TRACE(c.reached);
+        int askedChapter = -1;
+        guiServices().chapterLevelReached = [&](int chapter) {
+            askedChapter = chapter;
+            return c.reached;
+        };
+        Form* const cook = UIFactory::instance()->show<PlainForm<WINDOW_COOK>>();
+        EXPECT_EQ(askedChapter, 1);
+        EXPECT_EQ(cook != nullptr, c.opens);
+        auto* const tip = dynamic_cast<DialogBase*>(open(WINDOW_DIALOG));
+        if (c.opens) {
+            EXPECT_EQ(tip, nullptr);
+            cook->removeFromParent();
+        } else {
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(tip->getContent(), "The cook opens after level 1-3.");
+            EXPECT_FALSE(tip->hasTwoButtons());
+            tip->removeFromParent();
+        }
+        step(1);
+    }
+}
+
+TEST_F(FrameworkTest, GateTableNamesTheGatedWindows) {
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_TREATMENT), NPC_UNLOCK_TREATMENT);
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_RANK), NPC_UNLOCK_RANK);
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_XINGZHOU), NPC_UNLOCK_XINGZHOU);
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_YX_COPY), NPC_UNLOCK_XINGZHOU);
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_BAG), -1);
+    EXPECT_EQ(UIFactory::npcGateForWindow(WINDOW_CHIHOU), -1);
+}
+
+TEST_F(FrameworkTest, ZOrderOfScreensInAScene) {
+    guiServices().chapterLevelReached = [](int) { return 99; };
+    UIFactory* const factory = UIFactory::instance();
+    Form* const first = factory->show<PlainForm<WINDOW_BAG>>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getLocalZOrder(), 1);
+    Form* const waiting = factory->showWaitingForm();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->getLocalZOrder(), 202);
+    Form* const pet = factory->show<PlainForm<WINDOW_PET>>();
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->getLocalZOrder(), 103);
+    Form* const exitQuestion = showMessageBox("leave?", AlertHandler(), MT_EXIT_YESNO);
+    ASSERT_NE(exitQuestion, nullptr);
+    EXPECT_EQ(exitQuestion->getLocalZOrder(), 255);
+    Form* const system = showMessageBox("system", AlertHandler(), MT_SYS_YES);
+    EXPECT_EQ(system->getLocalZOrder(), SceneManager::instance()->getOpenFormCount() + 200);
+    EXPECT_EQ(first->getParent(), scene());
+
+    // A new scene starts counting again: the screens its initialisation opens come first.
+    SceneManager::instance()->onStatusChanged(SCENE_HOME);
+    EXPECT_EQ(factory->show<PlainForm<WINDOW_SHOP>>()->getLocalZOrder(), 1);
+    EXPECT_EQ(factory->show<PlainForm<WINDOW_SHOP>>(), nullptr);
+}
+
+TEST_F(FrameworkTest, SwitchingToTheCurrentSceneChangesNothing) {
+    engine::Scene* const before = scene();
+    UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    SceneManager::instance()->onStatusChanged(SCENE_SELECT);
+    step(1);
+    EXPECT_EQ(scene(), before);
+    EXPECT_EQ(SceneManager::instance()->getOpenFormCount(), 1);
+}
+
+TEST_F(FrameworkTest, BackdropSwallowsTouchesUnlessHidden) {
+    int below = 0;
+    auto* const listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++below;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    Form* const bag = UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    EXPECT_EQ(bag->getBackdrop()->getOpacity(), Form::kBackdropOpacity);
+    EXPECT_EQ(bag->getBackdrop()->getLocalZOrder(), -1);
+    engine::Director::getInstance()->getEventDispatcher()->tap(engine::Vec2(300, 300));
+    EXPECT_EQ(below, 0);
+    bag->getBackdrop()->setVisible(false);
+    engine::Director::getInstance()->getEventDispatcher()->tap(engine::Vec2(300, 300));
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(FrameworkTest, RulesButtonOnTheListedScreensOnly) {
+    for (const int id : {WINDOW_CHIHOU, WINDOW_ZY_COPY, WINDOW_COOK}) {
+        EXPECT_TRUE(Form::hasRulesButton(id)) << id;
+    }
+    for (const int id : {WINDOW_TOUHU, WINDOW_ZY_COPY_TIPS, WINDOW_BAG}) {
+        EXPECT_FALSE(Form::hasRulesButton(id)) << id;
+    }
+    Form* const scout = UIFactory::instance()->show<PlainForm<WINDOW_CHIHOU>>();
+    ASSERT_NE(scout->getRulesButton(), nullptr);
+    EXPECT_EQ(scout->getRulesButton()->getLocalZOrder(), Form::kRulesButtonZ);
+    Form* const touhu = UIFactory::instance()->show<PlainForm<WINDOW_TOUHU>>();
+    EXPECT_EQ(touhu->getRulesButton(), nullptr);
+    touhu->removeFromParent();  // its backdrop would cover the scout screen
+    step(1);
+
+    // A tap on it opens the rules of its screen, and the click sounds as the touch begins.
+    engine::AudioEngine::getInstance()->clearEvents();
+    EXPECT_TRUE(tapNode(scout->getRulesButton()));
+    auto* const help = dynamic_cast<WinHelpForm*>(open(WINDOW_WIN_HELP));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getHelpOf(), WINDOW_CHIHOU);
+}
+
+TEST_F(FrameworkTest, NpcScreensGreetAndBidFarewell) {
+    EXPECT_EQ(Form::openVoices(WINDOW_COOK), (std::vector<std::string>{"npc_chuniang_hi1", "npc_chuniang_hi2"}));
+    EXPECT_EQ(Form::closeVoices(WINDOW_LAOHUNSHI),
+              (std::vector<std::string>{"npc_laohunshi_bye1", "npc_laohunshi_bye2"}));
+    EXPECT_TRUE(Form::openVoices(WINDOW_BAG).empty());
+}
+
+TEST_F(FrameworkTest, PausingATreeReachesEveryRunningNode) {
+    Form* const bag = UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    engine::Node* const child = engine::Node::create();
+    engine::Node* const grandchild = engine::Node::create();
+    bag->addChild(child);
+    child->addChild(grandchild);
+    int ticks = 0;
+    grandchild->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    step(2);
+    const int before = ticks;
+    PostRecorder posts({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
+
+    Form::operateAllSchedulerAndActions(bag, OPERATE_PAUSE);
+    step(3);
+    EXPECT_EQ(ticks, before);
+    EXPECT_TRUE(posts.posts.empty());  // not the battle scene
+    Form::operateAllSchedulerAndActions(bag, OPERATE_RESUME);
+    step(3);
+    EXPECT_GT(ticks, before);
+}
+
+TEST_F(FrameworkTest, PausingInTheBattleSetsTheFlagAndTellsTheHud) {
+    enterScene(SCENE_PLAY);
+    bool paused = false;
+    guiServices().setBattlePaused = [&](bool value) { paused = value; };
+    PostRecorder posts({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
+    engine::Node* const map = engine::Node::create();
+    scene()->addChild(map);
+    Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
+    EXPECT_TRUE(paused);
+    Form::operateAllSchedulerAndActions(map, OPERATE_RESUME);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(posts.posts, (std::vector<std::string>{NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE}));
+}
+
+struct BackKeyCase {
+    const char* what;
+    int loginState;
+    int sceneId;
+    bool questionOpen;
+    bool questionOpenAfter;
+    std::vector<std::string> posts;
+};
+
+TEST_F(FrameworkTest, BackKeyPolicy) {
+    const BackKeyCase cases[] = {
+        {"login pending", -1, SCENE_SELECT, false, false, {}},
+        {"login pending, question open", -1, SCENE_SELECT, true, true, {}},
+        {"logo scene", 0, SCENE_LOGO, false, false, {}},
+        {"town: opens the question", 0, SCENE_SELECT, false, true, {}},
+        {"town: closes the question", 0, SCENE_SELECT, true, false, {}},
+        {"battle: opens and pauses", 1, SCENE_PLAY, false, true, {NOT_PAUSE_GAME}},
+        {"battle: closes and resumes", 1, SCENE_PLAY, true, false, {NOT_RESUME_GAME}},
+    };
+    for (const BackKeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetAll();
+        SetUp();
+        enterScene(c.sceneId);
+        guiServices().platformLoginState = [&] { return c.loginState; };
+        if (c.questionOpen) {
+            ASSERT_NE(showMessageBoxID("Dialog49", AlertHandler(), MT_EXIT_YESNO), nullptr);
+        }
+        PostRecorder posts({NOT_PAUSE_GAME, NOT_RESUME_GAME});
+        engine::Director::getInstance()->getEventDispatcher()->releaseKey(engine::EventKeyboard::KeyCode::Back);
+        step(1);
+        EXPECT_EQ(open(WINDOW_EXIT_DIALOG) != nullptr, c.questionOpenAfter);
+        EXPECT_EQ(posts.posts, c.posts);
+    }
+}
+
+TEST_F(FrameworkTest, BackKeyTwiceOpensTheQuestionAnew) {
+    auto* const dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->releaseKey(engine::EventKeyboard::KeyCode::Back);
+    Form* const first = open(WINDOW_EXIT_DIALOG);
+    ASSERT_NE(first, nullptr);
+    dispatcher->releaseKey(engine::EventKeyboard::KeyCode::Back);
+    step(1);
+    EXPECT_EQ(open(WINDOW_EXIT_DIALOG), nullptr);
+    dispatcher->releaseKey(engine::EventKeyboard::KeyCode::Back);
+    EXPECT_NE(open(WINDOW_EXIT_DIALOG), nullptr);
+    dispatcher->pressKey(engine::EventKeyboard::KeyCode::Back);  // presses do nothing
+    EXPECT_NE(open(WINDOW_EXIT_DIALOG), nullptr);
+}
+
+TEST_F(FrameworkTest, NotificationNamesAreDistinctAndPrefixed) {
+    std::set<std::string> names;
+    for (const char* name : kAllNotificationNames) {
+        const std::string text(name);
+        names.insert(text);
+        const bool backKey = text == "Not_Pause_Game" || text == "Not_Resume_Game";
+        EXPECT_TRUE(backKey || text.rfind("NOTIFY_", 0) == 0) << text;
+    }
+    EXPECT_EQ(names.size(), kAllNotificationNames.size());
+}
+
+TEST_F(FrameworkTest, PropertyTextsAndSets) {
+    // Rows "item4"/"item5" are not in the text table: the name reads empty and the rest stays.
+    EXPECT_EQ(Form::getPropertyString({5.f, 12.7f}), "+12%");
+    EXPECT_EQ(Form::getPropertyString({9.f, 3.9f}), "Confirm+3");
+    guiServices().wornEquipId = [](int slot) { return slot < 2 ? 1001 : -1; };
+    EXPECT_EQ(Form::getTaozhuangCount(-1), 2);
+    EXPECT_EQ(Form::getTaozhuangCount(7), 0);
+}
+
+TEST_F(FrameworkTest, TagLookupGivesZeroWhenMissing) {
+    Form* const bag = UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    EXPECT_EQ(bag->getNodeWorldPosition(42).x, 0.f);
+    EXPECT_EQ(bag->getNodeSize(42).width, 0.f);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "SDK/SDKBase.h"
+
+void SDKBase::Pay(std::string, std::string, std::string, std::string, double, std::string) {}

@@ -23,6 +23,7 @@
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
+#include "Net/NetUiHooks.h"
 #include "SceneManager.h"
 #include "Sound/SoundManage.h"
 
@@ -78,6 +79,7 @@ protected:
         engine::ui::LayoutLoader::purgeCache();
         engine::sys::reset();
         guiServices().reset();
+        net::setNetUiHooks(nullptr);
         QelLayout::QelLayoutReset();
     }
 

@@ -4,6 +4,7 @@
 #include "Engine/UIButton.h"
 #include "Engine/UIHelper.h"
 #include "GUI/Dialogs.h"
+#include "GUI/GuiNetHooks.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ModalBackdrop.h"
 #include "GUI/NotifyNames.h"
@@ -279,6 +280,20 @@ TEST_F(DialogsTest, RulesWindowTakesItsTextAndClosesOnOk) {
     ASSERT_TRUE(tapNode(engine::ui::seekNodeByName(help->getBackground(), "Button_ok")));
     stepSeconds(0.5f);
     EXPECT_EQ(open(WINDOW_WIN_HELP), nullptr);
+}
+
+TEST_F(DialogsTest, NetworkLayerBoxesAnswerThroughTheirCallback) {
+    installGuiNetHooks();
+    int answer = -1;
+    net::netUiHooks().showMessageBox("Dialog49", net::kNetBoxTwoButtons, [&](int click) { answer = click; });
+    auto* const box = dynamic_cast<Dialog_YesNo*>(open(WINDOW_DIALOG));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContent(), "Log out of the game?");
+    stepSeconds(0.5f);
+    tapNode(button(box, "Button_no"));
+    EXPECT_EQ(answer, MBCLICK_NO);
+    net::netUiHooks().showWaiting();
+    EXPECT_NE(open(WINDOW_WAIT), nullptr);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "Config/ConfigDataCenter.h"
 #include "Engine/FileUtils.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 class ConfigFixture : public ::testing::Test {
 protected:
@@ -26,10 +25,10 @@ protected:
     }
 
     // Writes `bytes` to a fresh file under the test's temporary folder and returns its full path.
-    static std::string writeTemp(const std::string& name, const std::string& bytes) {
-        const std::string path = ::testing::TempDir() + "qel_config_" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
+    std::string writeTemp(const std::string& name, const std::string& bytes) const {
+        return temp_.write(name, bytes);
     }
+
+private:
+    testsupport::TempDir temp_;
 };

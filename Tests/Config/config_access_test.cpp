@@ -31,21 +31,7 @@ public:
 };
 
 // Counts error lines while it lives.
-class ErrorCounter {
-public:
-    ErrorCounter() {
-        previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string&, const std::string&) {
-            if (level == engine::LogLevel::Error) {
-                ++errors;
-            }
-        });
-    }
-    ~ErrorCounter() { engine::setLogSink(previous_); }
-    int errors = 0;
-
-private:
-    engine::LogSink previous_;
-};
+using ErrorCounter = testsupport::LogCapture;
 
 }  // namespace
 
@@ -143,7 +129,7 @@ TEST_F(ConfigFixture, EveryAccessorReturnsItsTableFromTheDataFolder) {
         JsonReader::instance()->open(file.path, root);
         EXPECT_TRUE(JsonReader::instance()->isCached(file.path)) << file.path;
     }
-    EXPECT_EQ(counter.errors, 0);
+    EXPECT_EQ(counter.errorCount(), 0);
     EXPECT_EQ(JsonReader::instance()->cachedCount(), 78u);
 }
 
@@ -248,14 +234,14 @@ TEST_F(ConfigFixture, UnusableFilesYieldAnEmptyTableOfTheirShapeLoggedOnceAndNot
                 EXPECT_TRUE(document.IsObject() && document.ObjectEmpty()) << bad.name;
             }
         }
-        EXPECT_EQ(counter.errors, 1) << bad.name;
+        EXPECT_EQ(counter.errorCount(), 1) << bad.name;
         EXPECT_FALSE(reader->isCached(path)) << bad.name;
     }
 
     ErrorCounter counter;
     EXPECT_TRUE(reader->open("Config/NoSuchTable.json", JsonRoot::Array).IsArray());
     EXPECT_TRUE(reader->open("Config/NoSuchTable.json", JsonRoot::Array).Empty());
-    EXPECT_EQ(counter.errors, 1) << "the file layer logs nothing of its own beyond the reader's line";
+    EXPECT_EQ(counter.errorCount(), 1) << "the file layer logs nothing of its own beyond the reader's line";
 }
 
 TEST_F(ConfigFixture, AFileRepairedAfterAFailureIsReadOnTheNextCall) {

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Engine/ClippingNode.h"
 #include "Engine/Director.h"
@@ -21,60 +17,41 @@
 #include "Engine/Scene.h"
 #include "Engine/Sprite.h"
 #include "Engine/Texture.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace engine;
-
-// The header of a PNG image of the given size: all the texture layer reads.
-std::string pngHeader(uint32_t width, uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (const uint32_t v : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
-    }
-    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');  // depth, colour type..., CRC
-    return bytes;
-}
+using testsupport::pngHeader;
 
 class NodeKinds : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance()->reset();
-        root = fs::temp_directory_path() / ("engine_kinds_" + std::to_string(::getpid()));
-        fs::create_directories(root / "res");
         write("res/icon.png", pngHeader(64, 32));
         FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setResourceRoot(root.string());
+        FileUtils::getInstance()->setResourceRoot(dir.path());
         TextureCache::getInstance()->reset();
         SpriteFrameCache::getInstance()->reset();
-        previousSink = setLogSink([this](LogLevel level, const std::string&, const std::string& line) {
-            if (level == LogLevel::Error) errors.push_back(line);
-        });
+        log.clear();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
         Director::getInstance()->reset();
-        setLogSink(previousSink);
         SpriteFrameCache::getInstance()->reset();
         TextureCache::getInstance()->reset();
         FileUtils::getInstance()->reset();
-        fs::remove_all(root);
     }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) { dir.write(name, bytes); }
     const DrawRecorder& frame(float dt = 1.f / 60) {
         Director::getInstance()->mainLoop(dt);
         return Director::getInstance()->getLastFrame();
     }
 
-    fs::path root;
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
     Scene* scene = nullptr;
-    std::vector<std::string> errors;
-    LogSink previousSink;
 };
 
 TEST_F(NodeKinds, SpriteFromAFileKnowsItsPathAndSizeAndIsDrawnCentredOnItsPosition) {
@@ -97,7 +74,7 @@ TEST_F(NodeKinds, SpriteFromAFileKnowsItsPathAndSizeAndIsDrawnCentredOnItsPositi
 TEST_F(NodeKinds, AMissingImageOrFrameLogsAndYieldsNull) {
     EXPECT_EQ(Sprite::create("res/missing.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
-    EXPECT_FALSE(errors.empty());
+    EXPECT_GT(log.errorCount(), 0);
 
     Sprite* sprite = Sprite::create("res/icon.png");
     EXPECT_FALSE(sprite->setTexture("res/missing.png"));
@@ -157,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NodeKinds, LabelRecordsItsTextFontColourAndOutline) {
     Label* label = Label::createWithTTF("Lv 12", "res/font/missing.ttf", 18);
     ASSERT_NE(label, nullptr);  // a missing font is logged, the label still made
-    EXPECT_FALSE(errors.empty());
+    EXPECT_GT(log.errorCount(), 0);
     label->setTextColor(Color4B(255, 255, 0, 255));
     label->enableOutline(Color4B(0, 0, 0, 255), 2);
     Node* holder = Node::create();
@@ -351,9 +328,9 @@ TEST_F(NodeKinds, ParticlesFromAFileTakeItsDurationAndAMissingFileYieldsNull) {
     ParticleSystem* rain = ParticleSystem::create("res/rain.plist");
     ASSERT_NE(rain, nullptr);
     EXPECT_EQ(rain->getDuration(), ParticleSystem::kDurationInfinity);
-    errors.clear();
+    log.clear();
     EXPECT_EQ(ParticleSystem::create("res/none.plist"), nullptr);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.errorCount(), 1);
 }
 
 }  // namespace

@@ -18,16 +18,10 @@ using engine::TextureCache;
 using testsupport::LogCapture;
 using testsupport::TempDir;
 
-std::string be32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-std::string be16(uint16_t v) { return {char(v >> 8), char(v)}; }
+using testsupport::be32;
+using testsupport::pngHeader;
 
-// The start of a PNG: signature and the IHDR chunk (the rest of the file is not read).
-std::string pngHeader(uint32_t w, uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
-           std::string("\x08\x06\x00\x00\x00", 5) + be32(0) + be32(0) + "IEND" + be32(0);
-}
+std::string be16(uint16_t v) { return {char(v >> 8), char(v)}; }
 
 // A JPEG start: SOI, an APP0 segment, a fill byte, then a baseline frame header.
 std::string jpegHeader(uint16_t w, uint16_t h, char sof = '\xC0') {

@@ -19,16 +19,7 @@ namespace {
 
 using engine::Vec2;
 
-// The smallest file the texture layer accepts as a PNG of w x h (it reads the header only).
-std::string pngHeader(unsigned w, unsigned h) {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (const unsigned v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
-    }
-    bytes += std::string(5, '\0');
-    return bytes;
-}
+using testsupport::pngHeader;
 
 class SpineCacheTest : public ::testing::Test {
 protected:

@@ -1,8 +1,9 @@
-// Helpers for the engine-service tests: a temporary directory removed at the end of the test, and
-// a log capture that collects the lines the code under test writes.
+// Helpers for the engine-service tests: a temporary directory removed at the end of the test, a
+// log capture that collects the lines the code under test writes, and the header of a PNG image.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,16 @@
 #include "Engine/Log.h"
 
 namespace testsupport {
+
+// Four bytes, most significant first, as PNG headers write their numbers.
+inline std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// The start of a w x h PNG: signature, the IHDR chunk and an empty IEND (the texture layer reads
+// the header only).
+inline std::string pngHeader(uint32_t w, uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be32(0) + be32(0) + "IEND" + be32(0);
+}
 
 class TempDir {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/QelString.h"
 #include "Config/JsonWraper.h"
 
 namespace {
@@ -90,7 +91,7 @@ std::size_t ConfigDataCenter::accessorCount() {
 }
 
 std::string ConfigDataCenter::rowKey(double id) {
-    return config::oneDecimalText(id);
+    return qel::QelString::double2String(id);
 }
 
 const rapidjson::Value* ConfigDataCenter::findRow(const rapidjson::Value& table, double id) {

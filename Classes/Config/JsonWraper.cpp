@@ -22,8 +22,6 @@ int truncateToInt(double value) {
 
 }  // namespace
 
-std::string oneDecimalText(double value) { return qel::QelString::double2String(value); }
-
 const rapidjson::Value* column(const rapidjson::Value* row, const char* key) {
     if (row == nullptr || key == nullptr || !row->IsObject()) {
         return nullptr;
@@ -75,7 +73,7 @@ std::string toStr(const rapidjson::Value* value, const std::string& fallback) {
         return text;
     }
     if (value->IsNumber()) {
-        return oneDecimalText(value->GetDouble());
+        return qel::QelString::double2String(value->GetDouble());
     }
     return fallback;
 }

@@ -14,15 +14,13 @@
 
 namespace config {
 
-// The "%0.1f" text of a number: the row name of a keyed table and the text form of a fraction.
-std::string oneDecimalText(double value);
-
 // The column `key` of `row`, or null when the row is no object or the column is missing or null.
 const rapidjson::Value* column(const rapidjson::Value* row, const char* key);
 
 int toInt(const rapidjson::Value* value, int fallback);
 float toFloat(const rapidjson::Value* value, float fallback);
-// Texts as they are; integers in decimal; other numbers in the "%0.1f" form.
+// Texts as they are; integers in decimal; other numbers in the "%0.1f" form
+// (qel::QelString::double2String, the row-key text).
 std::string toStr(const rapidjson::Value* value, const std::string& fallback);
 
 inline int readInt(const rapidjson::Value* row, const char* key, int fallback = 0) {

@@ -7,15 +7,13 @@
 
 #include <string>
 
+#include "Engine/Label.h"
 #include "Engine/Ref.h"
+#include "Engine/Sprite.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UIWidget.h"
 
 namespace engine {
-
-class Label;
-class Sprite;
-
 namespace ui {
 
 class Button : public Widget {

@@ -8,12 +8,10 @@
 #include <string>
 
 #include "Engine/Ref.h"
+#include "Engine/Sprite.h"
 #include "Engine/UIWidget.h"
 
 namespace engine {
-
-class Sprite;
-
 namespace ui {
 
 enum class TextureResType { Local, Plist };

@@ -9,12 +9,10 @@
 #include <string>
 
 #include "Engine/Ref.h"
+#include "Engine/Sprite.h"
 #include "Engine/UIWidget.h"
 
 namespace engine {
-
-class Sprite;
-
 namespace ui {
 
 enum class BackGroundColorType { None, Solid, Gradient };

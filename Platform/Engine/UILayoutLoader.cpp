@@ -9,10 +9,15 @@
 #include "Engine/Log.h"
 #include "Engine/Node.h"
 #include "Engine/UIButton.h"
+#include "Engine/UICheckBox.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutProperties.h"
+#include "Engine/UIListView.h"
+#include "Engine/UILoadingBar.h"
+#include "Engine/UIScrollView.h"
 #include "Engine/UIText.h"
+#include "Engine/UITextField.h"
 #include "Engine/UITimeline.h"
 #include "Engine/UIWidget.h"
 #include "rapidjson/document.h"
@@ -40,6 +45,12 @@ const NodeKind kKinds[] = {
     {"ImageView", []() -> Node* { return ImageView::create(); }},
     {"Text", []() -> Node* { return Text::create(); }},
     {"TextAtlas", []() -> Node* { return TextAtlas::create(); }},
+    {"TextField", []() -> Node* { return TextField::create(); }},
+    {"LoadingBar", []() -> Node* { return LoadingBar::create(); }},
+    {"CheckBox", []() -> Node* { return CheckBox::create(); }},
+    {"ScrollView", []() -> Node* { return ScrollView::create(); }},
+    {"ListView", []() -> Node* { return ListView::create(); }},
+    {"PageView", []() -> Node* { return PageView::create(); }},
 };
 
 const char* const kStructuralKeys[] = {"type", "name", "children"};

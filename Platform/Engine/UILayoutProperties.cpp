@@ -5,9 +5,14 @@
 
 #include "Engine/Node.h"
 #include "Engine/UIButton.h"
+#include "Engine/UICheckBox.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UILayout.h"
+#include "Engine/UIListView.h"
+#include "Engine/UILoadingBar.h"
+#include "Engine/UIScrollView.h"
 #include "Engine/UIText.h"
+#include "Engine/UITextField.h"
 #include "Engine/UIWidget.h"
 
 namespace engine {
@@ -63,7 +68,14 @@ bool textVAlignment(const std::string& text, TextVAlignment& out) {
 const PropertyInfo kTable[] = {
     // --- What a widget shows (before the size, which may override the shown image's size) ---
     {"image", PropertyKind::Text, 0, 0,
-     [](Node& n, const V& v) { return on<ImageView>(n, [&](ImageView& w) { w.loadTexture(v.text); }); }},
+     [](Node& n, const V& v) {
+         return on<ImageView>(n, [&](ImageView& w) { w.loadTexture(v.text); }) ||
+                on<LoadingBar>(n, [&](LoadingBar& w) { w.loadTexture(v.text); });
+     }},
+    {"background", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) { return on<CheckBox>(n, [&](CheckBox& w) { w.loadTextureBackGround(v.text); }); }},
+    {"cross", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) { return on<CheckBox>(n, [&](CheckBox& w) { w.loadTextureFrontCross(v.text); }); }},
     {"normal", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.loadTextureNormal(v.text); }); }},
     {"pressed", PropertyKind::Text, 0, 0,
@@ -84,9 +96,15 @@ const PropertyInfo kTable[] = {
          });
      }},
     {"font", PropertyKind::Text, 0, 0,
-     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setFontName(v.text); }); }},
+     [](Node& n, const V& v) {
+         return on<Text>(n, [&](Text& w) { w.setFontName(v.text); }) ||
+                on<TextField>(n, [&](TextField& w) { w.setFontName(v.text); });
+     }},
     {"fontSize", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setFontSize(v.numbers[0]); }); }},
+     [](Node& n, const V& v) {
+         return on<Text>(n, [&](Text& w) { w.setFontSize(v.numbers[0]); }) ||
+                on<TextField>(n, [&](TextField& w) { w.setFontSize(v.numbers[0]); });
+     }},
     {"charMap", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          return on<TextAtlas>(n, [&](TextAtlas& w) {
@@ -109,10 +127,20 @@ const PropertyInfo kTable[] = {
     {"text", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.setString(v.text); }) ||
-                on<TextAtlas>(n, [&](TextAtlas& w) { w.setString(v.text); });
+                on<TextAtlas>(n, [&](TextAtlas& w) { w.setString(v.text); }) ||
+                on<TextField>(n, [&](TextField& w) { w.setString(v.text); });
+     }},
+    {"placeholder", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) { return on<TextField>(n, [&](TextField& w) { w.setPlaceHolder(v.text); }); }},
+    {"maxLength", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) {
+         return on<TextField>(n, [&](TextField& w) { w.setMaxLength(static_cast<int>(v.numbers[0])); });
      }},
     {"textColor", PropertyKind::Numbers, 3, 4,
-     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setTextColor(color4(v)); }); }},
+     [](Node& n, const V& v) {
+         return on<Text>(n, [&](Text& w) { w.setTextColor(color4(v)); }) ||
+                on<TextField>(n, [&](TextField& w) { w.setTextColor(color4(v)); });
+     }},
     {"outlineColor", PropertyKind::Numbers, 3, 4,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.enableOutline(color4(v), w.getOutlineSize() > 0 ? w.getOutlineSize() : 1); });
@@ -174,6 +202,43 @@ const PropertyInfo kTable[] = {
     {"clipping", PropertyKind::Flag, 0, 0,
      [](Node& n, const V& v) { return on<Layout>(n, [&](Layout& w) { w.setClippingEnabled(v.flag); }); }},
 
+    {"percent", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { return on<LoadingBar>(n, [&](LoadingBar& w) { w.setPercent(v.numbers[0]); }); }},
+    {"barDirection", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) {
+         if (v.text != "left" && v.text != "right") return false;
+         return on<LoadingBar>(n, [&](LoadingBar& w) {
+             w.setDirection(v.text == "left" ? LoadingBar::Direction::Left : LoadingBar::Direction::Right);
+         });
+     }},
+    {"selected", PropertyKind::Flag, 0, 0,
+     [](Node& n, const V& v) { return on<CheckBox>(n, [&](CheckBox& w) { w.setSelected(v.flag); }); }},
+    {"scrollDirection", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) {
+         ScrollDirection direction;
+         if (v.text == "none") direction = ScrollDirection::None;
+         else if (v.text == "vertical") direction = ScrollDirection::Vertical;
+         else if (v.text == "horizontal") direction = ScrollDirection::Horizontal;
+         else if (v.text == "both") direction = ScrollDirection::Both;
+         else return false;
+         return on<ScrollView>(n, [&](ScrollView& w) { w.setDirection(direction); });
+     }},
+    {"itemsMargin", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { return on<ListView>(n, [&](ListView& w) { w.setItemsMargin(v.numbers[0]); }); }},
+    {"gravity", PropertyKind::Text, 0, 0,
+     [](Node& n, const V& v) {
+         static const struct { const char* name; ListViewGravity gravity; } kGravities[] = {
+             {"left", ListViewGravity::Left}, {"right", ListViewGravity::Right},
+             {"centerHorizontal", ListViewGravity::CenterHorizontal}, {"top", ListViewGravity::Top},
+             {"bottom", ListViewGravity::Bottom}, {"centerVertical", ListViewGravity::CenterVertical}};
+         for (const auto& entry : kGravities) {
+             if (v.text == entry.name) return on<ListView>(n, [&](ListView& w) { w.setGravity(entry.gravity); });
+         }
+         return false;
+     }},
+    {"scrollBar", PropertyKind::Flag, 0, 0,
+     [](Node& n, const V& v) { return on<ScrollView>(n, [&](ScrollView& w) { w.setScrollBarEnabled(v.flag); }); }},
+
     // --- Geometry ---
     {"size", PropertyKind::Numbers, 2, 2, [](Node& n, const V& v) { n.setContentSize(size2(v)); return true; }},
     {"anchor", PropertyKind::Numbers, 2, 2, [](Node& n, const V& v) { n.setAnchorPoint(vec2(v)); return true; }},
@@ -192,6 +257,9 @@ const PropertyInfo kTable[] = {
     {"z", PropertyKind::Numbers, 1, 1,
      [](Node& n, const V& v) { n.setLocalZOrder(static_cast<int>(v.numbers[0])); return true; }},
     {"tag", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setTag(static_cast<int>(v.numbers[0])); return true; }},
+
+    {"innerSize", PropertyKind::Numbers, 2, 2,
+     [](Node& n, const V& v) { return on<ScrollView>(n, [&](ScrollView& w) { w.setInnerContainerSize(size2(v)); }); }},
 
     // --- Look ---
     {"visible", PropertyKind::Flag, 0, 0, [](Node& n, const V& v) { n.setVisible(v.flag); return true; }},

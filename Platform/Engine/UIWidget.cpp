@@ -154,6 +154,7 @@ bool Widget::onTouchBegan(Touch* touch) {
     touchBeganPosition_ = point;
     touchMovePosition_ = point;
     setHighlighted(true);
+    handleOwnTouch(TouchEventType::Began, touch);
     propagate(TouchEventType::Began, touch);
     dispatch(TouchEventType::Began);
     return true;
@@ -163,6 +164,7 @@ void Widget::onTouchMoved(Touch* touch) {
     const RefPtr<Widget> keepAlive(this);
     touchMovePosition_ = touch->getLocation();
     setHighlighted(!stolen_ && hitTest(touchMovePosition_));
+    handleOwnTouch(TouchEventType::Moved, touch);
     propagate(TouchEventType::Moved, touch);
     dispatch(TouchEventType::Moved);
 }
@@ -172,7 +174,9 @@ void Widget::onTouchEnded(Touch* touch) {
     touchEndPosition_ = touch->getLocation();
     const bool inside = !stolen_ && hitTest(touchEndPosition_);
     setHighlighted(false);
+    handleOwnTouch(TouchEventType::Ended, touch);
     propagate(TouchEventType::Ended, touch);
+    if (inside) onTouchEndedInside();
     dispatch(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
@@ -180,6 +184,7 @@ void Widget::onTouchCancelled(Touch* touch) {
     const RefPtr<Widget> keepAlive(this);
     touchEndPosition_ = touch->getLocation();
     setHighlighted(false);
+    handleOwnTouch(TouchEventType::Canceled, touch);
     propagate(TouchEventType::Canceled, touch);
     dispatch(TouchEventType::Canceled);
 }

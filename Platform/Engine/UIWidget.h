@@ -135,6 +135,11 @@ protected:
     virtual void onSizeChanged() {}
     // The look (enabled, bright, highlighted) changed.
     virtual void onPressStateChanged() {}
+    // This widget's own touch, phase by phase, before the callbacks hear it (scroll views drag
+    // with it). A touch that ends inside reaches `onTouchEndedInside` before the callbacks too
+    // (check boxes toggle, text fields attach).
+    virtual void handleOwnTouch(TouchEventType /*type*/, Touch* /*touch*/) {}
+    virtual void onTouchEndedInside() {}
     // Sets the content size without touching the adaptation switch (for renderer-driven sizes).
     void setContentSizeFromRenderer(const Size& size);
     // Records a private renderer inside this widget's space under this widget's identity.

@@ -70,4 +70,14 @@ std::string joinText(const std::vector<std::string>& pieces, const char* delimit
     return out;
 }
 
+bool readIndexValuePair(const std::string& text, int& index, float& value) {
+    const std::vector<float> numbers = floatList(text);
+    if (numbers.size() < 2) {
+        return false;
+    }
+    index = static_cast<int>(numbers[0]);
+    value = numbers[1];
+    return true;
+}
+
 }  // namespace logic

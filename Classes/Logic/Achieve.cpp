@@ -1,0 +1,25 @@
+#include "Logic/Achieve.h"
+
+#include <algorithm>
+
+#include "Common/QelUtils.h"
+#include "Logic/HeroProperties.h"
+#include "Logic/IndexedValues.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/NumberLists.h"
+#include "Net/Messages.h"
+
+int Achieve::getAchieverLevel(int id) const { return logic::valueAt(levels_, id); }
+int Achieve::getChengjiuCount(int id) const { return logic::valueAt(counts_, id); }
+int Achieve::getIsGetChengjiu(int id) const { return logic::valueAt(states_, id); }
+void Achieve::setAchieverLevel(int id, int step) { logic::addValueAt(levels_, id, step); }
+void Achieve::setChengjiuCount(int id, int step) { logic::addValueAt(counts_, id, step); }
+void Achieve::setIsGetChengjiu(int id, int state) { logic::setValueAt(states_, id, state); }
+
+void Achieve::reqAchieveRefurbish() {
+    req_achieve_refurbish message;
+    message.achieve_levels = qel::QelUtils::SplitIntToString(levels_);
+    message.achieve_counts = qel::QelUtils::SplitIntToString(counts_);
+    message.achieve_claimed = qel::QelUtils::SplitIntToString(states_);
+    logic::net_calls::send(message, false);
+}

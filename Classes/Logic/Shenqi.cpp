@@ -1,0 +1,73 @@
+#include "Logic/Shenqi.h"
+
+#include <algorithm>
+
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Log.h"
+#include "Logic/HeroProperties.h"
+#include "Logic/IndexedValues.h"
+#include "Logic/NumberLists.h"
+#include "Logic/Player.h"
+
+void Shenqi::initShenqiLevel(const std::vector<int>& ranks, const std::vector<int>& levels) {
+    player_.shenqiStages = logic::exactOr(ranks, 7, 0);
+    player_.shenqiStars = logic::exactOr(levels, 7, 0);
+}
+
+namespace {
+// Applies base_j + factor x step_j of the two "index,value" lists of a row, times sign.
+void applyStepped(std::vector<float>& total, const rapidjson::Value* row, float factor, float sign) {
+    const std::vector<std::string> bases = logic::splitText(config::readStr(row, "xiedaiShuxingValue"), "|");
+    const std::vector<std::string> steps = logic::splitText(config::readStr(row, "xiedaiShuxingAddValue"), "|");
+    for (std::size_t j = 0; j < bases.size(); ++j) {
+        int index = 0;
+        float base = 0.0f;
+        if (!logic::readIndexValuePair(bases[j], index, base)) {
+            continue;
+        }
+        int stepIndex = 0;
+        float step = 0.0f;
+        if (j < steps.size()) {
+            logic::readIndexValuePair(steps[j], stepIndex, step);
+        }
+        logic::addToProperty(total, logic::targetsOfPropertyIndex(index), sign * (base + factor * step));
+    }
+}
+}  // namespace
+
+void Shenqi::applyCarried(float sign) {
+    const std::vector<int>& slots = player_.shenqiSlots;
+    std::vector<float> total = player_.totalProperty;
+    std::vector<int> ranks;
+    for (std::size_t s = 1; s < slots.size() && s < 3; ++s) {
+        const int artifact = slots[s];
+        if (artifact == -1) {
+            continue;
+        }
+        const rapidjson::Value* const row = ConfigDataCenter::rowAt(ConfigDataCenter::instance()->tblShenqi(), artifact);
+        if (row == nullptr) {
+            QEL_LOGE("carried artifact %d has no table row", artifact);
+            continue;
+        }
+        const int rank = logic::valueAt(player_.shenqiStages, artifact);
+        const int level = logic::valueAt(player_.shenqiStars, artifact);
+        ranks.push_back(rank);
+        applyStepped(total, row, static_cast<float>(rank * 10 + level - 11), sign);
+    }
+    const int formation = logic::valueAt(slots, 0, -1);
+    if (formation != -1 && ranks.size() == 2) {
+        const rapidjson::Value* const row = ConfigDataCenter::rowAt(ConfigDataCenter::instance()->tblShenqiShangzhen(), formation);
+        if (row == nullptr) {
+            QEL_LOGE("artifact formation %d has no table row", formation);
+        } else {
+            const int sum = ranks[0] + ranks[1];
+            const int step = (sum + 1) / 2 - 1;  // ceil(sum / 2) - 1 for ranks of 0 and above
+            applyStepped(total, row, static_cast<float>(step), sign);
+        }
+    }
+    player_.refreshVecTotalHeroProperty(total);
+}
+
+void Shenqi::clearShenqiPropertyValue() { applyCarried(-1.0f); }
+void Shenqi::refreshShenqiPropertyValue() { applyCarried(1.0f); }

@@ -1,0 +1,156 @@
+#include "Net/HttpProxy.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "Common/QelUtils.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Log.h"
+#include "Net/NetUiHooks.h"
+
+namespace net {
+namespace {
+
+// A reference on an engine object, taken and given up on the main thread: the answer's closure
+// shares it, and its last owner is the closure the main thread runs and destroys.
+struct Hold {
+    explicit Hold(engine::Ref* object) : object(object) {
+        if (object != nullptr) object->retain();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() {
+        if (object != nullptr) object->release();
+    }
+    engine::Ref* object;
+};
+
+}  // namespace
+
+const char* const HttpProxy::DATA_SPLITTER = "&";
+
+HttpProxy::HttpProxy() { initNetServer(); }
+
+HttpProxy::~HttpProxy() {
+    if (savedTarget_ != nullptr) savedTarget_->release();
+}
+
+void HttpProxy::initNetServer() {
+    const rapidjson::Value* row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblServer(), 0.0);
+    loginBaseUrl_ = config::readStr(row, "SERVER_LOGIN");
+    payBaseUrl_ = config::readStr(row, "SERVER_PAY");
+}
+
+void HttpProxy::setBaseUrls(const std::string& login, const std::string& pay) {
+    loginBaseUrl_ = login;
+    payBaseUrl_ = pay;
+}
+
+std::string HttpProxy::urlOf(int type, const std::string& id) const {
+    switch (type) {
+        case kRequestLogin:
+        case kRequestLoginAlt: return loginBaseUrl_ + id;
+        case kRequestPay: return payBaseUrl_ + id;
+        default: return {};
+    }
+}
+
+void HttpProxy::saveRequest(int type, engine::Ref* target, HttpCallback callback,
+                            const std::map<std::string, std::string>& params, int userData) {
+    if (target != nullptr) target->retain();
+    if (savedTarget_ != nullptr) savedTarget_->release();
+    savedTarget_ = target;
+    savedType_ = type;
+    savedParams_ = params;
+    savedCallback_ = callback;
+    savedUserData_ = userData;
+}
+
+int HttpProxy::sendRequest(int type, engine::Ref* target, HttpCallback callback,
+                           const std::map<std::string, std::string>& params, int userData) {
+    netUiHooks().showWaiting();
+    // Copies first: a retry passes the saved request itself.
+    const std::map<std::string, std::string> paramsCopy = params;
+    saveRequest(type, target, callback, paramsCopy, userData);
+    return sendRequest(type, target, callback, paramsCopy, userData, qel::QelUtils::ToJsonString(paramsCopy));
+}
+
+int HttpProxy::sendRequest(int type, engine::Ref* target, HttpCallback callback,
+                           const std::map<std::string, std::string>& params, int userData, const std::string& json) {
+    engine::HttpRequest request;
+    request.method = "POST";
+    const auto id = params.find("id");
+    request.url = urlOf(type, id != params.end() ? id->second : std::string());
+    request.body = json;
+    const Pending pending{target, callback, userData};
+    auto self = std::make_shared<Hold>(this);
+    auto keepTarget = std::make_shared<Hold>(target);
+    engine::HttpClient::getInstance()->send(
+        std::move(request), [self = std::move(self), keepTarget = std::move(keepTarget),
+                             pending](const engine::HttpResponse& response) {
+            static_cast<HttpProxy*>(self->object)->onHttpRequestCompleted(response, pending);
+        });
+    return 0;
+}
+
+void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, const Pending& pending) {
+    netUiHooks().hideWaiting();
+    if (!response.tag.empty()) QEL_LOGI("%s completed", response.tag.c_str());
+    if (!response.succeeded) {
+        QEL_LOGW("response failed");
+        QEL_LOGW("error buffer: %s", response.errorText.c_str());
+        netUiHooks().showMessageBox("Dialog22", kNetBoxTwoButtons,
+                                    [this](int click) { onNetMessageCallBack(click, nullptr); });
+        return;
+    }
+    rapidjson::Document answer;
+    answer.Parse(response.body.c_str(), response.body.size());
+    const rapidjson::Value* flag = !answer.HasParseError() && answer.IsObject() ? &answer : nullptr;
+    if (flag != nullptr && answer.HasMember("ackMsgFlag") && !answer["ackMsgFlag"].IsInt()) flag = nullptr;
+    if (flag == nullptr) {
+        QEL_LOGW("web answer is not a JSON object of the expected members (%zu bytes)", response.body.size());
+        netUiHooks().showMessageBox("Dialog25", kNetBoxOneButton,
+                                    [this](int click) { onNetDataErrorCallBack(click, nullptr); });
+        return;
+    }
+    const int ackFlag = jsonInt(answer, "ackMsgFlag");
+    if (ackFlag == 0) {
+        if (pending.target != nullptr && pending.callback != nullptr) {
+            (pending.target->*pending.callback)(true, answer, reinterpret_cast<void*>(static_cast<intptr_t>(pending.userData)));
+        }
+        return;
+    }
+    if (ackFlag == 2) {
+        netUiHooks().showMessageBox("Dialog51", kNetBoxOneButton, nullptr);
+        return;
+    }
+    netUiHooks().showMessageBox("Dialog25", kNetBoxTwoButtons,
+                                [this](int click) { onNetDataErrorCallBack(click, nullptr); });
+}
+
+void HttpProxy::onNetMessageCallBack(int click, void*) {
+    if (click == kNetBoxYes) {
+        sendRequest(savedType_, savedTarget_, savedCallback_, savedParams_, savedUserData_);
+        return;
+    }
+    netUiHooks().endApplication();
+}
+
+void HttpProxy::onNetDataErrorCallBack(int, void*) {}
+
+int jsonInt(const rapidjson::Value& object, const char* member, int fallback) {
+    if (!object.IsObject()) return fallback;
+    const auto found = object.FindMember(member);
+    return found != object.MemberEnd() && found->value.IsInt() ? found->value.GetInt() : fallback;
+}
+
+std::string jsonText(const rapidjson::Value& object, const char* member, const std::string& fallback) {
+    if (!object.IsObject()) return fallback;
+    const auto found = object.FindMember(member);
+    return found != object.MemberEnd() && found->value.IsString()
+               ? std::string(found->value.GetString(), found->value.GetStringLength())
+               : fallback;
+}
+
+}  // namespace net

@@ -12,10 +12,10 @@ namespace {
 constexpr long kMaxField = 1024;  // largest width or precision a format may ask for
 
 // One conversion as parsed from the format: the text it was written as, and the printf
-// specification to format it with on its own.
+// conversion to format it with on its own.
 struct Conversion {
     std::size_t length = 0;  // characters of the format it spans, "%" included
-    std::string spec;        // rebuilt specification for snprintf, e.g. "%-5lld"
+    std::string printfForm;  // the conversion rebuilt for snprintf, e.g. "%-5lld"
     char letter = '\0';
     bool literalPercent = false;
     bool supported = false;
@@ -26,14 +26,14 @@ struct Conversion {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a run of digits; false when it exceeds kMaxField.
-bool readField(const std::string& format, std::size_t& at, std::string& spec) {
+bool readField(const std::string& format, std::size_t& at, std::string& out) {
     long value = 0;
     while (at < format.size() && isDigit(format[at])) {
         value = value * 10 + (format[at] - '0');
         if (value > kMaxField) {
             return false;
         }
-        spec += format[at++];
+        out += format[at++];
     }
     return true;
 }
@@ -53,16 +53,16 @@ Conversion parseConversion(const std::string& format, std::size_t start) {
         c.literalPercent = true;
         return finish(true);
     }
-    c.spec = "%";
+    c.printfForm = "%";
     while (at < format.size() && std::strchr("-+ #0", format[at]) != nullptr) {
-        c.spec += format[at++];
+        c.printfForm += format[at++];
     }
-    if (!readField(format, at, c.spec)) {
+    if (!readField(format, at, c.printfForm)) {
         return finish(false);
     }
     if (at < format.size() && format[at] == '.') {
-        c.spec += format[at++];
-        if (!readField(format, at, c.spec)) {
+        c.printfForm += format[at++];
+        if (!readField(format, at, c.printfForm)) {
             return finish(false);
         }
     }
@@ -88,7 +88,7 @@ Conversion parseConversion(const std::string& format, std::size_t start) {
         }
         c.needs = FormatArg::Kind::Integer;
         c.wideInteger = longModifier;
-        c.spec += longModifier ? "ll" : modifier;
+        c.printfForm += longModifier ? "ll" : modifier;
     } else if (c.letter == 'c') {
         if (!modifier.empty()) {
             return finish(false);
@@ -107,19 +107,19 @@ Conversion parseConversion(const std::string& format, std::size_t start) {
     } else {
         return finish(false);
     }
-    c.spec += c.letter;
+    c.printfForm += c.letter;
     return finish(true);
 }
 
 template <class Value>
-void appendFormatted(std::string& out, const std::string& spec, Value value) {
-    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+void appendFormatted(std::string& out, const std::string& conversion, Value value) {
+    const int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
     if (length <= 0) {
         return;
     }
     const std::size_t old = out.size();
     out.resize(old + static_cast<std::size_t>(length));
-    std::snprintf(&out[old], static_cast<std::size_t>(length) + 1, spec.c_str(), value);
+    std::snprintf(&out[old], static_cast<std::size_t>(length) + 1, conversion.c_str(), value);
 }
 
 void appendArgument(std::string& out, const Conversion& c, const FormatArg& arg) {
@@ -127,20 +127,20 @@ void appendArgument(std::string& out, const Conversion& c, const FormatArg& arg)
     switch (c.needs) {
         case FormatArg::Kind::Integer:
             if (c.wideInteger && isUnsigned) {
-                appendFormatted(out, c.spec, static_cast<unsigned long long>(arg.integer()));
+                appendFormatted(out, c.printfForm, static_cast<unsigned long long>(arg.integer()));
             } else if (c.wideInteger) {
-                appendFormatted(out, c.spec, arg.integer());
+                appendFormatted(out, c.printfForm, arg.integer());
             } else if (isUnsigned) {
-                appendFormatted(out, c.spec, static_cast<unsigned>(arg.integer()));
+                appendFormatted(out, c.printfForm, static_cast<unsigned>(arg.integer()));
             } else {
-                appendFormatted(out, c.spec, static_cast<int>(arg.integer()));
+                appendFormatted(out, c.printfForm, static_cast<int>(arg.integer()));
             }
             return;
         case FormatArg::Kind::Real:
-            appendFormatted(out, c.spec, arg.real());
+            appendFormatted(out, c.printfForm, arg.real());
             return;
         case FormatArg::Kind::Text:
-            appendFormatted(out, c.spec, arg.text().c_str());
+            appendFormatted(out, c.printfForm, arg.text().c_str());
             return;
     }
 }

@@ -71,13 +71,15 @@ TEST_F(SpineDataTest, PreloadListsAndSkillEffectsLoad) {
     }
     const rapidjson::Document& skills = ConfigDataCenter::instance()->skillItems();
     for (const auto& skill : skills.GetArray()) {
+        // One file holds every name of the row; several files pair with the names one by one.
         const auto files = qel::QelUtils::SplitString(skill["EffectAniFile"].GetString(), "\n");
         const auto names = qel::QelUtils::SplitString(skill["EffectAniName"].GetString(), "\n");
-        ASSERT_EQ(files.size(), names.size());
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const engine::skel::SkeletonData* data = load(files[i]);
-            ASSERT_NE(data, nullptr) << files[i];
-            EXPECT_NE(data->findAnimation(names[i]), nullptr) << files[i] << " " << names[i];
+        ASSERT_TRUE(files.size() == 1 || files.size() == names.size()) << skill["ID"].GetInt();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& file = files.size() == 1 ? files[0] : files[i];
+            const engine::skel::SkeletonData* data = load(file);
+            ASSERT_NE(data, nullptr) << file;
+            EXPECT_NE(data->findAnimation(names[i]), nullptr) << file << " " << names[i];
         }
     }
 }

@@ -48,16 +48,20 @@ SKILL_EFFECTS = {   # per skin: one line per skill, variants by "|", entries by 
 
 SKILLS = [
     ("Flame Burst", "fire and steel that stuns", "res/spine/skill_yanpo", "yanpo", 1),
-    ("Tiger Dash", "a dash that carries you through the enemies", "res/spine/skill_huben", "huben", 1),
+    ("Tiger Dash", "a dash that carries you through the enemies", "res/spine/skill_huben",
+     "huben\nhuben_loop\nhuben_end", 1),
     ("Soul Chain", "a fire hit, then a hit that heals you", "res/spine/skill_shihunlian", "shihunlian", 3),
     ("Frost Slash", "ice and steel that slow", "res/spine/skill_shuangzhan", "shuangzhan", 3),
-    ("Ice Body", "less physical damage and healing over time", "res/spine/skill_binghunti", "binghunti", 5),
+    ("Ice Body", "less physical damage and healing over time", "res/spine/skill_binghunti",
+     "binghunti\nbinghunti_end", 5),
     ("Venom Eye", "poison and steel that poison over time", "res/spine/skill_duyan", "duyan", 8),
     ("Thunder Tomb", "thunder and steel", "res/spine/skill_leizang", "leizang", 10),
-    ("Demon Body", "less elemental damage and super armour", "res/spine/skill_xieshenti", "xieshenti", 12),
+    ("Demon Body", "less elemental damage and super armour", "res/spine/skill_xieshenti",
+     "xieshenti\nxieshenti_end", 12),
     ("Fire Chant", "three fire hits", "res/spine/skill_huochan_1\nres/spine/skill_huochan_2",
      "huochan_1\nhuochan_2", 15),
-    ("Ghost Guard", "a guard that fights ahead of you", "res/spine/skill_guinu", "guinu", 18),
+    ("Ghost Guard", "a guard that fights ahead of you", "res/spine/skill_guinu",
+     "guinu\nguinu_tiao\nguinu_idle\nguinu_shouji\nguinu_siwang", 18),
     ("Thunder Roam", "a thunder strike", "res/spine/skill_leiyou", "leiyou", 20),
 ]
 

@@ -221,17 +221,17 @@ int ListView::itemIndexContaining(const Node* node) const {
 void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     const bool wasDragging = isDragging();
     ScrollView::interceptTouchEvent(type, sender, touch);
-    if (!listCallback_ || sender == this) return;
+    if (sender == this) return;
     const int index = itemIndexContaining(sender);
     if (index < 0) return;
     const RefPtr<ListView> keepAlive(this);
     const EventCallback callback = listCallback_;
     if (type == TouchEventType::Began) {
         selected_ = index;
-        callback(this, ListViewEventType::SelectedItemStart);
+        if (callback) callback(this, ListViewEventType::SelectedItemStart);
     } else if (type == TouchEventType::Ended && !wasDragging && sender->hitTest(touch->getLocation())) {
         selected_ = index;
-        callback(this, ListViewEventType::SelectedItemEnd);
+        if (callback) callback(this, ListViewEventType::SelectedItemEnd);
     }
 }
 

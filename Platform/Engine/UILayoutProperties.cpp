@@ -130,6 +130,8 @@ const PropertyInfo kTable[] = {
                 on<TextAtlas>(n, [&](TextAtlas& w) { w.setString(v.text); }) ||
                 on<TextField>(n, [&](TextField& w) { w.setString(v.text); });
      }},
+    {"areaSize", PropertyKind::Numbers, 2, 2,
+     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setTextAreaSize(size2(v)); }); }},
     {"placeholder", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) { return on<TextField>(n, [&](TextField& w) { w.setPlaceHolder(v.text); }); }},
     {"maxLength", PropertyKind::Numbers, 1, 1,

@@ -8,6 +8,7 @@
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/Scheduler.h"
+#include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
 #include "GUI/NotifyNames.h"
 #include "GUI/SceneBase.h"
@@ -141,4 +142,13 @@ void SDKMgr::Pay(std::string serverId, std::string orderId, std::string itemId) 
         return;
     }
     implementation_->Pay(loginService_->getUserId(), serverId, orderId, itemId, priceValue, nameText);
+}
+
+void SDKMgr::installGuiServices() {
+    GuiServices& services = guiServices();
+    services.sdkLogout = [] { SDKMgr::instance()->Logout(); };
+    services.platformLoginState = [] {
+        const SDKLoginService* const login = SDKMgr::instance()->getLoginService();
+        return login == nullptr ? SDKLoginService::kStateFailed : login->getSDKLoginState();
+    };
 }

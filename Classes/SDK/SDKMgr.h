@@ -65,6 +65,10 @@ public:
 
     SDKBase* getImplementation() const { return implementation_.get(); }
 
+    // Points the screen framework's SDK hooks here: the back key's log-out question and the
+    // platform-login state it reads (0 while no login service is registered).
+    static void installGuiServices();
+
 private:
     friend class qel::Singleton<SDKMgr, engine::Ref>;
     SDKMgr();

@@ -268,16 +268,17 @@ void GameServer::handleFrame(const std::vector<char>& payload) {
 
     std::optional<std::int32_t> forced;
     std::chrono::milliseconds delay{0};
+    bool drop = false;
     {
         const std::lock_guard<std::mutex> lock(scriptMutex_);
-        if (script_.dropOn.count(info->name) != 0) {
-            script_.dropOn.erase(info->name);
-            closeClient("dropped by the script");
-            return;
-        }
-        if (script_.silent.count(info->name) != 0) return;
+        drop = script_.dropOn.erase(info->name) != 0;
+        if (!drop && script_.silent.count(info->name) != 0) return;
         if (const auto found = script_.results.find(info->name); found != script_.results.end()) forced = found->second;
         if (const auto found = script_.delays.find(info->name); found != script_.delays.end()) delay = found->second;
+    }
+    if (drop) {
+        closeClient("dropped by the script");
+        return;
     }
     std::optional<WireBody> answer = answerFor(request, forced);
     if (answer) queueAnswer(std::move(*answer), delay);

@@ -1,0 +1,95 @@
+// Transport speed on loopback: the round trip of one request through the client's queues and
+// network thread, the local game server and `dispatch` (median and 99th percentile are reported
+// by the repetitions' statistics), and how many received messages per second `dispatch` hands to
+// the main thread after a burst from the server.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "Engine/Director.h"
+#include "Engine/Log.h"
+#include "Engine/Scheduler.h"
+#include "Net/LoginSignature.h"
+#include "Net/Messages.h"
+#include "Net/NetUiHooks.h"
+#include "Net/SocketProxy.h"
+#include "TestServer/GameServer.h"
+
+namespace {
+
+struct Loop {
+    Loop() {
+        engine::setLogLevel(engine::LogLevel::Warn);
+        server.tokens()->remember("10001", "tok");
+        server.start();
+        server.editState([](testserver::PlayerState& state) { state.setBalances(2000000000, 0, 0); });
+        SocketProxy* proxy = SocketProxy::instance();
+        proxy->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
+            return SocketProxy::ServerEndpoint{"127.0.0.1", server.port(), 200};
+        });
+        proxy->setDispatchFunction([this](INetPacket&) {
+            ++handled;
+            return true;
+        });
+        proxy->run();
+        req_login_server login;
+        login.user_id = "10001";
+        login.login_sign = net::loginSignature("tok", "10001");
+        proxy->sendPacket(&login, false);
+        waitFor(1);
+    }
+    ~Loop() {
+        SocketProxy::destroyInstance();
+        server.stop();
+    }
+    // Runs the main thread's frame work until `count` messages have been handled.
+    void waitFor(long count) {
+        while (handled < count) SocketProxy::instance()->dispatch(0.f);
+    }
+    testserver::GameServer server;
+    long handled = 0;
+};
+
+void BM_RoundTrip(benchmark::State& state) {
+    Loop loop;
+    std::vector<double> micros;
+    req_equip_strengthen request;
+    request.gold_cost = 1;
+    request.material.key = -1;
+    request.worn_entry.key = -1;
+    request.bag_entry.key = -1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        SocketProxy::instance()->sendPacket(&request, false);
+        loop.waitFor(loop.handled + 1);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    }
+}
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_BurstToMainThread(benchmark::State& state) {
+    Loop loop;
+    const int burst = static_cast<int>(state.range(0));
+    std::vector<char> frames;
+    const std::vector<char> one = testserver::rawFrame(4, 1, {});
+    for (int i = 0; i < burst; ++i) frames.insert(frames.end(), one.begin(), one.end());
+    for (auto _ : state) {
+        const long target = loop.handled + burst;
+        loop.server.pushRaw(frames);
+        loop.waitFor(target);
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+}
+BENCHMARK(BM_BurstToMainThread)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,10 +1,14 @@
 #include "Engine/FileUtils.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Engine/Log.h"
 
@@ -136,19 +140,34 @@ bool isRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        out.clear();
-        return false;
+enum class ReadResult { Read, Missing, Failed };
+
+// Reads the whole regular file at `path` into `out` (a byte vector or a text) with one open, one
+// fstat and as many reads as it takes; a missing file or one that is no regular file is Missing.
+template <class Bytes>
+ReadResult readWholeFile(const std::string& path, Bytes& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadResult::Missing;
     }
-    return true;
+    out.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::read(fd, reinterpret_cast<char*>(&out[0]) + done, out.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != out.size()) {
+        out.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
 }
 
 }  // namespace
@@ -195,39 +214,43 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
 
-bool FileUtils::readBytes(const std::string& filename, std::vector<uint8_t>& out) const {
+// An absolute name is opened as it is (the open tells whether it exists); a relative one is
+// found along the search paths first.
+template <class Bytes>
+bool FileUtils::readWhole(const std::string& filename, Bytes& out) const {
     out.clear();
-    const std::string path = fullPathForFilename(filename);
-    if (path.empty()) {
+    const bool absolute = !filename.empty() && fs::path(filename).is_absolute();
+    const std::string path = absolute ? filename : fullPathForFilename(filename);
+    const ReadResult result = path.empty() ? ReadResult::Missing : readWholeFile(path, out);
+    if (result == ReadResult::Missing) {
         QEL_LOGE("file not found: %s", filename.c_str());
         return false;
     }
-    std::vector<uint8_t> raw;
-    if (!readWholeFile(path, raw)) {
+    if (result == ReadResult::Failed) {
         QEL_LOGE("cannot read file: %s", path.c_str());
         return false;
     }
-    const bool isSigned = !signature_.empty() && raw.size() >= signature_.size() &&
-                          std::memcmp(raw.data(), signature_.data(), signature_.size()) == 0;
-    if (!isSigned) {
-        out.swap(raw);
-        return true;
-    }
+    const bool isSigned = !signature_.empty() && out.size() >= signature_.size() &&
+                          std::memcmp(out.data(), signature_.data(), signature_.size()) == 0;
+    if (!isSigned) return true;
     const std::size_t headerSize = signature_.size();
-    if (!xxtea::decrypt(raw.data() + headerSize, raw.size() - headerSize, key_, out)) {
-        QEL_LOGE("damaged encrypted file: %s (%zu bytes)", path.c_str(), raw.size());
+    std::vector<uint8_t> plain;
+    const auto* const cipher = reinterpret_cast<const uint8_t*>(out.data()) + headerSize;
+    if (!xxtea::decrypt(cipher, out.size() - headerSize, key_, plain)) {
+        QEL_LOGE("damaged encrypted file: %s (%zu bytes)", path.c_str(), out.size());
         out.clear();
         return false;
     }
+    out.assign(plain.begin(), plain.end());
     return true;
 }
 
+bool FileUtils::readBytes(const std::string& filename, std::vector<uint8_t>& out) const {
+    return readWhole(filename, out);
+}
+
 bool FileUtils::readText(const std::string& filename, std::string& out) const {
-    out.clear();
-    std::vector<uint8_t> bytes;
-    if (!readBytes(filename, bytes)) return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
+    return readWhole(filename, out);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -58,6 +58,9 @@ private:
     FileUtils() = default;
     // A search directory as a usable path: absolute as it is, relative under the root.
     std::string resolveDirectory(const std::string& dir) const;
+    // The one whole-file read behind readBytes and readText, into either kind of buffer.
+    template <class Bytes>
+    bool readWhole(const std::string& filename, Bytes& out) const;
 
     std::string resourceRoot_;
     std::string writablePath_;

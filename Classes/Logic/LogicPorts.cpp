@@ -76,6 +76,7 @@ bool isWindowOpen(int windowId) { return callOr(screenStorage().isWindowOpen, "s
 void startGameFromHome() { callIfSet(screenStorage().startGameFromHome, "home screen start"); }
 void hideWaitingForm() { callIfSet(screenStorage().hideWaitingForm, "waiting form"); }
 void showExitWindow(const char* textId) { callIfSet(screenStorage().showExitWindow, "exit window", textId); }
+void showMessageBox(const char* textId) { callIfSet(screenStorage().showMessageBox, "message box", textId); }
 bool hasHud() {
     // No HUD is the normal state outside the battle and the hubs: not worth a warning.
     return screenStorage().hasHud ? screenStorage().hasHud() : false;

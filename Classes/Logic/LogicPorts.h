@@ -34,6 +34,8 @@ struct ScreenPort {
     std::function<void()> hideWaitingForm;
     // The exit window with a text id such as "Dialog24"; its answer ends the application.
     std::function<void(const char* textId)> showExitWindow;
+    // A one-button message box with a text id such as "Dialog38".
+    std::function<void(const char* textId)> showMessageBox;
     // The HUD of the running scene: whether there is one, the current scene id, and the redraw of
     // its blood bar from the player's current and maximum blood.
     std::function<bool()> hasHud;
@@ -60,6 +62,7 @@ bool isWindowOpen(int windowId);
 void startGameFromHome();
 void hideWaitingForm();
 void showExitWindow(const char* textId);
+void showMessageBox(const char* textId);
 bool hasHud();
 int currentSceneId();
 void setHudBlood(float blood, float maxBlood);

@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> buffer(body.size() + 16);
     ByteArray out(buffer.data(), static_cast<int>(buffer.size()));
     message->encode(out);
-    if (out.writePosition() != consumed || std::memcmp(buffer.data(), body.data(), static_cast<std::size_t>(consumed)) != 0) {
+    // An empty body has no data pointer to compare, and nothing to compare.
+    const bool sameBytes =
+        consumed == 0 || std::memcmp(buffer.data(), body.data(), static_cast<std::size_t>(consumed)) == 0;
+    if (out.writePosition() != consumed || !sameBytes) {
         __builtin_trap();
     }
     if (message->tostring().empty()) __builtin_trap();

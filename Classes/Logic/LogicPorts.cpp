@@ -85,6 +85,17 @@ int currentSceneId() { return screenStorage().currentSceneId ? screenStorage().c
 void setHudBlood(float blood, float maxBlood) {
     callIfSet(screenStorage().setHudBlood, "HUD blood bar", blood, maxBlood);
 }
+void showMailForm() { callIfSet(screenStorage().showMailForm, "mail screen"); }
+void refreshMailContent(int mailId) { callIfSet(screenStorage().refreshMailContent, "mail detail panel", mailId); }
+void refreshMailAttach(const MailGrant& grant) {
+    callIfSet(screenStorage().refreshMailAttach, "mail attachment panel", grant);
+}
+void refreshMailList() { callIfSet(screenStorage().refreshMailList, "mail list"); }
+void showRankForm() { callIfSet(screenStorage().showRankForm, "ranking screen"); }
+void showRoleInfoForm(const obj_rank_playerinfo& profile) {
+    callIfSet(screenStorage().showRoleInfoForm, "player-info screen", profile);
+}
+void changeScene(int sceneId) { callIfSet(screenStorage().changeScene, "scene switch", sceneId); }
 }  // namespace screen_calls
 
 }  // namespace logic

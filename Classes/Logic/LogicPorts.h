@@ -8,7 +8,13 @@
 
 #include <functional>
 
+#include "Net/NetRecords.h"
+
 class INetPacket;
+
+namespace logic {
+struct MailGrant;
+}
 
 namespace logic {
 
@@ -41,6 +47,16 @@ struct ScreenPort {
     std::function<bool()> hasHud;
     std::function<int()> currentSceneId;
     std::function<void(float blood, float maxBlood)> setHudBlood;
+
+    // Mail, rankings and profiles: the screens the answers of these services open or refresh.
+    std::function<void()> showMailForm;
+    std::function<void(int mailId)> refreshMailContent;
+    // The attachments of the listed mails were taken (or refused as a whole, see MailGrant).
+    std::function<void(const MailGrant& grant)> refreshMailAttach;
+    std::function<void()> refreshMailList;
+    std::function<void()> showRankForm;
+    std::function<void(const obj_rank_playerinfo& profile)> showRoleInfoForm;
+    std::function<void(int sceneId)> changeScene;
 };
 
 NetPort& netPort();
@@ -66,9 +82,18 @@ void showMessageBox(const char* textId);
 bool hasHud();
 int currentSceneId();
 void setHudBlood(float blood, float maxBlood);
+void showMailForm();
+void refreshMailContent(int mailId);
+void refreshMailAttach(const MailGrant& grant);
+void refreshMailList();
+void showRankForm();
+void showRoleInfoForm(const obj_rank_playerinfo& profile);
+void changeScene(int sceneId);
 }  // namespace screen_calls
 
 // Window ids the handlers look for.
 constexpr int kHomeWindowId = 1;
+constexpr int kMailWindowId = 77;
+constexpr int kTrialLobbySceneId = 7;
 
 }  // namespace logic

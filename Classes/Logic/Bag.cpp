@@ -1,14 +1,136 @@
 #include "Logic/Bag.h"
 
+#include <algorithm>
+#include <set>
+
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
 #include "Engine/Log.h"
+#include "Logic/Equip.h"
+#include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
+#include "Net/Messages.h"
 
 using logic::BagItemList;
 using logic::BagItemPtr;
 
-Bag::Bag() : recastSourceIndex(3, -1), composeSourceIndex(5, -1) {}
+namespace logic {
+
+obj_bag_keyValue slotChange(const obj_bag_item& item) { return obj_bag_keyValue{item.index, Bag::changeBagItemToString(item)}; }
+
+}  // namespace logic
+
+namespace {
+
+// The table row of an item's kind, or null for kinds without one.
+const rapidjson::Value* rowOf(int type, int id) {
+    ConfigDataCenter* const tables = ConfigDataCenter::instance();
+    switch (type) {
+        case logic::kItemEquip:
+            return ConfigDataCenter::findRow(tables->equip(), id);
+        case logic::kItemPlain:
+            return ConfigDataCenter::findRow(tables->tblItem(), id);
+        case logic::kItemStar:
+            return ConfigDataCenter::findRow(tables->tblXingzhouItem(), id);
+        default:
+            return nullptr;
+    }
+}
+
+// The order keys of one item: higher first in every position.
+struct SortKey {
+    int type = 0;
+    int quality = 0;
+    int levelId = 0;
+    int third = 0;  // strengthening level for equipment and star items, count for plain items
+};
+
+SortKey commonKeyOf(const obj_bag_item& item) {
+    const rapidjson::Value* const row = rowOf(item.type, item.id);
+    SortKey key;
+    key.type = item.type;
+    if (item.type == logic::kItemPlain) {
+        key.quality = config::readInt(row, "Quality");
+        key.third = item.count;
+    } else if (item.type == logic::kItemEquip) {
+        key.quality = config::readInt(row, "Quality");
+        key.levelId = config::readInt(row, "LevelID");
+        key.third = item.level;
+    }
+    return key;
+}
+
+// The common-bag order: higher type first; among plain items higher quality, then larger count;
+// among equipment higher quality, "LevelID", then strengthening level; other kinds keep their
+// order.
+bool commonBefore(const SortKey& a, const SortKey& b) {
+    if (a.type != b.type) {
+        return a.type > b.type;
+    }
+    if (a.type != logic::kItemPlain && a.type != logic::kItemEquip) {
+        return false;
+    }
+    if (a.quality != b.quality) {
+        return a.quality > b.quality;
+    }
+    if (a.levelId != b.levelId) {
+        return a.levelId > b.levelId;
+    }
+    return a.third > b.third;
+}
+
+SortKey starKeyOf(const obj_bag_item& item) {
+    const rapidjson::Value* const row = rowOf(logic::kItemStar, item.id);
+    SortKey key;
+    key.quality = config::readInt(row, "Quality");
+    key.levelId = config::readInt(row, "LevelID");
+    key.third = item.level;
+    return key;
+}
+
+bool starBefore(const SortKey& a, const SortKey& b) {
+    if (a.quality != b.quality) {
+        return a.quality > b.quality;
+    }
+    if (a.levelId != b.levelId) {
+        return a.levelId > b.levelId;
+    }
+    return a.third > b.third;
+}
+
+// Stable sort of a list by precomputed keys.
+template <class KeyOf, class Before>
+void sortList(BagItemList& items, KeyOf keyOf, Before before) {
+    std::vector<std::pair<SortKey, BagItemPtr>> keyed;
+    keyed.reserve(items.size());
+    for (BagItemPtr& item : items) {
+        keyed.emplace_back(keyOf(*item), std::move(item));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    items.clear();
+    for (auto& entry : keyed) {
+        items.push_back(std::move(entry.second));
+    }
+}
+
+// The index of an emptied slot as the server expects it: {index, ""}.
+obj_bag_keyValue emptiedSlot(int index) { return obj_bag_keyValue{index, std::string()}; }
+
+// Appends the index once, keeping the order of first appearance.
+void noteSlot(std::vector<int>& slots, int index) {
+    if (std::find(slots.begin(), slots.end(), index) == slots.end()) {
+        slots.push_back(index);
+    }
+}
+
+}  // namespace
+
+Bag::Bag() : recastSourceIndex(logic::kRecastSlots, -1), composeSourceIndex(logic::kComposeSlots, -1) {}
+
+// --- item strings ---
 
 std::string Bag::changeBagItemToString(const obj_bag_item& item) {
     std::string text;
@@ -41,14 +163,39 @@ BagItemPtr Bag::readBagItem(const std::string& text) {
     return item;
 }
 
-void Bag::addBagItem(int bagType, BagItemPtr item) {
-    if (item) {
-        list(bagType).push_back(std::move(item));
+// --- creation ---
+
+BagItemPtr Bag::createBagItem(int type, int id, int count, int level, int extra) const {
+    BagItemPtr item = std::make_unique<obj_bag_item>();
+    item->index = 0;
+    item->type = type;
+    item->id = id;
+    item->count = count;
+    item->level = level;
+    item->extra = extra;
+    if (type == logic::kItemEquip) {
+        Equip::calcEquipPrefixAndEffect(id, item->prefix_ids, item->prefix_values);
+    } else if (type == logic::kItemStar) {
+        item->index = getXingzhouBagIdx();
     }
+    return item;
 }
+
+BagItemPtr Bag::createNewItem(const obj_bag_item& item) { return std::make_unique<obj_bag_item>(item); }
+
+// --- lookups ---
 
 obj_bag_item* Bag::findByIndex(int bagType, int index) const {
     for (const BagItemPtr& item : list(bagType)) {
+        if (item->index == index) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+obj_bag_item* Bag::getSZBagItemByIdx(int index) const {
+    for (const BagItemPtr& item : szBag_) {
         if (item->index == index) {
             return item.get();
         }
@@ -64,6 +211,319 @@ obj_bag_item* Bag::getCommonBagItemByTypeAndId(int type, int id) const {
     }
     return nullptr;
 }
+
+// --- capacity ---
+
+int Bag::lowestFreeIndex(const BagItemList& items) {
+    std::vector<bool> used(logic::kBagSlots, false);
+    for (const BagItemPtr& item : items) {
+        if (item->index >= 0 && item->index < logic::kBagSlots) {
+            used[static_cast<std::size_t>(item->index)] = true;
+        }
+    }
+    for (int index = 0; index < logic::kBagSlots; ++index) {
+        if (!used[static_cast<std::size_t>(index)]) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+int Bag::getCommonBagIdx(const obj_bag_item& item) const {
+    if (item.type == logic::kItemPlain) {
+        if (const obj_bag_item* const stack = getCommonBagItemByTypeAndId(item.type, item.id)) {
+            return stack->index;
+        }
+    }
+    return lowestFreeIndex(list(logic::kBagCommon));
+}
+
+int Bag::freeCommonSlots() const {
+    return std::max(0, logic::kBagSlots - static_cast<int>(list(logic::kBagCommon).size()));
+}
+
+int Bag::freeXingzhouSlots() const {
+    return std::max(0, logic::kBagSlots - static_cast<int>(list(logic::kBagStar).size()));
+}
+
+// --- adding ---
+
+void Bag::addBagItem(int bagType, BagItemPtr item) {
+    if (item) {
+        list(bagType).push_back(std::move(item));
+    }
+}
+
+int Bag::saveNewBagItem_Common(const obj_bag_item& item) {
+    if (item.type == logic::kItemPlain) {
+        if (obj_bag_item* const stack = getCommonBagItemByTypeAndId(item.type, item.id)) {
+            stack->count += item.count;
+            return stack->index;
+        }
+    }
+    const int index = isCommonBagFull() ? -1 : lowestFreeIndex(list(logic::kBagCommon));
+    if (index == -1) {
+        return -1;
+    }
+    BagItemPtr copy = createNewItem(item);
+    copy->index = index;
+    list(logic::kBagCommon).push_back(std::move(copy));
+    return index;
+}
+
+int Bag::saveNewBagItem_Xingzhou(const obj_bag_item& item) {
+    const int index = isXingzhouBagFull() ? -1 : getXingzhouBagIdx();
+    if (index == -1) {
+        return -1;
+    }
+    BagItemPtr copy = createNewItem(item);
+    copy->index = index;
+    list(logic::kBagStar).push_back(std::move(copy));
+    return index;
+}
+
+// --- spending ---
+
+int Bag::reduceEquipMaterials(obj_bag_item* item, int n) {
+    if (item == nullptr) {
+        return -1;
+    }
+    if (n < 0) {
+        QEL_LOGE("spending %d of item %d refused", n, item->id);
+        return item->count;
+    }
+    item->count -= n;
+    if (item->count >= 1) {
+        return item->count;
+    }
+    take(list(logic::kBagCommon), item);
+    return 0;
+}
+
+obj_bag_keyValue Bag::spendMaterial(obj_bag_item* material, int n) {
+    if (material == nullptr) {
+        return net::noBagSlot();
+    }
+    const int index = material->index;
+    if (reduceEquipMaterials(material, n) == 0) {
+        return emptiedSlot(index);
+    }
+    return logic::slotChange(*material);
+}
+
+// --- removing ---
+
+BagItemPtr Bag::take(BagItemList& items, const obj_bag_item* item) {
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->get() == item) {
+            BagItemPtr out = std::move(*it);
+            items.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+BagItemPtr Bag::removeByIndex(int bagType, int index) {
+    return take(list(bagType), findByIndex(bagType, index));
+}
+
+BagItemPtr Bag::removeSZBagItemByIdx(int index) { return take(szBag_, getSZBagItemByIdx(index)); }
+
+void Bag::clearMark(std::vector<int>& marks, int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < marks.size()) {
+        marks[static_cast<std::size_t>(slot)] = -1;
+    }
+}
+
+BagItemPtr Bag::removeEquipChongzhuItemByIdx(int slot) {
+    BagItemPtr item = removeByIndex(logic::kBagRecast, slot);
+    if (item) {
+        clearMark(recastSourceIndex, slot);
+    }
+    return item;
+}
+
+BagItemPtr Bag::removeXingzhouHechengItemByIdx(int slot) {
+    BagItemPtr item = removeByIndex(logic::kBagCompose, slot);
+    if (item) {
+        clearMark(composeSourceIndex, slot);
+    }
+    return item;
+}
+
+void Bag::removeEquipChongzhu() {
+    list(logic::kBagRecast).clear();
+    recastSourceIndex.assign(logic::kRecastSlots, -1);
+}
+
+void Bag::removeXingzhouHecheng() {
+    list(logic::kBagCompose).clear();
+    composeSourceIndex.assign(logic::kComposeSlots, -1);
+}
+
+// --- sorting ---
+
+void Bag::sortCommonBagList() {
+    sortList(list(logic::kBagCommon), commonKeyOf, commonBefore);
+    refreshAllBagItem(logic::kBagCommon);
+}
+
+void Bag::sortXingzhouBagList() {
+    sortList(list(logic::kBagStar), starKeyOf, starBefore);
+    refreshAllBagItem(logic::kBagStar);
+}
+
+void Bag::refreshAllBagItem(int bagType) {
+    if (bagType != logic::kBagCommon && bagType != logic::kBagStar) {
+        return;
+    }
+    std::vector<obj_bag_keyValue> entries;
+    int index = 0;
+    for (const BagItemPtr& item : list(bagType)) {
+        item->index = index++;
+        entries.push_back(logic::slotChange(*item));
+    }
+    if (bagType == logic::kBagCommon) {
+        req_ptbag_sort message;
+        message.entries = std::move(entries);
+        logic::net_calls::send(message, false);
+    } else {
+        req_xzbag_sort message;
+        message.entries = std::move(entries);
+        logic::net_calls::send(message, false);
+    }
+}
+
+// --- grants ---
+
+bool Bag::readReward(const std::string& text, logic::Reward& reward) {
+    const std::vector<int> values = logic::intList(text);
+    if (values.size() < 2) {
+        QEL_LOGE("reward \"%s\" has fewer than two numbers", text.c_str());
+        return false;
+    }
+    reward.type = values[0];
+    reward.id = values[1];
+    reward.count = values.size() > 2 ? values[2] : 0;
+    if (reward.type == logic::kItemGold) {
+        reward.count = values[1];  // the amount of gold is the second value
+    }
+    return true;
+}
+
+bool Bag::grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant, const char* refusalTextId) {
+    // Pass 1: what is valid, and how many slots it needs.
+    std::vector<logic::Reward> items;
+    std::set<int> newStacks;  // plain ids that need a slot of their own
+    int commonNeeded = 0;
+    int starNeeded = 0;
+    int gold = 0;
+    int gouyu = 0;
+    int daibi = 0;
+    for (const logic::Reward& reward : rewards) {
+        if (reward.count <= 0) {
+            QEL_LOGE("reward of type %d id %d with count %d skipped", reward.type, reward.id, reward.count);
+            continue;
+        }
+        switch (reward.type) {
+            case logic::kItemGold:
+                gold += reward.count;
+                continue;
+            case logic::kItemGouyu:
+                gouyu += reward.count;
+                continue;
+            case logic::kItemDaibi:
+                daibi += reward.count;
+                continue;
+            case logic::kItemEquip:
+            case logic::kItemPlain:
+            case logic::kItemStar:
+                break;
+            default:
+                QEL_LOGE("reward of unknown type %d skipped", reward.type);
+                continue;
+        }
+        if (rowOf(reward.type, reward.id) == nullptr) {
+            QEL_LOGE("reward of type %d names id %d, which no table holds; skipped", reward.type, reward.id);
+            continue;
+        }
+        if (reward.type == logic::kItemPlain) {
+            if (getCommonBagItemByTypeAndId(reward.type, reward.id) == nullptr && newStacks.insert(reward.id).second) {
+                ++commonNeeded;
+            }
+        } else if (reward.type == logic::kItemEquip) {
+            commonNeeded += reward.count;  // equipment does not stack: one piece per slot
+        } else {
+            starNeeded += reward.count;
+        }
+        items.push_back(reward);
+    }
+    if (commonNeeded > freeCommonSlots() || starNeeded > freeXingzhouSlots()) {
+        QEL_LOGW("grant needs %d common and %d star slots; %d and %d are free; refused", commonNeeded, starNeeded,
+                 freeCommonSlots(), freeXingzhouSlots());
+        if (refusalTextId != nullptr) {
+            logic::screen_calls::showMessageBox(refusalTextId);
+        }
+        return false;
+    }
+
+    // Pass 2: everything fits.
+    std::vector<int> commonSlots;
+    std::vector<int> starSlots;
+    for (const logic::Reward& reward : items) {
+        if (reward.type == logic::kItemPlain) {
+            const BagItemPtr item = createBagItem(reward.type, reward.id, reward.count, 0, 0);
+            noteSlot(commonSlots, saveNewBagItem_Common(*item));
+            continue;
+        }
+        for (int piece = 0; piece < reward.count; ++piece) {
+            BagItemPtr item = createBagItem(reward.type, reward.id, 1, 0, 0);
+            if (reward.type == logic::kItemEquip) {
+                const int index = saveNewBagItem_Common(*item);
+                item->index = index;
+                noteSlot(commonSlots, index);
+                grant.newEquipment.push_back(std::move(item));
+            } else {
+                noteSlot(starSlots, saveNewBagItem_Xingzhou(*item));
+            }
+        }
+    }
+    for (const int index : commonSlots) {
+        if (const obj_bag_item* const item = getCommonBagItemByIdx(index)) {
+            grant.commonChanges.push_back(logic::slotChange(*item));
+        }
+    }
+    for (const int index : starSlots) {
+        if (const obj_bag_item* const item = getXingzhouBagItemByIdx(index)) {
+            grant.starChanges.push_back(logic::slotChange(*item));
+        }
+    }
+    grant.gold += gold;
+    grant.gouyu += gouyu;
+    grant.daibi += daibi;
+    return true;
+}
+
+bool Bag::openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant, const char* refusalTextId) {
+    std::vector<logic::Reward> parsed;
+    for (const std::string& text : rewards) {
+        logic::Reward reward;
+        if (!readReward(text, reward)) {
+            continue;
+        }
+        const bool known = reward.type == logic::kItemEquip || reward.type == logic::kItemPlain ||
+                           reward.type == logic::kItemGold || reward.type == logic::kItemStar;
+        if (!known) {
+            QEL_LOGW("chest reward of type %d ignored", reward.type);
+            continue;
+        }
+        parsed.push_back(reward);
+    }
+    return grantRewards(parsed, grant, refusalTextId);
+}
+
+// --- lists ---
 
 BagItemList& Bag::list(int bagType) {
     return lists_[bagType >= 0 && bagType < logic::kBagTokenShop ? bagType : logic::kBagTokenShop];

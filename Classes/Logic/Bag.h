@@ -4,6 +4,10 @@
 // the item back to the caller. Items travel to and from the server as item strings: nine fields
 // joined by "|" (index, type, id, count, extra, level, then prefix ids, prefix values and price
 // as brace lists, an empty list giving an empty field).
+//
+// The bag is also where rewards enter: `grantRewards` (and `openBoxInfo` for reward strings)
+// checks that every item of a grant fits before it stores any of them, so a nearly full bag
+// refuses the whole grant instead of losing part of it, and it reports each changed slot once.
 #pragma once
 
 #include <memory>
@@ -30,9 +34,36 @@ enum EBagType {
 enum EGameItemType { kItemEquip = 0, kItemPlain = 1, kItemGold = 2, kItemGouyu = 3, kItemStar = 4, kItemDaibi = 5 };
 
 constexpr int kBagSlots = 150;
+constexpr int kRecastSlots = 3;
+constexpr int kComposeSlots = 5;
+constexpr int kWornEquipSlots = 6;
+constexpr int kWornStarSlots = 5;
 
 using BagItemPtr = std::unique_ptr<obj_bag_item>;
 using BagItemList = std::vector<BagItemPtr>;
+
+// One reward or gift: an `EGameItemType`, a table id and a count (for gold, gouyu and daibi the
+// amount).
+struct Reward {
+    int type = 0;
+    int id = 0;
+    int count = 0;
+};
+
+// What a grant did: the currency amounts it carried (added to what the caller passed in), the
+// changed slots of the two bags (one entry per slot, with the slot's final item string), and
+// deep copies of the equipment it created.
+struct BagGrant {
+    int gold = 0;
+    int gouyu = 0;
+    int daibi = 0;
+    std::vector<obj_bag_keyValue> commonChanges;
+    std::vector<obj_bag_keyValue> starChanges;
+    std::vector<BagItemPtr> newEquipment;
+};
+
+// A bag change of one slot: {index, item string}, or {index, ""} when the slot was emptied.
+obj_bag_keyValue slotChange(const obj_bag_item& item);
 
 }  // namespace logic
 
@@ -40,14 +71,82 @@ class Bag : public engine::Ref {
 public:
     Bag();
 
-    // The item string of an item.
+    // --- item strings ---
     static std::string changeBagItemToString(const obj_bag_item& item);
     // A new item parsed from an item string; null (logged) when the text has fewer than nine
     // fields, so a damaged entry from the server is skipped instead of stored half read.
     static logic::BagItemPtr readBagItem(const std::string& text);
 
+    // --- creation and copying ---
+    // A new item with index 0 and empty lists; equipment rolls its prefixes, a star item takes the
+    // lowest free star-item-bag index (-1 when the star-item bag is full).
+    logic::BagItemPtr createBagItem(int type, int id, int count, int level, int extra) const;
+    // A deep copy.
+    static logic::BagItemPtr createNewItem(const obj_bag_item& item);
+
+    // --- lookups: the item whose own index is `index`, or null ---
+    obj_bag_item* findByIndex(int bagType, int index) const;
+    obj_bag_item* getCommonBagItemByIdx(int index) const { return findByIndex(logic::kBagCommon, index); }
+    obj_bag_item* getEquipSlotItemByIdx(int slot) const { return findByIndex(logic::kBagWornEquip, slot); }
+    obj_bag_item* getXingzhouBagItemByIdx(int index) const { return findByIndex(logic::kBagStar, index); }
+    obj_bag_item* getXingzhouSlotItemByIdx(int slot) const { return findByIndex(logic::kBagWornStar, slot); }
+    obj_bag_item* getJiaoyisuoItemByIdx(int index) const { return findByIndex(logic::kBagExchange, index); }
+    obj_bag_item* getEquipChongzhuItemByIdx(int slot) const { return findByIndex(logic::kBagRecast, slot); }
+    obj_bag_item* getXingzhouHechengItemByIdx(int slot) const { return findByIndex(logic::kBagCompose, slot); }
+    obj_bag_item* getHeishiItemByIdx(int index) const { return findByIndex(logic::kBagBlackMarket, index); }
+    obj_bag_item* getDaibiShopItemByIdx(int index) const { return findByIndex(logic::kBagTokenShop, index); }
+    obj_bag_item* getSZBagItemByIdx(int index) const;
+    // The first common-bag item of that type and id, or null.
+    obj_bag_item* getCommonBagItemByTypeAndId(int type, int id) const;
+
+    // --- capacity ---
+    bool isCommonBagFull() const { return list(logic::kBagCommon).size() >= logic::kBagSlots; }
+    bool isXingzhouBagFull() const { return list(logic::kBagStar).size() >= logic::kBagSlots; }
+    bool isSZBagFull() const { return szBag_.size() >= logic::kBagSlots; }
+    // For a plain item the index of its stack when one exists; otherwise the lowest free index
+    // 0-149 of the common bag; -1 when all are used.
+    int getCommonBagIdx(const obj_bag_item& item) const;
+    int getXingzhouBagIdx() const { return lowestFreeIndex(list(logic::kBagStar)); }
+    int getSZBagIdx() const { return lowestFreeIndex(szBag_); }
+    // Free slots (of the 150) of the common bag and the star-item bag.
+    int freeCommonSlots() const;
+    int freeXingzhouSlots() const;
+
+    // --- adding ---
     // Appends the item to the list of the bag type (no room or duplicate test).
     void addBagItem(int bagType, logic::BagItemPtr item);
+    // Stores a copy of the item in the common bag: a plain item grows the stack of its id when
+    // there is one, anything else takes the lowest free index. The index, or -1 when the bag is
+    // full (nothing changes). The caller keeps its item.
+    int saveNewBagItem_Common(const obj_bag_item& item);
+    // Stores the item in the star-item bag at the lowest free index; that index, or -1 (nothing
+    // changes) when the bag is full. A star item never enters with index -1.
+    int saveNewBagItem_Xingzhou(const obj_bag_item& item);
+
+    // --- spending ---
+    // count -= n. When the count falls below 1 the item leaves the common bag and is freed, and 0
+    // is returned; otherwise the new count; -1 for a null item. A negative n changes nothing.
+    int reduceEquipMaterials(obj_bag_item* item, int n);
+    // The material rule of the save requests: spends n of the material and gives its change
+    // entry: {index, ""} when it is used up, {index, item string} when some remain, {-1, ""} for
+    // no material.
+    obj_bag_keyValue spendMaterial(obj_bag_item* material, int n);
+
+    // --- removing: the item is handed back (null when not found) ---
+    logic::BagItemPtr removeCommonBagItem(const obj_bag_item* item) { return take(list(logic::kBagCommon), item); }
+    logic::BagItemPtr removeXingzhouBagItem(const obj_bag_item* item) { return take(list(logic::kBagStar), item); }
+    logic::BagItemPtr removeSZBagItem(const obj_bag_item* item) { return take(szBag_, item); }
+    logic::BagItemPtr removeByIndex(int bagType, int index);
+    logic::BagItemPtr removeCommonBagItemByIdx(int index) { return removeByIndex(logic::kBagCommon, index); }
+    logic::BagItemPtr removeEquipSlotItemByIdx(int slot) { return removeByIndex(logic::kBagWornEquip, slot); }
+    logic::BagItemPtr removeXingzhouBagItemByIdx(int index) { return removeByIndex(logic::kBagStar, index); }
+    logic::BagItemPtr removeXingzhouSlotItemByIdx(int slot) { return removeByIndex(logic::kBagWornStar, slot); }
+    logic::BagItemPtr removeHeishiItemByIdx(int index) { return removeByIndex(logic::kBagBlackMarket, index); }
+    logic::BagItemPtr removeDaibiShopItemByIdx(int index) { return removeByIndex(logic::kBagTokenShop, index); }
+    logic::BagItemPtr removeSZBagItemByIdx(int index);
+    // Empty a recast or compose slot and set its source mark to -1.
+    logic::BagItemPtr removeEquipChongzhuItemByIdx(int slot);
+    logic::BagItemPtr removeXingzhouHechengItemByIdx(int slot);
 
     // Frees every item of a list and empties it.
     void removeCommonBag() { list(logic::kBagCommon).clear(); }
@@ -55,22 +154,34 @@ public:
     void removeXingzhouBag() { list(logic::kBagStar).clear(); }
     void removeXingzhouSlot() { list(logic::kBagWornStar).clear(); }
     void removeJiaoyisuo() { list(logic::kBagExchange).clear(); }
+    void removeEquipChongzhu();
+    void removeXingzhouHecheng();
     void removeHeishi() { list(logic::kBagBlackMarket).clear(); }
     void removeDaibiShop() { list(logic::kBagTokenShop).clear(); }
     void removeSZBag() { szBag_.clear(); }
 
-    // The item of the list whose own index is `index`, or null.
-    obj_bag_item* findByIndex(int bagType, int index) const;
-    obj_bag_item* getCommonBagItemByIdx(int index) const { return findByIndex(logic::kBagCommon, index); }
-    obj_bag_item* getEquipSlotItemByIdx(int slot) const { return findByIndex(logic::kBagWornEquip, slot); }
-    obj_bag_item* getXingzhouBagItemByIdx(int index) const { return findByIndex(logic::kBagStar, index); }
-    obj_bag_item* getXingzhouSlotItemByIdx(int slot) const { return findByIndex(logic::kBagWornStar, slot); }
-    // The first common-bag item of that type and id, or null.
-    obj_bag_item* getCommonBagItemByTypeAndId(int type, int id) const;
+    // --- sorting ---
+    // Sorts the bag (stable), renumbers 0..n-1 and sends the whole bag (`req_ptbag_sort` /
+    // `req_xzbag_sort`).
+    void sortCommonBagList();
+    void sortXingzhouBagList();
+    // For the common bag (0) or the star-item bag (2): renumbers in list order and sends it.
+    void refreshAllBagItem(int bagType);
 
-    bool isCommonBagFull() const { return list(logic::kBagCommon).size() >= logic::kBagSlots; }
-    bool isXingzhouBagFull() const { return list(logic::kBagStar).size() >= logic::kBagSlots; }
-    bool isSZBagFull() const { return szBag_.size() >= logic::kBagSlots; }
+    // --- grants ---
+    // Puts the rewards into the bags: equipment (rolling its prefixes) and plain items into the
+    // common bag, star items into the star-item bag; gold, gouyu and daibi are added to the
+    // grant's amounts; other types and unknown ids are skipped (logged). Every item must fit:
+    // when the free slots of either bag do not hold all of them, nothing is stored, the grant is
+    // left as it was, the message box `refusalTextId` is shown (none for null) and false is
+    // returned.
+    bool grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant,
+                      const char* refusalTextId = "Dialog38");
+    // The same for reward strings "{type,id,count}" (for gold the amount is the second value).
+    bool openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant,
+                     const char* refusalTextId = "Dialog38");
+    // A reward string as a reward; false (logged) when it holds fewer than two numbers.
+    static bool readReward(const std::string& text, logic::Reward& reward);
 
     const logic::BagItemList& items(int bagType) const { return list(bagType); }
 
@@ -81,6 +192,9 @@ public:
 private:
     logic::BagItemList& list(int bagType);
     const logic::BagItemList& list(int bagType) const;
+    static int lowestFreeIndex(const logic::BagItemList& items);
+    static logic::BagItemPtr take(logic::BagItemList& items, const obj_bag_item* item);
+    static void clearMark(std::vector<int>& marks, int slot);
 
     logic::BagItemList lists_[9];
     logic::BagItemList szBag_;

@@ -2,20 +2,331 @@
 
 #include <algorithm>
 
+#include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
+#include "Engine/System.h"
+#include "Logic/BloodBonus.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
+#include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Net/Messages.h"
+
+namespace {
+
+constexpr const char* kBagFullText = "Dialog38";
+
+const rapidjson::Value* equipRow(int id) { return ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), id); }
+
+bool belongsToSet(const obj_bag_item& item) { return config::readInt(equipRow(item.id), "TaozhuangID", -1) != -1; }
+
+// The "MainProperty" line of a level, as {index, value}; false when there is none.
+bool mainPropertyAt(int equipId, int level, std::pair<int, float>& pair) {
+    const rapidjson::Value* const row = equipRow(equipId);
+    return row != nullptr && level >= 0 &&
+           logic::readIndexValuePair(logic::pieceAt(config::readStr(row, "MainProperty"), "\n", level), pair.first,
+                                     pair.second);
+}
+
+// u in [0, 1) from the lrand48 stream.
+double drawUnit() { return static_cast<double>(engine::sys::lrand48()) / 2147483648.0; }
+
+}  // namespace
+
+// --- requests ---
+
+bool Equip::isWornItem(const obj_bag_item* item) const {
+    return item != nullptr && player_.getBag()->getEquipSlotItemByIdx(item->index) == item;
+}
+
+bool Equip::takeGold(int cost) {
+    if (cost < 0) {
+        QEL_LOGE("negative gold cost %d refused", cost);
+        return false;
+    }
+    player_.gold -= cost;
+    return true;
+}
+
+void Equip::recomputeSets() {
+    clearTaozhuangStatus();
+    addTaozhuangStatus();
+}
+
+std::string Equip::totalText() const { return qel::QelUtils::SplitFloatToString(player_.totalProperty); }
+
+void Equip::reqEquipClothing(obj_bag_item* worn, obj_bag_item* item) {
+    Bag& bag = *player_.getBag();
+    if (item == nullptr) {
+        return;
+    }
+    if (bag.getCommonBagItemByIdx(item->index) != item) {
+        QEL_LOGE("equipment %d to wear is not in the common bag; ignored", item->id);
+        return;
+    }
+    const int slot = config::readInt(equipRow(item->id), "EquipType", -1);
+    if (slot < 0 || slot >= logic::kWornEquipSlots) {
+        QEL_LOGE("equipment %d has no worn slot (%d); ignored", item->id, slot);
+        return;
+    }
+    // The slot's occupant is what comes back, whatever the caller passed.
+    obj_bag_item* const occupant = bag.getEquipSlotItemByIdx(slot);
+    if (worn != occupant) {
+        QEL_LOGW("slot %d holds another item than the one named; the slot's item comes off", slot);
+        worn = occupant;
+    }
+    int offSlot = -1;
+    obj_bag_keyValue bagEntry = net::noBagSlot();
+    bool setChanged = belongsToSet(*item);
+    if (worn != nullptr) {
+        if (bag.isCommonBagFull()) {
+            logic::screen_calls::showMessageBox(kBagFullText);
+            return;
+        }
+        const int index = bag.saveNewBagItem_Common(*worn);
+        setEquipProperty(*worn, false);
+        offSlot = worn->index;
+        setChanged = setChanged || belongsToSet(*worn);
+        bag.removeEquipSlotItemByIdx(offSlot);
+        bagEntry = logic::slotChange(*bag.getCommonBagItemByIdx(index));
+    }
+    const int onBagIndex = item->index;
+    logic::BagItemPtr wearing = bag.removeCommonBagItemByIdx(onBagIndex);
+    wearing->index = slot;
+    const obj_bag_keyValue wornEntry = logic::slotChange(*wearing);
+    const obj_bag_item& nowWorn = *wearing;
+    bag.addBagItem(logic::kBagWornEquip, std::move(wearing));
+    setEquipProperty(nowWorn, true);
+    if (setChanged) {
+        recomputeSets();
+    }
+    req_equip_clothing message;
+    message.off_slot = offSlot;
+    message.on_bag_index = onBagIndex;
+    message.worn_entry = wornEntry;
+    message.bag_entry = bagEntry;
+    message.total_property = totalText();
+    message.set_bonus_property = qel::QelUtils::SplitFloatToString(player_.setBonusProperty);
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipTakeoff(obj_bag_item* item) {
+    Bag& bag = *player_.getBag();
+    if (item == nullptr) {
+        return;
+    }
+    if (!isWornItem(item)) {
+        QEL_LOGE("equipment %d to take off is not worn; ignored", item->id);
+        return;
+    }
+    if (bag.isCommonBagFull()) {
+        logic::screen_calls::showMessageBox(kBagFullText);
+        return;
+    }
+    const int index = bag.saveNewBagItem_Common(*item);
+    const int slot = item->index;
+    const bool inSet = belongsToSet(*item);
+    setEquipProperty(*item, false);
+    bag.removeEquipSlotItemByIdx(slot);
+    if (inSet) {
+        recomputeSets();
+    }
+    req_equip_clothing message;
+    message.off_slot = slot;
+    message.on_bag_index = -1;
+    message.worn_entry = net::noBagSlot();
+    message.bag_entry = logic::slotChange(*bag.getCommonBagItemByIdx(index));
+    message.total_property = totalText();
+    message.set_bonus_property = qel::QelUtils::SplitFloatToString(player_.setBonusProperty);
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, int cost, bool isWorn) {
+    if (item == nullptr || material == nullptr) {
+        return;
+    }
+    std::pair<int, float> next;
+    if (!mainPropertyAt(item->id, item->level + 1, next)) {
+        QEL_LOGE("equipment %d has no level %d; strengthening refused", item->id, item->level + 1);
+        return;
+    }
+    const bool worn = isWornItem(item);
+    if (worn != isWorn) {
+        QEL_LOGW("equipment %d is %s worn; strengthened as it is", item->id, worn ? "" : "not");
+    }
+    if (!takeGold(cost)) {
+        return;
+    }
+    obj_bag_keyValue wornEntry = net::noBagSlot();
+    obj_bag_keyValue bagEntry = net::noBagSlot();
+    if (worn) {
+        setEquipProperty(*item, false);
+        ++item->level;
+        setEquipProperty(*item, true);
+        wornEntry = logic::slotChange(*item);
+    } else {
+        ++item->level;
+        bagEntry = logic::slotChange(*item);
+    }
+    req_equip_strengthen message;
+    message.gold_cost = cost;
+    message.material = player_.getBag()->spendMaterial(material, n);
+    message.worn_entry = wornEntry;
+    message.bag_entry = bagEntry;
+    message.total_property = totalText();
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipXilian(obj_bag_item* material, int n, int cost) {
+    if (!takeGold(cost)) {
+        return;
+    }
+    req_equip_xilian message;
+    message.gold_cost = cost;
+    message.material = player_.getBag()->spendMaterial(material, n);
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipXilianSave(obj_bag_item* item, const std::vector<int>& ids, const std::vector<int>& values,
+                               bool isWorn) {
+    if (item == nullptr) {
+        return;
+    }
+    if (ids.size() != values.size()) {
+        QEL_LOGE("re-rolled prefixes of equipment %d: %zu ids, %zu values; refused", item->id, ids.size(),
+                 values.size());
+        return;
+    }
+    const bool worn = isWornItem(item);
+    if (worn != isWorn) {
+        QEL_LOGW("equipment %d is %s worn; its prefixes are kept as it is", item->id, worn ? "" : "not");
+    }
+    obj_bag_keyValue wornEntry = net::noBagSlot();
+    obj_bag_keyValue bagEntry = net::noBagSlot();
+    if (worn) {
+        setEquipPrefixValue(*item, false);
+        item->prefix_ids = ids;
+        item->prefix_values = values;
+        setEquipPrefixValue(*item, true);
+        wornEntry = logic::slotChange(*item);
+    } else {
+        item->prefix_ids = ids;
+        item->prefix_values = values;
+        bagEntry = logic::slotChange(*item);
+    }
+    req_equip_xiliansave message;
+    message.worn_entry = wornEntry;
+    message.bag_entry = bagEntry;
+    message.total_property = totalText();
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipFenjie(const std::vector<obj_bag_keyValue>& removed, const std::vector<obj_bag_keyValue>& obtained,
+                           int gold) {
+    req_equip_resolve message;
+    message.removed = removed;
+    message.gold_gain = gold;
+    message.material_gains = obtained;
+    logic::net_calls::send(message, false);
+}
+
+void Equip::reqEquipChongzhu(const std::vector<obj_bag_keyValue>& consumed, obj_bag_item* material, int n,
+                             const obj_bag_item* result, int cost) {
+    if (!takeGold(cost)) {
+        return;
+    }
+    req_equip_recast message;
+    message.gold_cost = cost;
+    message.material = player_.getBag()->spendMaterial(material, n);
+    message.consumed = consumed;
+    message.result_entry = result != nullptr ? logic::slotChange(*result) : net::noBagSlot();
+    logic::net_calls::send(message, false);
+}
+
+// --- rules ---
+
+int Equip::isCanChongzhu(int equipId) const {
+    const rapidjson::Value* const row = equipRow(equipId);
+    const int levelId = config::readInt(row, "LevelID");
+    const int quality = config::readInt(row, "Quality");
+    const Bag& bag = *player_.getBag();
+    int firstFree = -1;
+    int occupied = 0;
+    for (int slot = 0; slot < logic::kRecastSlots; ++slot) {
+        const obj_bag_item* const placed = bag.getEquipChongzhuItemByIdx(slot);
+        if (placed == nullptr) {
+            if (firstFree == -1) {
+                firstFree = slot;
+            }
+            continue;
+        }
+        const rapidjson::Value* const placedRow = equipRow(placed->id);
+        if (config::readInt(placedRow, "LevelID") != levelId || config::readInt(placedRow, "Quality") != quality) {
+            return -2;
+        }
+        ++occupied;
+    }
+    return occupied == logic::kRecastSlots ? -1 : firstFree;
+}
+
+void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::vector<int>& values) {
+    const rapidjson::Value* const row = equipRow(equipId);
+    int count = config::readInt(row, "PrefixSum");
+    if (count <= 0) {
+        return;
+    }
+    struct PoolEntry {
+        float base;
+        int prefixId;
+    };
+    std::vector<PoolEntry> pool;
+    for (const std::string& entry : logic::splitText(config::readStr(row, "SecondProperty"), "|")) {
+        const std::vector<float> numbers = logic::floatList(entry);
+        if (numbers.size() < 2) {
+            QEL_LOGE("equipment %d: prefix pool entry \"%s\" skipped", equipId, entry.c_str());
+            continue;
+        }
+        pool.push_back({numbers[0], static_cast<int>(numbers[1])});
+    }
+    if (count > static_cast<int>(pool.size())) {
+        QEL_LOGE("equipment %d rolls %d prefixes from a pool of %zu; the pool is used up", equipId, count,
+                 pool.size());
+        count = static_cast<int>(pool.size());
+    }
+    const rapidjson::Value& prefixes = ConfigDataCenter::instance()->tblPrefix();
+    for (int roll = 0; roll < count; ++roll) {
+        const double pick = drawUnit();
+        const std::size_t k = std::min(pool.size() - 1, static_cast<std::size_t>(pick * static_cast<double>(pool.size())));
+        const PoolEntry chosen = pool[k];
+        pool.erase(pool.begin() + static_cast<long>(k));
+        const double u = drawUnit();
+        const rapidjson::Value* const prefix = ConfigDataCenter::findRow(prefixes, chosen.prefixId);
+        const std::vector<float> range = logic::floatList(config::readStr(prefix, "EffectValue"));
+        if (prefix == nullptr || range.size() < 2) {
+            QEL_LOGE("equipment %d: prefix %d has no value range; not rolled", equipId, chosen.prefixId);
+            continue;
+        }
+        double value = range[0] + u * (static_cast<double>(range[1]) - range[0]);
+        if (config::readInt(prefix, "EffectType") == 0) {
+            value = value / 100.0 * chosen.base;
+        }
+        ids.push_back(chosen.prefixId);
+        values.push_back(static_cast<int>(value));
+    }
+}
+
+// --- property helpers ---
 
 void Equip::setEquipPropertyValue(const std::pair<int, float>& pair, bool add) {
     const float amount = add ? pair.second : -pair.second;
     std::vector<float> total = player_.totalProperty;
     logic::addToProperty(total, logic::targetsOfPropertyIndex(pair.first), amount);
-    if (add && pair.first == logic::kPropMaxBlood) {
-        player_.curBlood += pair.second;
+    if (pair.first == logic::kPropMaxBlood) {
+        player_.curBlood = add ? logic::bloodAfterBonusAdded(player_.curBlood, pair.second)
+                               : logic::bloodAfterBonusRemoved(player_.curBlood, pair.second);
     }
     player_.refreshVecTotalHeroProperty(total);
 }
@@ -36,11 +347,9 @@ void Equip::setEquipPrefixValue(const obj_bag_item& item, bool add) {
 }
 
 void Equip::setEquipProperty(const obj_bag_item& item, bool add) {
-    const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), item.id);
-    int index = 0;
-    float value = 0.0f;
-    if (row != nullptr && logic::readIndexValuePair(logic::pieceAt(config::readStr(row, "MainProperty"), "\n", item.level), index, value)) {
-        setEquipPropertyValue({index, value}, add);
+    std::pair<int, float> pair;
+    if (mainPropertyAt(item.id, item.level, pair)) {
+        setEquipPropertyValue(pair, add);
     } else {
         QEL_LOGE("equipment %d has no main property at level %d", item.id, item.level);
     }
@@ -55,6 +364,9 @@ void Equip::clearTaozhuangStatus() {
         const float value = bonus[static_cast<std::size_t>(kind)];
         if (value > 0.0f) {
             logic::addToProperty(total, logic::targetsOfSetBonusKind(kind), -value);
+            if (kind == 0) {
+                player_.curBlood = logic::bloodAfterBonusRemoved(player_.curBlood, value);
+            }
         }
     }
     bonus.assign(logic::kSetBonusCount, 0.0f);
@@ -64,8 +376,7 @@ void Equip::clearTaozhuangStatus() {
 void Equip::addTaozhuangStatus() {
     std::vector<std::pair<int, int>> pieces;  // set id, worn pieces, in order of first appearance
     for (const logic::BagItemPtr& item : player_.getBag()->items(logic::kBagWornEquip)) {
-        const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), item->id);
-        const int set = config::readInt(row, "TaozhuangID", -1);
+        const int set = config::readInt(equipRow(item->id), "TaozhuangID", -1);
         if (set == -1) {
             continue;
         }
@@ -104,6 +415,9 @@ void Equip::addTaozhuangStatus() {
         const float value = bonus[static_cast<std::size_t>(kind)];
         if (value > 0.0f) {
             logic::addToProperty(total, logic::targetsOfSetBonusKind(kind), value);
+            if (kind == 0) {
+                player_.curBlood = logic::bloodAfterBonusAdded(player_.curBlood, value);
+            }
         }
     }
     player_.refreshVecTotalHeroProperty(total);

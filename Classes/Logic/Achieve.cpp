@@ -1,12 +1,8 @@
 #include "Logic/Achieve.h"
 
-#include <algorithm>
-
 #include "Common/QelUtils.h"
-#include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
-#include "Logic/NumberLists.h"
 #include "Net/Messages.h"
 
 int Achieve::getAchieverLevel(int id) const { return logic::valueAt(levels_, id); }
@@ -20,6 +16,18 @@ void Achieve::reqAchieveRefurbish() {
     req_achieve_refurbish message;
     message.achieve_levels = qel::QelUtils::SplitIntToString(levels_);
     message.achieve_counts = qel::QelUtils::SplitIntToString(counts_);
+    message.achieve_claimed = qel::QelUtils::SplitIntToString(states_);
+    logic::net_calls::send(message, false);
+}
+
+void Achieve::reqAchieveResult(const std::vector<obj_bag_keyValue>& rewards, int gouyu, int id, int step,
+                               int state) {
+    setAchieverLevel(id, step);
+    setIsGetChengjiu(id, state);
+    req_achieve_result message;
+    message.common_changes = rewards;
+    message.gouyu_gain = gouyu;
+    message.achieve_levels = qel::QelUtils::SplitIntToString(levels_);
     message.achieve_claimed = qel::QelUtils::SplitIntToString(states_);
     logic::net_calls::send(message, false);
 }

@@ -1,9 +1,13 @@
-// Achievement tiers, progress counts and claim states by achievement id.
+// Achievement tiers, progress counts and claim states by achievement id (the row position in the
+// achievement table). The player counts progress (`Player::chengjiuLogic`); this module keeps the
+// three vectors, grows them on demand, and reports them to the game server: the whole state with
+// a refresh, and a claimed tier with the reward's bag changes and gouyu.
 #pragma once
 
 #include <vector>
 
 #include "Logic/PlayerModule.h"
+#include "Net/NetRecords.h"
 
 class Achieve : public PlayerModule {
 public:
@@ -19,6 +23,10 @@ public:
     void setIsGetChengjiu(int id, int state);
     // Sends the three vectors in `req_achieve_refurbish`.
     void reqAchieveRefurbish();
+    // A claim: level[id] += step and state[id] = state (grown with zeros), then
+    // `req_achieve_result` with the reward's bag changes, its gouyu and the level and state vectors.
+    // The gouyu arrives with the answer; it is not added here.
+    void reqAchieveResult(const std::vector<obj_bag_keyValue>& rewards, int gouyu, int id, int step, int state);
     const std::vector<int>& levels() const { return levels_; }
     const std::vector<int>& counts() const { return counts_; }
     const std::vector<int>& states() const { return states_; }

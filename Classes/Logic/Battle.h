@@ -1,16 +1,65 @@
-// The battle progress the player carries: chapter levels, plays of today, saved level ids, the
-// dungeon levels and plays, the XZ and martial-trial values and the current chapter. The login
-// answer fills it, the daily refresh clears the plays; screens read it through the getters. The
-// battle requests and the reward opening belong to the battle service's own code.
+// The battle service: the progress the player carries (chapter levels, plays of today, saved level
+// ids, the dungeon levels and plays, the XZ and martial-trial values, the current chapter) and the
+// requests that report every battle to the game server: starts, main-chapter and dungeon ends, the
+// chapter-clear rewards, paid resets, sweeps and abandoned runs. The settlement requests open the
+// pending reward strings into the bags first (`openBoxInfo`, shared with the chest screen); the
+// gold of a battle is never added here, it arrives with the answer. The login answer fills the
+// progress, the daily refresh clears the plays.
+//
+// Reward strings are "{type,id,count}" (for gold the amount is the second value); one chest's
+// strings are joined by "|", and the good-box and common-box lists travel as one string each,
+// their chests joined by ";".
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "Engine/Ref.h"
 #include "Logic/IndexedValues.h"
+#include "Logic/NumberLists.h"
+#include "Logic/PlayerModule.h"
+#include "Net/NetRecords.h"
 
-class Battle : public engine::Ref {
+class Battle : public PlayerModule {
 public:
+    using PlayerModule::PlayerModule;
+
+    // --- reward strings ---
+    // "{type,id,count}".
+    static std::string rewardString(int type, int id, int count);
+    // The chests of a list joined by ";" (an empty list gives the empty string).
+    static std::string joinBoxList(const std::vector<std::string>& boxes) { return logic::joinText(boxes, ";"); }
+    // A list's string cut back into its chests (the empty string gives none).
+    static std::vector<std::string> splitBoxList(const std::string& text) { return logic::splitText(text, ";"); }
+
+    // Opens reward strings into the bags: items into the common bag, star items into the star-item
+    // bag, gold added to `gold`; the changed slots are appended to the two lists and the player's
+    // new-equipment list becomes the equipment created. The whole grant must fit: when it does not,
+    // nothing is stored (the bag shows its refusal) and false is returned. Gold above 0 is reported
+    // to analytics whole, with whatever `gold` held before.
+    bool openBoxInfo(const std::vector<std::string>& rewards, int& gold, std::vector<obj_bag_keyValue>& commonChanges,
+                     std::vector<obj_bag_keyValue>& starChanges);
+
+    // --- requests ---
+    void reqBattleMainStart();
+    void reqBattleCopyStart();
+    void reqBattleMainEnd(int gold);
+    // The settlements below open the pending reward list (which itself stays unchanged) and send
+    // the bag changes and the gold of the rewards with the progress.
+    void reqBattleMainTongguan();
+    void reqBattleJYEnd();
+    void reqBattleZYEnd();
+    void reqBattleXZEnd();
+    void reqBattleWDSLEnd();
+    void reqBattleGiveup();
+    // Spends take their costs off first; false (nothing changed or sent) when a cost is
+    // negative or not covered by its balance.
+    bool reqBattleMainReset(int gouyu, int gold, int daibi);
+    bool reqBattleJYReset(int gouyu);
+    void reqBattleXZSweepStart();
+    bool reqBattleXZSweepEnd(int gouyu, const obj_bag_keyValue& change, const std::vector<obj_bag_keyValue>& changes);
+    bool reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_keyValue>& commonChanges,
+                          const std::vector<obj_bag_keyValue>& starChanges);
+
     int getGameChapterLevel(int chapter) const { return logic::valueAt(chapterLevels_, chapter, -1); }
     int getGameChapterCount(int chapter) const { return logic::valueAt(chapterCounts_, chapter); }
     int getInChapterSaveLevelId(int chapter) const { return logic::valueAt(savedLevelIds_, chapter, -1); }

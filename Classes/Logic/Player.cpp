@@ -97,7 +97,7 @@ void Player::initGameData() {
     role_ = makeModule<Role>(*this);
     laohun_ = makeModule<Laohun>(*this);
     activation_ = makeModule<Activation>(*this);
-    battle_.reset(new Battle());
+    battle_ = makeModule<Battle>(*this);
     rest_ = makeModule<Rest>(*this);
     pet_ = makeModule<Pet>(*this);
     battleResultInfo_.reset(new BattleResultInfo());

@@ -1,6 +1,7 @@
 #include "Engine/Texture.h"
 
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -102,10 +103,23 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
 
 // --- TextureCache --------------------------------------------------------------------------------
 
-TextureCache* TextureCache::getInstance() {
-    static TextureCache instance;
-    return &instance;
+namespace {
+
+// The one texture cache; destroyed (with the references it holds) at exit at the latest.
+std::unique_ptr<TextureCache>& textureCacheSlot() {
+    static std::unique_ptr<TextureCache> slot;
+    return slot;
 }
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    std::unique_ptr<TextureCache>& slot = textureCacheSlot();
+    if (!slot) slot.reset(new TextureCache());
+    return slot.get();
+}
+
+void TextureCache::destroyInstance() { textureCacheSlot().reset(); }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
@@ -175,10 +189,23 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, const std
 
 // --- SpriteFrameCache ----------------------------------------------------------------------------
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return &instance;
+namespace {
+
+// The one sprite-frame cache; destroyed (with the references it holds) at exit at the latest.
+std::unique_ptr<SpriteFrameCache>& spriteFrameCacheSlot() {
+    static std::unique_ptr<SpriteFrameCache> slot;
+    return slot;
 }
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    std::unique_ptr<SpriteFrameCache>& slot = spriteFrameCacheSlot();
+    if (!slot) slot.reset(new SpriteFrameCache());
+    return slot.get();
+}
+
+void SpriteFrameCache::destroyInstance() { spriteFrameCacheSlot().reset(); }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame || name.empty()) return;

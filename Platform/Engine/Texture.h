@@ -5,7 +5,8 @@
 // project's own:
 //   {"texture": "ui.png", "frames": {"button": [x, y, w, h], ...}}
 // where the texture is looked for beside the atlas first, then through the search paths.
-// Both caches hold one reference to what they keep; `removeUnused...` drops the entries that
+// Both caches hold one reference to what they keep and give every one of them up when they are
+// reset or destroyed (by `destroyInstance` or at exit); `removeUnused...` drops the entries that
 // nothing else holds. Main thread only.
 #pragma once
 
@@ -46,6 +47,12 @@ private:
 class TextureCache {
 public:
     static TextureCache* getInstance();
+    // Destroys the cache with its references; the next getInstance makes an empty one.
+    static void destroyInstance();
+
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache() { removeAllTextures(); }
 
     // The cached texture of the file (keyed by its full path), loaded on first use; null when the
     // file is missing or not an image (logged). The cache keeps the reference.
@@ -88,6 +95,12 @@ private:
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
+    // Destroys the cache with its references; the next getInstance makes an empty one.
+    static void destroyInstance();
+
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+    ~SpriteFrameCache() { removeSpriteFrames(); }
 
     // Keeps the frame under the name (retained); a frame already under the name is replaced.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

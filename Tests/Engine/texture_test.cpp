@@ -151,6 +151,33 @@ TEST_F(TextureTest, UnusedTexturesAndFramesAreDroppedInOrder) {
     EXPECT_EQ(textures()->getTextureCount(), 0u);
 }
 
+// A cache that goes (as both do at exit) gives each reference it holds back exactly once: what
+// others still hold stays alive with their references, and the next cache starts empty.
+TEST_F(TextureTest, DestroyedCachesGiveBackEachReferenceOnce) {
+    Texture2D* hero = textures()->addImage("hero.png");
+    ASSERT_NE(hero, nullptr);
+    hero->retain();  // a sprite holds the texture
+    frames()->addSpriteFrame(SpriteFrame::create(hero, engine::Rect(0, 0, 16, 16), "head"), "head");
+    drain();
+    SpriteFrame* head = frames()->getSpriteFrameByName("head");
+    ASSERT_NE(head, nullptr);
+    head->retain();  // a sprite shows the frame
+    EXPECT_EQ(hero->getReferenceCount(), 3u);  // the cache, the frame and the sprite
+    EXPECT_EQ(head->getReferenceCount(), 2u);  // the frame cache and the sprite
+
+    SpriteFrameCache::destroyInstance();
+    EXPECT_EQ(head->getReferenceCount(), 1u);
+    EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+    TextureCache::destroyInstance();
+    EXPECT_EQ(hero->getReferenceCount(), 2u);
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+    EXPECT_EQ(textures()->getTextureForKey("hero.png"), nullptr);
+
+    head->release();  // the frame goes and gives its texture reference back
+    EXPECT_EQ(hero->getReferenceCount(), 1u);
+    hero->release();
+}
+
 TEST_F(TextureTest, AtlasFramesLoadWithTheirTexture) {
     dir.write("res/ui/ui.png", pngHeader(100, 50));
     dir.write("res/ui/buttons.json",

@@ -1,9 +1,26 @@
-// The Activation module of the player.
+// The gift-code service: once the login web service has accepted a code and named its gifts, the
+// settings screen hands them to this module, which puts the items into the bags (all of them or,
+// when they do not fit, none) and reports the grant to the game server in
+// `req_activation_save`. The answer sets the three balances to the server's values; the module
+// never adds currency itself.
 #pragma once
 
+#include <vector>
+
+#include "Logic/Bag.h"
 #include "Logic/PlayerModule.h"
+#include "Net/NetRecords.h"
 
 class Activation : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Sends the granted amounts and the three change lists (common bag, star-item bag, a third
+    // list) as they are.
+    void reqActivationSave(int gouyu, int gold, int daibi, const std::vector<obj_bag_keyValue>& changesA,
+                           const std::vector<obj_bag_keyValue>& changesB,
+                           const std::vector<obj_bag_keyValue>& changesC);
+    // Puts the gifts into the bags and sends the report; false (with the bag-full message, nothing
+    // stored, nothing sent) when they do not all fit.
+    bool saveGifts(const std::vector<logic::Reward>& gifts);
 };

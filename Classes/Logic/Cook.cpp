@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Common/QelUtils.h"
+#include "Logic/LogicPorts.h"
+#include "Net/Messages.h"
+
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
@@ -11,8 +15,68 @@
 #include "Logic/Player.h"
 
 void Cook::initCookLevel(const std::vector<int>& ranks, const std::vector<int>& stars) {
-    player_.cookGrades = logic::exactOr(ranks, 3, 1);
-    player_.cookStars = logic::exactOr(stars, 3, 1);
+    player_.cookGrades = logic::exactOr(ranks, logic::kDishCount, 1);
+    player_.cookStars = logic::exactOr(stars, logic::kDishCount, 1);
+}
+
+namespace {
+bool isDish(int dish) {
+    return dish >= 0 && dish < logic::kDishCount &&
+           ConfigDataCenter::rowAt(ConfigDataCenter::instance()->cookItems(), dish) != nullptr;
+}
+}  // namespace
+
+void Cook::reqCookingFiton(int dish) {
+    if (!isDish(dish)) {
+        QEL_LOGE("dish %d cannot be carried; refused", dish);
+        return;
+    }
+    clearCookPropertyValue();
+    player_.carriedDish = dish;
+    refreshCookPropertyValue(dish);
+    req_cooking_fiton message;
+    message.carried_dish = dish;
+    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    logic::net_calls::send(message, false);
+}
+
+bool Cook::carryFirstDishIfNone() {
+    if (player_.carriedDish != -1) {
+        return false;
+    }
+    reqCookingFiton(0);
+    return true;
+}
+
+void Cook::reqCookingUpgrade(const std::vector<obj_bag_keyValue>& materials, const std::vector<int>& ranks,
+                             const std::vector<int>& stars, int dish) {
+    if (ranks.size() != logic::kDishCount || stars.size() != logic::kDishCount) {
+        QEL_LOGE("dish progress of %zu ranks and %zu stars refused", ranks.size(), stars.size());
+        return;
+    }
+    const bool carried = dish != -1 && dish == player_.carriedDish;
+    if (carried) {
+        clearCookPropertyValue();
+    }
+    player_.cookGrades = ranks;
+    player_.cookStars = stars;
+    if (carried) {
+        refreshCookPropertyValue(dish);
+    }
+    req_cooking_upgrade message;
+    message.materials = materials;
+    message.dish_ranks = qel::QelUtils::SplitIntToString(ranks);
+    message.dish_levels = qel::QelUtils::SplitIntToString(stars);
+    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    logic::net_calls::send(message, false);
+}
+
+void Cook::reqCookingResult(const std::vector<obj_bag_keyValue>& rewards, int gold, int gouyu) {
+    req_cooking_result message;
+    message.common_changes = rewards;
+    message.gold_gain = gold;
+    message.gouyu_gain = gouyu;
+    logic::net_calls::send(message, false);
 }
 
 void Cook::applyDish(int dish, float sign) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Common/QelUtils.h"
+#include "Logic/LogicPorts.h"
+#include "Net/Messages.h"
+
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
@@ -11,8 +15,77 @@
 #include "Logic/Player.h"
 
 void Shenqi::initShenqiLevel(const std::vector<int>& ranks, const std::vector<int>& levels) {
-    player_.shenqiStages = logic::exactOr(ranks, 7, 0);
-    player_.shenqiStars = logic::exactOr(levels, 7, 0);
+    player_.shenqiStages = logic::exactOr(ranks, logic::kShenqiCount, 0);
+    player_.shenqiStars = logic::exactOr(levels, logic::kShenqiCount, 0);
+}
+
+bool Shenqi::validProgress(const std::vector<int>& ranks, const std::vector<int>& levels) const {
+    if (ranks.size() != logic::kShenqiCount || levels.size() != logic::kShenqiCount) {
+        QEL_LOGE("artifact progress of %zu ranks and %zu levels refused", ranks.size(), levels.size());
+        return false;
+    }
+    return true;
+}
+
+void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks, const std::vector<int>& levels) {
+    if (!validProgress(ranks, levels) || gold < 0 || gouyu < 0) {
+        return;
+    }
+    player_.gouyu -= gouyu;
+    player_.gold -= gold;
+    clearShenqiPropertyValue();
+    player_.shenqiStages = ranks;
+    player_.shenqiStars = levels;
+    refreshShenqiPropertyValue();
+    req_shenqi_unlock message;
+    message.gold_cost = gold;
+    message.gouyu_cost = gouyu;
+    message.artifact_ranks = qel::QelUtils::SplitIntToString(ranks);
+    message.artifact_levels = qel::QelUtils::SplitIntToString(levels);
+    logic::net_calls::send(message, false);
+}
+
+void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std::vector<int>& ranks,
+                              const std::vector<int>& levels, bool /*isCarried*/) {
+    if (!validProgress(ranks, levels) || cost < 0) {
+        return;
+    }
+    player_.gold -= cost;
+    clearShenqiPropertyValue();
+    player_.shenqiStages = ranks;
+    player_.shenqiStars = levels;
+    refreshShenqiPropertyValue();
+    req_shenqi_upgrade message;
+    message.gold_cost = cost;
+    message.material = player_.getBag()->spendMaterial(material, n);
+    message.artifact_ranks = qel::QelUtils::SplitIntToString(ranks);
+    message.artifact_levels = qel::QelUtils::SplitIntToString(levels);
+    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    logic::net_calls::send(message, false);
+}
+
+void Shenqi::saveShenqiSlot(const std::vector<int>& slots) {
+    if (slots.size() != logic::kShenqiSlotCount) {
+        QEL_LOGE("artifact formation of %zu entries refused", slots.size());
+        return;
+    }
+    ConfigDataCenter* const tables = ConfigDataCenter::instance();
+    const bool formationKnown = slots[0] == -1 || ConfigDataCenter::rowAt(tables->tblShenqiShangzhen(), slots[0]) != nullptr;
+    bool artifactsKnown = true;
+    for (std::size_t s = 1; s < slots.size(); ++s) {
+        artifactsKnown = artifactsKnown && (slots[s] == -1 || ConfigDataCenter::rowAt(tables->tblShenqi(), slots[s]) != nullptr);
+    }
+    if (!formationKnown || !artifactsKnown || (slots[1] != -1 && slots[1] == slots[2])) {
+        QEL_LOGE("artifact formation {%d,%d,%d} names unknown or repeated rows; refused", slots[0], slots[1], slots[2]);
+        return;
+    }
+    clearShenqiPropertyValue();
+    player_.shenqiSlots = slots;
+    refreshShenqiPropertyValue();
+    req_shenqi_fiton message;
+    message.artifact_slots = qel::QelUtils::SplitIntToString(slots);
+    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    logic::net_calls::send(message, false);
 }
 
 namespace {

@@ -1,14 +1,48 @@
 #include "Logic/Skill.h"
 
-#include <algorithm>
-
-#include "Logic/HeroProperties.h"
+#include "Common/QelUtils.h"
+#include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
-#include "Logic/NumberLists.h"
+#include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
+#include "Net/Messages.h"
 
 void Skill::initVecSkillPool(const std::vector<int>& list) {
-    player_.equippedSkills = list.size() == 5 ? list : std::vector<int>{0, -1, -1, -1, -1};
+    player_.equippedSkills =
+        list.size() == logic::kSkillSlotCount ? list : std::vector<int>{0, -1, -1, -1, -1};
 }
 
-void Skill::initSkillLevel(const std::vector<int>& list) { player_.skillLevels = logic::exactOr(list, 11, 1); }
+void Skill::initSkillLevel(const std::vector<int>& list) {
+    player_.skillLevels = logic::exactOr(list, logic::kSkillCount, 1);
+}
+
+void Skill::reqSkillFiton(const std::vector<int>& slots) {
+    if (slots.size() != logic::kSkillSlotCount) {
+        QEL_LOGE("%zu skill slots given, %d expected; refused", slots.size(), logic::kSkillSlotCount);
+        return;
+    }
+    player_.equippedSkills = slots;
+    req_skill_fiton message;
+    message.skill_slots = qel::QelUtils::SplitIntToString(slots);
+    logic::net_calls::send(message, false);
+}
+
+void Skill::reqSkillUpgrade(int cost, const std::vector<int>& levels) {
+    if (levels.size() != logic::kSkillCount || cost < 0) {
+        QEL_LOGE("skill upgrade with %zu levels and cost %d refused", levels.size(), cost);
+        return;
+    }
+    player_.gold -= cost;
+    player_.skillLevels = levels;
+    req_skill_upgrade message;
+    message.gold_cost = cost;
+    message.skill_levels = qel::QelUtils::SplitIntToString(levels);
+    logic::net_calls::send(message, false);
+}
+
+void Skill::saveNewSkill(const std::vector<int>& skills) {
+    player_.newSkills = skills;
+    req_skill_newunlock message;
+    message.new_skills = qel::QelUtils::SplitIntToString(skills);
+    logic::net_calls::send(message, false);
+}

@@ -1,0 +1,27 @@
+#include "Logic/Activation.h"
+
+#include "Logic/LogicPorts.h"
+#include "Logic/Player.h"
+#include "Net/Messages.h"
+
+void Activation::reqActivationSave(int gouyu, int gold, int daibi, const std::vector<obj_bag_keyValue>& changesA,
+                                   const std::vector<obj_bag_keyValue>& changesB,
+                                   const std::vector<obj_bag_keyValue>& changesC) {
+    req_activation_save message;
+    message.gouyu_gain = gouyu;
+    message.gold_gain = gold;
+    message.daibi_gain = daibi;
+    message.common_changes = changesA;
+    message.star_changes = changesB;
+    message.extra_changes = changesC;
+    logic::net_calls::send(message, false);
+}
+
+bool Activation::saveGifts(const std::vector<logic::Reward>& gifts) {
+    logic::BagGrant grant;
+    if (!player_.getBag()->grantRewards(gifts, grant)) {
+        return false;
+    }
+    reqActivationSave(grant.gouyu, grant.gold, grant.daibi, grant.commonChanges, grant.starChanges, {});
+    return true;
+}

@@ -1,0 +1,157 @@
+#include "GameWiring.h"
+
+#include "Engine/Log.h"
+#include "GUI/GuiNetHooks.h"
+#include "GUI/GuiServices.h"
+#include "GUI/Start/HomeForm.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/Login.h"
+#include "Logic/MessageRegistry.h"
+#include "Logic/Player.h"
+#include "Logic/Rest.h"
+#include "Net/Messages.h"
+#include "Net/SocketProxy.h"
+#include "SDK/SDKMgr.h"
+#include "SceneManager.h"
+
+namespace wiring {
+
+namespace {
+
+MessageObserver& observer() {
+    static MessageObserver installed;
+    return installed;
+}
+
+void notify(Direction direction, const INetPacket& message) {
+    if (observer()) {
+        observer()(direction, message);
+    }
+}
+
+Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
+
+bool dispatch(INetPacket& message) {
+    notify(Direction::Received, message);
+    const bool handled = logic::dispatchReceived(message);
+    if (isRefusedLoginAnswer(message)) {
+        if (HomeForm* const home = HomeForm::getOpen()) {
+            home->onLoginRefused();
+        } else {
+            UIFactory::instance()->hideWaitingForm();
+        }
+    }
+    return handled;
+}
+
+void wireTransport() {
+    SocketProxy* const socket = SocketProxy::instance();
+    socket->setDispatchFunction(dispatch);
+    socket->setHeartbeatMark([] {
+        if (Player* const p = player()) {
+            p->resetHeartBeat();
+        }
+    });
+
+    logic::NetPort& net = logic::netPort();
+    net.send = [](INetPacket& message, bool dropWhenOffline) {
+        notify(Direction::Sent, message);
+        SocketProxy::instance()->sendPacket(&message, dropWhenOffline);
+    };
+    net.isConnected = [] { return SocketProxy::instance()->isConnected(); };
+    net.close = [] { SocketProxy::instance()->close(); };
+    net.setOnline = [](bool online) { SocketProxy::instance()->setOnline(online); };
+    net.reSend = [] { SocketProxy::instance()->reSend(); };
+}
+
+void wireScreens() {
+    logic::ScreenPort& screens = logic::screenPort();
+    screens.isWindowOpen = [](int windowId) { return UIManager::instance()->findForm(windowId) != nullptr; };
+    screens.startGameFromHome = [] {
+        if (HomeForm* const home = HomeForm::getOpen()) {
+            home->startGame();
+        }
+    };
+    screens.hideWaitingForm = [] { UIFactory::instance()->hideWaitingForm(); };
+    screens.showExitWindow = [](const char* textId) { UIFactory::instance()->showExitWindow(textId); };
+    screens.hasHud = [] { return SceneManager::instance()->getMenuCtrl() != nullptr; };
+    screens.currentSceneId = [] { return SceneManager::instance()->getCurrentSceneId(); };
+    // The HUD's blood bar comes with the HUD; until then there is nothing to redraw.
+    screens.setHudBlood = [](float, float) {};
+
+    Login::HomeScreenHooks& home = Login::homeScreenHooks();
+    home.showPlayerId = [](const std::string& userId) {
+        if (HomeForm* const form = HomeForm::getOpen()) {
+            form->showPlayerId(userId);
+        }
+    };
+    home.showAnnouncement = [](int noticeIndex, const std::string& notices) {
+        if (HomeForm* const form = HomeForm::getOpen()) {
+            form->showAnnouncement(noticeIndex, notices);
+        }
+    };
+}
+
+void wireFrameworkServices() {
+    GuiServices& services = guiServices();
+    services.setBattlePaused = [](bool paused) {
+        if (Player* const p = player()) {
+            p->playPaused = paused;
+        }
+    };
+    services.isBattlePaused = [] {
+        const Player* const p = player();
+        return p != nullptr && p->playPaused;
+    };
+    services.chapterLevelReached = [](int chapter) {
+        const Player* const p = player();
+        return p != nullptr ? p->getBattle()->getGameChapterLevel(chapter) : 0;
+    };
+    services.wornEquipId = [](int slot) {
+        const Player* const p = player();
+        const obj_bag_item* const item = p != nullptr ? p->getBag()->getEquipSlotItemByIdx(slot) : nullptr;
+        return item != nullptr ? item->id : -1;
+    };
+    services.heroLevel = [] {
+        const Player* const p = player();
+        return p != nullptr ? p->level : 1;
+    };
+    services.restRandomEvent = [] {
+        const Player* const p = player();
+        return p != nullptr ? p->getRest()->randomEventRecord : std::vector<int>();
+    };
+    services.loginGameServer = [] {
+        if (Player* const p = player()) {
+            p->getLogin()->onGameServer();
+        }
+    };
+    SDKMgr::installGuiServices();
+    installGuiNetHooks();
+}
+
+}  // namespace
+
+bool isRefusedLoginAnswer(const INetPacket& message) {
+    if (const auto* const login = dynamic_cast<const ack_login_server*>(&message)) {
+        return login->result != 0;
+    }
+    if (const auto* const info = dynamic_cast<const ack_login_info*>(&message)) {
+        return info->result != 0;
+    }
+    return false;
+}
+
+void installGameWiring() {
+    wireTransport();
+    wireScreens();
+    wireFrameworkServices();
+}
+
+void setMessageObserver(MessageObserver observer_) { observer() = std::move(observer_); }
+
+}  // namespace wiring

@@ -1,0 +1,34 @@
+// The one place that connects the game's layers when the application starts. The player model,
+// the screen framework and the transport each talk to their neighbours through small seams;
+// `installGameWiring` points every seam at the real thing:
+// - the socket proxy hands each received message to the message registry and renews the
+//   player's heartbeat mark when a handler took it;
+// - the player model's network port reaches the socket proxy, its screen port the screen
+//   factory, the open-screen registry, the title screen and the scene manager;
+// - the screen framework's services reach the player model, the login service and the SDK;
+// - the network layer's UI hooks open the framework's waiting form, boxes and reconnect question;
+// - the login service's title-screen hooks reach the open title screen.
+// A refused game-server login (`ack_login_server` or `ack_login_info` with a non-zero result)
+// gives the title screen back: the waiting form goes, a message shows and the start button works
+// again. An optional observer sees every message sent through the model and every message
+// received (the host's trace). Main thread only.
+#pragma once
+
+#include <functional>
+
+class INetPacket;
+
+namespace wiring {
+
+enum class Direction { Sent, Received };
+using MessageObserver = std::function<void(Direction direction, const INetPacket& message)>;
+
+// Installs every seam. Calling it again re-installs the same wiring.
+void installGameWiring();
+// Sees the messages the model sends and the messages dispatched to the registry.
+void setMessageObserver(MessageObserver observer);
+
+// Whether the message is a game-server login answer the server refused.
+bool isRefusedLoginAnswer(const INetPacket& message);
+
+}  // namespace wiring

@@ -1,0 +1,156 @@
+// The application shell on the repository's data set: the Java side with the scripted platform
+// SDK, an empty user-default store in a temporary file, a fixed clock and random stream, and every
+// singleton of the game destroyed before and after each test. `launch` starts the game as the
+// engine does on a device of the given size; `step` and `stepSeconds` run the main loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Android/JavaClasses.h"
+#include "Android/Jni.h"
+#include "AppDelegate.h"
+#include "Common/QelLayout.h"
+#include "Config/ConfigDataCenter.h"
+#include "Engine/Audio.h"
+#include "Engine/Director.h"
+#include "Engine/EventDispatcher.h"
+#include "Engine/FileUtils.h"
+#include "Engine/HttpClient.h"
+#include "Engine/NotificationCenter.h"
+#include "Engine/System.h"
+#include "Engine/UIHelper.h"
+#include "Engine/UILayoutLoader.h"
+#include "Engine/UserDefault.h"
+#include "GUI/Form.h"
+#include "GUI/GuiServices.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/Login.h"
+#include "Logic/Player.h"
+#include "Net/HttpProxy.h"
+#include "Net/NetUiHooks.h"
+#include "Net/SocketProxy.h"
+#include "SDK/SDKMgr.h"
+#include "SDK/SDKTalkingData.h"
+#include "SceneManager.h"
+#include "Sound/SoundManage.h"
+#include "Spine/SpineCache.h"
+#include "GameWiring.h"
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetWorld();
+        store_ = ::testing::TempDir() + "qel_shell_userdefault.json";
+        std::remove(store_.c_str());
+        engine::UserDefault::getInstance()->setFilePath(store_);
+        engine::sys::setFixedTime(1700000000);
+        engine::sys::srand48(7);
+        script->versionCode = 23;
+        script->deviceId = "dev-9";
+        script->onLogin = [this] { ++platformLogins; };
+        jni::installSdkApi(script);
+        jni::installTalkingData();
+    }
+    void TearDown() override {
+        app_.reset();
+        resetWorld();
+        std::remove(store_.c_str());
+    }
+
+    static void resetWorld() {
+        SceneManager::destroyInstance();  // takes the game's singletons with it
+        SocketProxy::destroyInstance();
+        net::HttpProxy::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        SDKMgr::destroyInstance();
+        SDKTalkingData::destroyInstance();
+        SpineCache::destroyInstance();
+        EntityMgr::destroyInstance();
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::current().drain();
+        UIFactory::destroyInstance();
+        UIManager::destroyInstance();
+        SoundManage::destroyInstance();
+        ConfigDataCenter::destroyInstance();
+        engine::NotificationCenter::getInstance()->reset();
+        engine::AudioEngine::getInstance()->reset();
+        engine::ui::LayoutLoader::purgeCache();
+        engine::UserDefault::getInstance()->reset();
+        engine::FileUtils* const files = engine::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
+        engine::sys::reset();
+        guiServices().reset();
+        logic::resetPorts();
+        net::setNetUiHooks(nullptr);
+        wiring::setMessageObserver(nullptr);
+        Login::homeScreenHooks() = {};
+        jni::JavaSide::getInstance().reset();
+        QelLayout::QelLayoutReset();
+    }
+
+    // Starts the game on a device surface of this size (none: the desktop window).
+    void launch(engine::Size surface = engine::Size(640, 1136), bool hasSurface = true) {
+        app_ = std::make_unique<AppDelegate>();
+        if (hasSurface) {
+            app_->setSurfaceSize(surface);
+        }
+        ASSERT_TRUE(app_->applicationDidFinishLaunching());
+    }
+
+    static void step(int frames, float dt = 1.f / 60.f) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Director::getInstance()->mainLoop(dt);
+        }
+    }
+    static void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+    static std::string runningSceneName() {
+        const engine::Scene* const scene = engine::Director::getInstance()->getRunningScene();
+        return scene != nullptr ? scene->getName() : std::string();
+    }
+    static int sceneId() { return SceneManager::instance()->getCurrentSceneId(); }
+    static Form* open(int id) { return UIManager::instance()->findForm(id); }
+    static Player* player() { return EntityMgr::instance()->getPlayer(); }
+
+    static bool tapNode(engine::Node* node) {
+        if (node == nullptr) {
+            return false;
+        }
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        return engine::Director::getInstance()->getEventDispatcher()->tap(centre);
+    }
+    static engine::Node* find(engine::Node* root, const char* name) {
+        return root != nullptr ? engine::ui::seekNodeByName(root, name) : nullptr;
+    }
+
+    // The web login answer given as JSON text.
+    static void answerWebLogin(const char* json) {
+        rapidjson::Document document;
+        document.Parse(json);
+        ASSERT_FALSE(document.HasParseError()) << json;
+        player()->getLogin()->loginServerCallback(true, document, nullptr);
+    }
+
+    // Logo fades with the story already seen: the home scene runs afterwards.
+    void reachHome() {
+        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", true);
+        launch();
+        stepSeconds(5.4f);
+        step(2);
+        ASSERT_EQ(runningSceneName(), "HomeScene");
+    }
+
+    std::shared_ptr<jni::SdkApiScript> script = std::make_shared<jni::SdkApiScript>();
+    int platformLogins = 0;
+    std::unique_ptr<AppDelegate> app_;
+    std::string store_;
+};

@@ -1,5 +1,47 @@
 #include "Logic/Battle.h"
 
+#include "Common/QelString.h"
+#include "Common/QelUtils.h"
+#include "Engine/Log.h"
+#include "Logic/Bag.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/NumberLists.h"
+#include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
+#include "Net/Messages.h"
+#include "SDK/SDKTalkingData.h"
+
+using qel::QelUtils;
+
+namespace {
+
+// The message box of a grant the bags cannot hold.
+constexpr const char* kBagFullText = "Dialog39";
+
+// The pending rewards opened for a settlement request.
+struct OpenedRewards {
+    int gold = 0;
+    std::vector<obj_bag_keyValue> commonChanges;
+    std::vector<obj_bag_keyValue> starChanges;
+};
+
+// The three achievement vectors of a settlement request, in the module's member order.
+template <class Message>
+void putAchievements(Message& message, const Achieve& achieve) {
+    message.achieve_levels = QelUtils::SplitIntToString(achieve.levels());
+    message.achieve_counts = QelUtils::SplitIntToString(achieve.counts());
+    message.achieve_claimed = QelUtils::SplitIntToString(achieve.states());
+}
+
+template <class Message>
+void putRewards(Message& message, const OpenedRewards& opened) {
+    message.common_changes = opened.commonChanges;
+    message.star_changes = opened.starChanges;
+    message.gold_gain = opened.gold;
+}
+
+}  // namespace
+
 int Battle::getPassGameChapter() const {
     int sum = 0;
     for (std::size_t chapter = 1; chapter < chapterLevels_.size(); ++chapter) {
@@ -14,4 +56,200 @@ void Battle::setWDSLTime(int time, int level) {
     if (wdslTime_ == 0 || (time < wdslTime_ && level == wdslLevel_) || wdslLevel_ < level) {
         wdslTime_ = time;
     }
+}
+
+// --- reward strings ---
+
+std::string Battle::rewardString(int type, int id, int count) {
+    return QelUtils::SplitIntToString(std::vector<int>{type, id, count});
+}
+
+bool Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
+                         std::vector<obj_bag_keyValue>& commonChanges, std::vector<obj_bag_keyValue>& starChanges) {
+    logic::BagGrant grant;
+    grant.gold = gold;
+    if (!player_.getBag()->openBoxInfo(rewards, grant, kBagFullText)) {
+        QEL_LOGW("%zu rewards do not fit into the bags; none stored", rewards.size());
+        return false;
+    }
+    gold = grant.gold;
+    commonChanges.insert(commonChanges.end(), grant.commonChanges.begin(), grant.commonChanges.end());
+    starChanges.insert(starChanges.end(), grant.starChanges.begin(), grant.starChanges.end());
+    player_.newEquipment = std::move(grant.newEquipment);
+    if (gold > 0) {
+        SDKTalkingData::instance()->onEventGetGold(gold);
+    }
+    return true;
+}
+
+// --- requests ---
+
+namespace {
+
+OpenedRewards openPending(Battle& battle, const Player& player) {
+    OpenedRewards opened;
+    const std::vector<std::string> pending = player.pendingRewards;
+    if (!battle.openBoxInfo(pending, opened.gold, opened.commonChanges, opened.starChanges)) {
+        // Refused whole: the request still reports the progress, with no reward, so that the
+        // server's ledger and the bags agree.
+        opened = OpenedRewards{};
+    }
+    return opened;
+}
+
+}  // namespace
+
+void Battle::reqBattleMainStart() {
+    req_battle_main_start message;
+    message.blood = player_.curBlood;
+    message.rage = player_.rage;
+    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
+    message.chapter_counts = QelUtils::SplitIntToString(chapterCounts_);
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleCopyStart() {
+    req_battle_copy_start message;
+    message.blood = player_.curBlood;
+    message.rage = player_.rage;
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleMainEnd(int gold) {
+    req_battle_main_end message;
+    message.gold_gain = gold;
+    message.good_boxes = joinBoxList(player_.goodBoxInfo);
+    message.common_boxes = joinBoxList(player_.commonBoxInfo);
+    message.chapter_levels = QelUtils::SplitIntToString(chapterLevels_);
+    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
+    message.rest_list = QelUtils::SplitIntToString(player_.getRest()->randomEventRecord);
+    message.current_chapter = currentChapter_;
+    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.soul_stones = QelUtils::SplitIntToString(player_.soulStones);
+    message.exp = player_.exp;
+    message.level = player_.level;
+    message.free_points = player_.freePoints;
+    putAchievements(message, *player_.getAchieve());
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleMainTongguan() {
+    const OpenedRewards opened = openPending(*this, player_);
+    req_battle_main_tongguan message;
+    putRewards(message, opened);
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleJYEnd() {
+    const OpenedRewards opened = openPending(*this, player_);
+    req_battle_jy_end message;
+    message.exp = player_.exp;
+    message.level = player_.level;
+    message.free_points = player_.freePoints;
+    message.jy_counts = QelUtils::SplitIntToString(jyCounts_);
+    message.jy_levels = QelUtils::SplitIntToString(jyLevels_);
+    putRewards(message, opened);
+    putAchievements(message, *player_.getAchieve());
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleZYEnd() {
+    const OpenedRewards opened = openPending(*this, player_);
+    req_battle_zy_end message;
+    message.zy_gouyu_cost = zyRunPrice;
+    message.zy_counts = QelUtils::SplitIntToString(zyCounts_);
+    message.zy_levels = QelUtils::SplitIntToString(zyLevels_);
+    putRewards(message, opened);
+    putAchievements(message, *player_.getAchieve());
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleXZEnd() {
+    const OpenedRewards opened = openPending(*this, player_);
+    req_battle_xz_end message;
+    message.xz_level = xzLevel_;
+    putRewards(message, opened);
+    putAchievements(message, *player_.getAchieve());
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleWDSLEnd() {
+    const OpenedRewards opened = openPending(*this, player_);
+    req_battle_wd_end message;
+    message.wdsl_level = wdslLevel_;
+    message.wdsl_count = wdslCount_;
+    message.wdsl_time = wdslTime_;
+    putRewards(message, opened);
+    putAchievements(message, *player_.getAchieve());
+    logic::net_calls::send(message, false);
+}
+
+void Battle::reqBattleGiveup() {
+    req_battle_giveup message;
+    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.soul_stones = QelUtils::SplitIntToString(player_.soulStones);
+    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
+    message.rest_list = QelUtils::SplitIntToString(player_.getRest()->randomEventRecord);
+    logic::net_calls::send(message, false);
+}
+
+bool Battle::reqBattleMainReset(int gouyu, int gold, int daibi) {
+    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}, {logic::kCostGouyu, gouyu}, {logic::kCostDaibi, daibi}},
+                          "chapter reset")) {
+        return false;
+    }
+    req_battle_main_reset message;
+    message.gouyu_cost = gouyu;
+    message.gold_cost = gold;
+    message.daibi_cost = daibi;
+    message.chapter_counts = QelUtils::SplitIntToString(chapterCounts_);
+    logic::net_calls::send(message, false);
+    return true;
+}
+
+bool Battle::reqBattleJYReset(int gouyu) {
+    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "elite reset")) {
+        return false;
+    }
+    req_battle_jy_reset message;
+    message.gouyu_cost = gouyu;
+    message.jy_counts = QelUtils::SplitIntToString(jyCounts_);
+    logic::net_calls::send(message, false);
+    return true;
+}
+
+void Battle::reqBattleXZSweepStart() {
+    req_battle_xz_sweepstart message;
+    message.xz_sweep_timer = xzSweepTimer_;
+    message.xz_sweep_count = xzSweepCount_;
+    logic::net_calls::send(message, false);
+}
+
+bool Battle::reqBattleXZSweepEnd(int gouyu, const obj_bag_keyValue& change, const std::vector<obj_bag_keyValue>& changes) {
+    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "XZ sweep end")) {
+        return false;
+    }
+    req_battle_xz_sweepend message;
+    message.xz_sweep_timer = xzSweepTimer_;
+    message.gouyu_cost = gouyu;
+    // "No stack" is index -1 with the empty string, never slot 0.
+    message.item = change.key < 0 ? net::noBagSlot() : change;
+    message.common_changes = changes;
+    logic::net_calls::send(message, false);
+    return true;
+}
+
+bool Battle::reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_keyValue>& commonChanges,
+                              const std::vector<obj_bag_keyValue>& starChanges) {
+    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "ZY sweep")) {
+        return false;
+    }
+    req_battle_zy_sweep message;
+    message.gouyu_cost = gouyu;
+    message.zy_counts = QelUtils::SplitIntToString(zyCounts_);
+    message.gold_gain = gold;
+    message.common_changes = commonChanges;
+    message.star_changes = starChanges;
+    logic::net_calls::send(message, false);
+    return true;
 }

@@ -185,3 +185,29 @@ void hander_notify_heartbeat(INetPacket* packet, int) {
     }
     logic::net_calls::close();
 }
+
+// A rename's answer: on success the gouyu balance is the server's and the new name and its
+// changed flag are stored here, so a rename is kept even when the rename screen closed before the
+// answer came; whatever the result, the open rename screen is told.
+void hander_ack_role_nickname_change(INetPacket* packet, int) {
+    const ack_role_nickname_change* const message = logic::messageAs<ack_role_nickname_change>(packet);
+    if (message == nullptr) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    if (message->result == 0) {
+        player->refreshGouyuCount(message->gouyu);
+        if (!message->nickname.empty()) {
+            player->nickname = message->nickname;
+        }
+        player->nickChanged = message->nick_changed;
+        engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+    }
+    if (logic::screen_calls::isWindowOpen(logic::kRoleWindowId)) {
+        logic::screen_calls::resetNickResult(message->result, message->gouyu, message->nick_changed,
+                                             message->nickname);
+    }
+}

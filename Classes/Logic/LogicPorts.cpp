@@ -96,6 +96,9 @@ void showRoleInfoForm(const obj_rank_playerinfo& profile) {
     callIfSet(screenStorage().showRoleInfoForm, "player-info screen", profile);
 }
 void changeScene(int sceneId) { callIfSet(screenStorage().changeScene, "scene switch", sceneId); }
+void resetNickResult(int result, int gouyu, int flag, const std::string& nickname) {
+    callIfSet(screenStorage().resetNickResult, "rename screen", result, gouyu, flag, nickname);
+}
 }  // namespace screen_calls
 
 }  // namespace logic

@@ -57,6 +57,8 @@ struct ScreenPort {
     std::function<void()> showRankForm;
     std::function<void(const obj_rank_playerinfo& profile)> showRoleInfoForm;
     std::function<void(int sceneId)> changeScene;
+    // The open rename screen told the rename's result (result, gouyu, changed flag, nickname).
+    std::function<void(int result, int gouyu, int flag, const std::string& nickname)> resetNickResult;
 };
 
 NetPort& netPort();
@@ -89,10 +91,12 @@ void refreshMailList();
 void showRankForm();
 void showRoleInfoForm(const obj_rank_playerinfo& profile);
 void changeScene(int sceneId);
+void resetNickResult(int result, int gouyu, int flag, const std::string& nickname);
 }  // namespace screen_calls
 
 // Window ids the handlers look for.
 constexpr int kHomeWindowId = 1;
+constexpr int kRoleWindowId = 5;
 constexpr int kMailWindowId = 77;
 constexpr int kTrialLobbySceneId = 7;
 

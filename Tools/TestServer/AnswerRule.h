@@ -1,19 +1,22 @@
-// The one rule by which the local game server answers every request other than login, login info
-// and heartbeat, driven by the field names of the catalogue:
-// - `*_cost` fields take the amount off a balance (gold, gouyu; `zy_gouyu_cost` is gouyu, daibi),
-//   `*_gain`, `*_amount` and `reward` (daibi) add to it;
-// - a negative amount, a gain above the configured limit or a cost above the balance refuses the
-//   request (a non-zero result) and changes nothing;
-// - bag-slot entries (single fields and lists) change the bag their name points at: "worn" and
-//   "star" to the worn or star-item lists, "offer" to the exchange offers, everything else to the
-//   common bag; index -1 is skipped, an empty item string empties the slot;
-// - any other request field that the saved state also has replaces the stored value;
-// - the answer (`ack_` + the request's suffix) carries the result, the balances in its `gold`,
-//   `gouyu` and `daibi` fields, and echoes request fields of the same name and type.
+// The one rule by which the local game server answers every request that needs no code of its own,
+// driven by the field roles of FieldRoles.h:
+// - a request is first checked whole and refused (a non-zero result, nothing changed) when an
+//   amount is negative, a gain is above the limit or would overflow a balance, the costs exceed the
+//   balances before any gain, or a bag entry is malformed (an index outside the bag, index -1 with
+//   an item, an item string that is not nine fields with a positive count, a repeated slot in a
+//   whole bag);
+// - then costs come off and gains go on, bag removals (emptied entries and emptied slot numbers)
+//   are applied before bag additions, whole bags replace the stored ones, and fields the saved
+//   state also has replace the stored values;
+// - the answer (`ack_` + the request's suffix) carries the result, the ledger's balances in its
+//   `gold`, `gouyu` and `daibi` fields, and for its other fields the request's or else the saved
+//   state's field of the same name and type.
+// The ledger text says what changed, for the transcript.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "TestServer/PlayerState.h"
 #include "TestServer/WireBody.h"
@@ -27,9 +30,16 @@ struct AnswerLimits {
 // The answer class of a request, or null when it has none.
 const net::MessageInfo* answerClassOf(const net::MessageInfo& request);
 
-// Applies the request to the state (unless refused or a result is forced) and builds the answer.
-// Null when the request class has no answer.
+// The result the rule gives the request against the state, changing nothing.
+std::int32_t checkRequest(const WireBody& request, const PlayerState& state, const AnswerLimits& limits);
+
+// Applies the request to the state (unless refused or a result is forced) and builds the answer;
+// `ledger` (when given) receives what changed. Null (nothing applied) when the request class has
+// no answer.
 std::optional<WireBody> answerRequest(const WireBody& request, PlayerState& state, const AnswerLimits& limits,
-                                      std::optional<std::int32_t> forcedResult);
+                                      std::optional<std::int32_t> forcedResult, std::string* ledger = nullptr);
+
+// The answer of the request's class with every field empty but the result and the balances.
+WireBody emptyAnswer(const net::MessageInfo& answerClass, std::int32_t result, const PlayerState& state);
 
 }  // namespace testserver

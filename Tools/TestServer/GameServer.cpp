@@ -96,6 +96,40 @@ void GameServer::editState(const std::function<void(PlayerState&)>& edit) {
     edit(state_);
 }
 
+int GameServer::deliverMail(const std::string& title, const std::string& content, const std::string& attachments) {
+    WireValue mail;
+    int id = 0;
+    {
+        const std::lock_guard<std::mutex> lock(stateMutex_);
+        id = state_.addMail(title, content, attachments);
+        mail = *state_.findMail(id);
+    }
+    fieldOf(mail, "content")->text.clear();
+    push("notify_new_mail", [&mail](WireBody& notice) { *notice.find("mail") = mail; });
+    return id;
+}
+
+int GameServer::completePayments() {
+    std::vector<Reply> paid;
+    {
+        const std::lock_guard<std::mutex> lock(stateMutex_);
+        for (const std::string& order : state_.openOrders()) {
+            if (std::optional<Reply> reply = completePayment(order, state_, options_.payCatalogue)) {
+                paid.push_back(std::move(*reply));
+            }
+        }
+    }
+    for (Reply& reply : paid) {
+        noteLedger("payment", reply.ledger);
+        for (WireBody& message : reply.messages) queue(Output{Clock::now(), message.frame(), message.text(), false});
+    }
+    return static_cast<int>(paid.size());
+}
+
+void GameServer::noteLedger(const std::string& request, const std::string& ledger) {
+    transcript_.add(Kind::Event, "ledger", request + ": " + ledger);
+}
+
 void GameServer::setResult(const std::string& request, std::int32_t result) {
     const std::lock_guard<std::mutex> lock(scriptMutex_);
     script_.results[request] = result;
@@ -264,30 +298,36 @@ void GameServer::handleFrame(const std::vector<char>& payload) {
         transcript_.add(Kind::Event, "malformed", std::string(info->name) + ": " + error);
         return;
     }
-    transcript_.add(Kind::Received, info->name, request.text());
-
     std::optional<std::int32_t> forced;
     std::chrono::milliseconds delay{0};
     bool drop = false;
+    bool silent = false;
     {
         const std::lock_guard<std::mutex> lock(scriptMutex_);
         drop = script_.dropOn.erase(info->name) != 0;
-        if (!drop && script_.silent.count(info->name) != 0) return;
+        silent = !drop && script_.silent.count(info->name) != 0;
         if (const auto found = script_.results.find(info->name); found != script_.results.end()) forced = found->second;
         if (const auto found = script_.delays.find(info->name); found != script_.delays.end()) delay = found->second;
     }
+    // Recorded only once the script has judged the request: whoever sees it received may change
+    // the script without changing how this request is answered.
+    transcript_.add(Kind::Received, info->name, request.text());
+    if (silent) return;
     if (drop) {
         closeClient("dropped by the script");
         return;
     }
-    std::optional<WireBody> answer = answerFor(request, forced);
-    if (answer) queueAnswer(std::move(*answer), delay);
+    std::optional<Reply> reply = answerFor(request, forced);
+    if (!reply) return;
+    if (!reply->ledger.empty()) noteLedger(info->name, reply->ledger);
+    for (WireBody& answer : reply->messages) queueAnswer(std::move(answer), delay);
 }
 
-std::optional<WireBody> GameServer::answerFor(const WireBody& request, std::optional<std::int32_t> forced) {
+std::optional<Reply> GameServer::answerFor(const WireBody& request, std::optional<std::int32_t> forced) {
     const std::string name = request.name();
+    const auto one = [](WireBody answer, std::string ledger = {}) { return Reply{{std::move(answer)}, std::move(ledger)}; };
     if (name == "ack_heartbeat") return std::nullopt;
-    if (name == "req_heartbeat") return WireBody(*net::findMessageByName("ack_heartbeat"));
+    if (name == "req_heartbeat") return one(WireBody(*net::findMessageByName("ack_heartbeat")));
     if (name == "req_login_server") {
         const std::string userId = request.textOr("user_id", "");
         const std::optional<std::string> token = tokens_->tokenOf(userId);
@@ -297,7 +337,7 @@ std::optional<WireBody> GameServer::answerFor(const WireBody& request, std::opti
         loggedIn_ = result == kResultOk;
         WireBody answer(*net::findMessageByName("ack_login_server"));
         answer.setInt("result", result);
-        return answer;
+        return one(std::move(answer));
     }
     const std::lock_guard<std::mutex> lock(stateMutex_);
     if (!loggedIn_) forced = kResultNotLoggedIn;
@@ -305,9 +345,17 @@ std::optional<WireBody> GameServer::answerFor(const WireBody& request, std::opti
         const std::int32_t result = forced ? *forced : kResultOk;
         WireBody answer = result == kResultOk ? state_.loginInfo() : WireBody(state_.loginInfo().info());
         answer.setInt("result", result);
-        return answer;
+        return one(std::move(answer));
     }
-    return answerRequest(request, state_, options_.limits, forced);
+    if (std::optional<Reply> reply = answerMail(request, state_, options_.limits, forced)) return reply;
+    if (std::optional<Reply> reply = answerRank(request, state_, options_.limits, forced)) return reply;
+    if (std::optional<Reply> reply = answerPay(request, state_, options_.payCatalogue, options_.payAtOnce, forced)) {
+        return reply;
+    }
+    std::string ledger;
+    std::optional<WireBody> answer = answerRequest(request, state_, options_.limits, forced, &ledger);
+    if (!answer) return std::nullopt;
+    return one(std::move(*answer), std::move(ledger));
 }
 
 void GameServer::queueAnswer(WireBody answer, std::chrono::milliseconds delay) {

@@ -2,7 +2,8 @@
 // speaks the game's framing and messages through the message catalogue, for one client at a time
 // and one player kept in memory. It checks the login signature against the token the login web
 // service issued, answers the login, the login info (from the saved state) and the heartbeat, and
-// every other request by the one answer rule over field names (AnswerRule.h). Requests before a
+// every other request by the one answer rule over field names (AnswerRule.h), except the mailbox,
+// the rankings and the pay orders (SpecialAnswers.h). Requests before a
 // successful login are refused with result 1. A request must fill its frame exactly; a broken
 // frame is logged in the transcript and not answered, a bad length closes the connection.
 //
@@ -29,6 +30,7 @@
 #include "Net/GameSocket.h"
 #include "TestServer/AnswerRule.h"
 #include "TestServer/PlayerState.h"
+#include "TestServer/SpecialAnswers.h"
 #include "TestServer/TokenBook.h"
 #include "TestServer/Transcript.h"
 #include "TestServer/WireBody.h"
@@ -40,6 +42,8 @@ struct GameServerOptions {
     int port = 0;  // 0: an ephemeral port
     std::string signWord;  // empty: the built-in default word
     AnswerLimits limits;
+    PayCatalogue payCatalogue;   // the top-ups it sells; an order for anything else is refused
+    bool payAtOnce = true;       // an order is paid at once; otherwise by completePayments()
 };
 
 class GameServer {
@@ -62,6 +66,10 @@ public:
     // The player's saved state.
     PlayerState state() const;
     void editState(const std::function<void(PlayerState&)>& edit);
+    // Puts a mail into the mailbox and sends `notify_new_mail`; the mail's id.
+    int deliverMail(const std::string& title, const std::string& content, const std::string& attachments);
+    // Completes every open pay order (credit and `notify_pay_result`); how many there were.
+    int completePayments();
 
     // --- misbehaviour (by request class name) ---
     void setResult(const std::string& request, std::int32_t result);
@@ -104,7 +112,8 @@ private:
     // Handles what the client sent before it went away.
     void drainClient();
     void handleFrame(const std::vector<char>& payload);
-    std::optional<WireBody> answerFor(const WireBody& request, std::optional<std::int32_t> forced);
+    std::optional<Reply> answerFor(const WireBody& request, std::optional<std::int32_t> forced);
+    void noteLedger(const std::string& request, const std::string& ledger);
     void queueAnswer(WireBody answer, std::chrono::milliseconds delay);
     void queue(Output output);
     void flushDue();

@@ -115,6 +115,20 @@ WireValue emptyValue(const net::FieldInfo& field) {
     return value;
 }
 
+WireValue emptyRecord(const net::RecordInfo& record) { return recordValue(record); }
+
+WireValue* fieldOf(WireValue& record, const std::string& name) {
+    if (record.type != WireType::Record || record.record == nullptr) return nullptr;
+    for (int i = 0; i < record.record->fieldCount && static_cast<std::size_t>(i) < record.items.size(); ++i) {
+        if (name == record.record->fields[i].name) return &record.items[static_cast<std::size_t>(i)];
+    }
+    return nullptr;
+}
+
+const WireValue* fieldOf(const WireValue& record, const std::string& name) {
+    return fieldOf(const_cast<WireValue&>(record), name);
+}
+
 WireBody::WireBody(const net::MessageInfo& info) : info_(&info) {
     for (int i = 0; i < info.fieldCount; ++i) fields_.push_back(emptyValue(info.fields[i]));
 }

@@ -24,6 +24,11 @@ struct WireValue {
 };
 
 WireValue emptyValue(const net::FieldInfo& field);
+// An empty record of the kind (ints 0, strings and lists empty).
+WireValue emptyRecord(const net::RecordInfo& record);
+// The field of a record value by name, or null when the record has none.
+WireValue* fieldOf(WireValue& record, const std::string& name);
+const WireValue* fieldOf(const WireValue& record, const std::string& name);
 
 class WireBody {
 public:

@@ -1,6 +1,7 @@
 // The local servers as one program for the host and for manual runs: the game server and the
 // login web service on 127.0.0.1, sharing their tokens, until interrupted.
-//   qel_testserver [--game-port N] [--web-port N] [--sign-word W]
+//   qel_testserver [--game-port N] [--web-port N] [--sign-word W] [--shop-table PATH]
+// The gouyu top-ups it sells come from the shop table (Data/Config/TblShop.json by default).
 // With port 0 (the default for neither) the system picks one; the ports in use are printed.
 #include <csignal>
 #include <cstdio>
@@ -26,12 +27,15 @@ int main(int argc, char** argv) {
     gameOptions.port = 18081;
     testserver::LoginWebOptions webOptions;
     webOptions.port = 18080;
+    std::string shopTable = "Data/Config/TblShop.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--game-port") {
             gameOptions.port = std::atoi(argv[i + 1]);
         } else if (option == "--web-port") {
             webOptions.port = std::atoi(argv[i + 1]);
+        } else if (option == "--shop-table") {
+            shopTable = argv[i + 1];
         } else if (option == "--sign-word") {
             gameOptions.signWord = argv[i + 1];
         } else {
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    gameOptions.payCatalogue = testserver::loadPayCatalogue(shopTable);
+    if (gameOptions.payCatalogue.empty()) std::fprintf(stderr, "no top-ups: cannot read %s\n", shopTable.c_str());
     auto tokens = std::make_shared<testserver::TokenBook>();
     testserver::GameServer game(tokens, gameOptions);
     if (!game.start()) {

@@ -211,3 +211,131 @@ void hander_ack_role_nickname_change(INetPacket* packet, int) {
                                              message->nickname);
     }
 }
+
+// --- pay, mail, rankings and profiles ---
+
+void hander_ack_pay_order(INetPacket* packet, int) {
+    const ack_pay_order* const message = logic::messageAs<ack_pay_order>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    if (Player* const player = livePlayer(*message)) {
+        player->getPay()->onPay(message->order_id, message->shop_key);
+    }
+}
+
+void hander_ack_mail_list(INetPacket* packet, int) {
+    const ack_mail_list* const message = logic::messageAs<ack_mail_list>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    Mail* const mail = player->getMail();
+    for (const obj_mail_data& record : message->mails) {
+        mail->addMail(record.id, record);
+    }
+    mail->listLoaded = true;
+    if (mail->openWhenLoaded) {
+        logic::screen_calls::showMailForm();
+    }
+    logic::screen_calls::hideWaitingForm();
+    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+}
+
+void hander_ack_receive_mail(INetPacket* packet, int) {
+    const ack_receive_mail* const message = logic::messageAs<ack_receive_mail>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    if (player->getMail()->receiveMailContent(message->mail_id, message->content)) {
+        engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+    }
+    logic::screen_calls::hideWaitingForm();
+    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+        logic::screen_calls::refreshMailContent(message->mail_id);
+    }
+}
+
+void hander_ack_open_mail_attachment(INetPacket* packet, int) {
+    const ack_open_mail_attachment* const message = logic::messageAs<ack_open_mail_attachment>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    logic::screen_calls::hideWaitingForm();
+    // The grant does not wait for the mail screen: a take confirmed while it is closed is not lost.
+    const logic::MailGrant grant = player->getMail()->takeAttachments(message->mail_ids);
+    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+        logic::screen_calls::refreshMailAttach(grant);
+    }
+}
+
+void hander_ack_delete_mail(INetPacket* packet, int) {
+    const ack_delete_mail* const message = logic::messageAs<ack_delete_mail>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    player->getMail()->deleteMails(message->mail_ids);
+    logic::screen_calls::hideWaitingForm();
+    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+        logic::screen_calls::refreshMailList();
+    }
+}
+
+void hander_ack_rank(INetPacket* packet, int) {
+    const ack_rank* const message = logic::messageAs<ack_rank>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    player->getRank()->storeRankings(*message);
+    logic::screen_calls::showRankForm();
+    logic::screen_calls::hideWaitingForm();
+}
+
+void hander_ack_wdsl(INetPacket* packet, int) {
+    const ack_wdsl* const message = logic::messageAs<ack_wdsl>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    player->getRank()->storeTrialRanking(*message);
+    logic::screen_calls::changeScene(logic::kTrialLobbySceneId);
+}
+
+void hander_ack_role_info(INetPacket* packet, int) {
+    const ack_role_info* const message = logic::messageAs<ack_role_info>(packet);
+    if (message == nullptr || message->result != 0) {
+        return;
+    }
+    Player* const player = livePlayer(*message);
+    if (player == nullptr) {
+        return;
+    }
+    Rank* const rank = player->getRank();
+    rank->addPlayerInfo(message->player);
+    if (const obj_rank_playerinfo* const stored = rank->findPlayerInfoByIndex(message->player.rank)) {
+        logic::screen_calls::showRoleInfoForm(*stored);
+    }
+    logic::screen_calls::hideWaitingForm();
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/QelUtils.h"
+#include "Logic/BloodBonus.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
 
@@ -31,9 +32,12 @@ void Cook::reqCookingFiton(int dish) {
         QEL_LOGE("dish %d cannot be carried; refused", dish);
         return;
     }
-    clearCookPropertyValue();
-    player_.carriedDish = dish;
-    refreshCookPropertyValue(dish);
+    {
+        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
+        clearCookPropertyValue();
+        player_.carriedDish = dish;
+        refreshCookPropertyValue(dish);
+    }
     req_cooking_fiton message;
     message.carried_dish = dish;
     message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
@@ -55,6 +59,7 @@ void Cook::reqCookingUpgrade(const std::vector<obj_bag_keyValue>& materials, con
         return;
     }
     const bool carried = dish != -1 && dish == player_.carriedDish;
+    const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
     if (carried) {
         clearCookPropertyValue();
     }

@@ -52,6 +52,7 @@ bool Equip::takeGold(int cost) {
 }
 
 void Equip::recomputeSets() {
+    const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
     clearTaozhuangStatus();
     addTaozhuangStatus();
 }
@@ -364,9 +365,6 @@ void Equip::clearTaozhuangStatus() {
         const float value = bonus[static_cast<std::size_t>(kind)];
         if (value > 0.0f) {
             logic::addToProperty(total, logic::targetsOfSetBonusKind(kind), -value);
-            if (kind == 0) {
-                player_.curBlood = logic::bloodAfterBonusRemoved(player_.curBlood, value);
-            }
         }
     }
     bonus.assign(logic::kSetBonusCount, 0.0f);
@@ -415,9 +413,6 @@ void Equip::addTaozhuangStatus() {
         const float value = bonus[static_cast<std::size_t>(kind)];
         if (value > 0.0f) {
             logic::addToProperty(total, logic::targetsOfSetBonusKind(kind), value);
-            if (kind == 0) {
-                player_.curBlood = logic::bloodAfterBonusAdded(player_.curBlood, value);
-            }
         }
     }
     player_.refreshVecTotalHeroProperty(total);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/QelUtils.h"
+#include "Logic/BloodBonus.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
 
@@ -33,10 +34,13 @@ void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks,
     }
     player_.gouyu -= gouyu;
     player_.gold -= gold;
-    clearShenqiPropertyValue();
-    player_.shenqiStages = ranks;
-    player_.shenqiStars = levels;
-    refreshShenqiPropertyValue();
+    {
+        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
+        clearShenqiPropertyValue();
+        player_.shenqiStages = ranks;
+        player_.shenqiStars = levels;
+        refreshShenqiPropertyValue();
+    }
     req_shenqi_unlock message;
     message.gold_cost = gold;
     message.gouyu_cost = gouyu;
@@ -51,10 +55,13 @@ void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std
         return;
     }
     player_.gold -= cost;
-    clearShenqiPropertyValue();
-    player_.shenqiStages = ranks;
-    player_.shenqiStars = levels;
-    refreshShenqiPropertyValue();
+    {
+        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
+        clearShenqiPropertyValue();
+        player_.shenqiStages = ranks;
+        player_.shenqiStars = levels;
+        refreshShenqiPropertyValue();
+    }
     req_shenqi_upgrade message;
     message.gold_cost = cost;
     message.material = player_.getBag()->spendMaterial(material, n);
@@ -79,9 +86,12 @@ void Shenqi::saveShenqiSlot(const std::vector<int>& slots) {
         QEL_LOGE("artifact formation {%d,%d,%d} names unknown or repeated rows; refused", slots[0], slots[1], slots[2]);
         return;
     }
-    clearShenqiPropertyValue();
-    player_.shenqiSlots = slots;
-    refreshShenqiPropertyValue();
+    {
+        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
+        clearShenqiPropertyValue();
+        player_.shenqiSlots = slots;
+        refreshShenqiPropertyValue();
+    }
     req_shenqi_fiton message;
     message.artifact_slots = qel::QelUtils::SplitIntToString(slots);
     message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);

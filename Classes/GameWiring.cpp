@@ -37,8 +37,8 @@ void notify(Direction direction, const INetPacket& message) {
 Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 bool dispatch(INetPacket& message) {
-    notify(Direction::Received, message);
     const bool handled = logic::dispatchReceived(message);
+    notify(Direction::Received, message);
     if (isRefusedLoginAnswer(message)) {
         if (HomeForm* const home = HomeForm::getOpen()) {
             home->onLoginRefused();

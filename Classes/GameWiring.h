@@ -25,7 +25,7 @@ using MessageObserver = std::function<void(Direction direction, const INetPacket
 
 // Installs every seam. Calling it again re-installs the same wiring.
 void installGameWiring();
-// Sees the messages the model sends and the messages dispatched to the registry.
+// Sees the messages the model sends and each received message right after its handler ran.
 void setMessageObserver(MessageObserver observer);
 
 // Whether the message is a game-server login answer the server refused.

@@ -1,0 +1,113 @@
+#include "HostTrace.h"
+
+#include <cstdarg>
+
+#include "GUI/Form.h"
+#include "GUI/UIManager.h"
+#include "GUI/WindowId.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/Player.h"
+#include "Net/INetPacket.h"
+
+HostTrace::HostTrace(const std::string& traceFile) : fileName_(traceFile) {
+    if (!traceFile.empty()) {
+        file_ = std::fopen(traceFile.c_str(), "w");
+    }
+}
+
+HostTrace::~HostTrace() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void HostTrace::line(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::printf("[%7.3f] %s\n", gameTime_, text);
+    std::fflush(stdout);
+    if (file_ != nullptr) {
+        std::fprintf(file_, "[%7.3f] %s\n", gameTime_, text);
+        std::fflush(file_);
+    }
+}
+
+const char* HostTrace::sceneName(int id) {
+    static const char* const names[] = {"logo",        "no scene", "home",      "town hub",
+                                        "battle",      "rest stop", "loading", "martial-trial lobby"};
+    return id >= 0 && id < 8 ? names[id] : "no scene";
+}
+
+std::string HostTrace::windowName(int windowId) {
+    switch (windowId) {
+        case WINDOW_LOGO:
+            return "logo screen";
+        case WINDOW_HOME:
+            return "title screen";
+        case WINDOW_LOADING:
+            return "loading relay";
+        case WINDOW_WAIT:
+            return "waiting form";
+        case WINDOW_DIALOG:
+            return "message box";
+        case WINDOW_SYSTEM_DIALOG:
+            return "system message box";
+        case WINDOW_EXIT_DIALOG:
+            return "log-out question";
+        default:
+            return "window " + std::to_string(windowId);
+    }
+}
+
+void HostTrace::sceneEntered(int id) {
+    scenes_.push_back(sceneName(id));
+    line("scene %d (%s) entered", id, sceneName(id));
+}
+
+void HostTrace::checkScreens() {
+    if (!UIManager::hasInstance()) {
+        return;
+    }
+    for (int id = 0; id < kWindowSlotCount; ++id) {
+        const bool isOpen = UIManager::instance()->findForm(id) != nullptr;
+        if (isOpen != open_.test(id)) {
+            line("screen %s %s", windowName(id).c_str(), isOpen ? "opened" : "closed");
+            open_.set(id, isOpen);
+        }
+    }
+}
+
+void HostTrace::messageSent(const std::string& debugText) {
+    ++sent_;
+    line("-> %s", debugText.c_str());
+}
+
+void HostTrace::messageReceived(const INetPacket& message) {
+    ++received_;
+    line("<- %s", message.tostring().c_str());
+    const std::string name = message.PacketName();
+    if (name.rfind("ack_", 0) == 0 || name.rfind("notify_", 0) == 0) {
+        balances();
+    }
+}
+
+void HostTrace::balances() {
+    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    if (player != nullptr) {
+        line("   balances: gold %d, gouyu %d, daibi %d", player->gold, player->gouyu, player->daibi);
+    }
+}
+
+void HostTrace::summary(bool roadDone, const std::string& verdict, unsigned frames, double wallSeconds) {
+    std::string path;
+    for (const std::string& scene : scenes_) {
+        path += (path.empty() ? "" : " -> ") + scene;
+    }
+    line("summary: scenes %s", path.empty() ? "(none)" : path.c_str());
+    line("summary: %d messages sent, %d received; %u frames in %.1f s", sent_, received_, frames, wallSeconds);
+    balances();
+    line("summary: %s: %s", roadDone ? "road done" : "road FAILED", verdict.c_str());
+}

@@ -10,7 +10,9 @@
 // Misbehaviour for tests, set from any thread: a forced result code, a delay, silence or a dropped
 // connection per request class; answers written in small pieces or several merged into one write;
 // pushes of any message (notices, a server-side heartbeat request) and of raw bytes (bad lengths,
-// garbage, unknown keys, truncated bodies); dropping the connection now.
+// garbage, unknown keys, truncated bodies); dropping the connection now. A request enters the
+// transcript as received only once the script has judged it, so a script changed after that is
+// seen applies from the next request on.
 #pragma once
 
 #include <atomic>

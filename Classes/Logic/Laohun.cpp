@@ -2,9 +2,247 @@
 
 #include <algorithm>
 
-#include "Logic/HeroProperties.h"
+#include "Common/QelUtils.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
+#include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
+#include "Logic/ServiceRandom.h"
+#include "Net/Messages.h"
 
-void Laohun::initCurrLaohunValue(const std::vector<int>& list) { player_.soulStones = logic::exactOr(list, 11, 0); }
+namespace {
+
+constexpr int kDrawAttempts = 10000;
+
+bool isStone(int type) { return type >= 0 && type < logic::kSoulStoneCount; }
+
+// The soul-shop row of a stone type.
+struct StoneRow {
+    int maxValue = 0;
+    int valueRange = 0;
+    std::vector<int> prices;  // entry amount - 1 is the price of an offer of that amount
+};
+
+StoneRow stoneRow(int type) {
+    const rapidjson::Value* const row =
+        ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblLaohunshi(), type);
+    StoneRow stone;
+    if (row == nullptr) {
+        QEL_LOGE("soul shop: no row for stone %d; it is never offered", type);
+        return stone;
+    }
+    stone.maxValue = config::readInt(row, "MaxValue");
+    stone.valueRange = config::readInt(row, "ValueRange");
+    stone.prices = logic::intList(config::readStr(row, "CostValue"));
+    return stone;
+}
+
+// The largest amount an offer of the stone may have: within its range, below its cap and with a
+// price in the table; 0 when the stone cannot be offered.
+int largestOffer(const StoneRow& stone, int held) {
+    const int room = std::min(stone.valueRange, stone.maxValue - held);
+    return std::max(0, std::min(room, static_cast<int>(stone.prices.size())));
+}
+
+const rapidjson::Value* currentChapterRow(const Player& player) {
+    const int chapter = player.getBattle()->getCurrGameChapter();
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblChapter(), chapter);
+    if (row == nullptr) {
+        QEL_LOGE("soul shop: no chapter row for chapter %d", chapter);
+    }
+    return row;
+}
+
+// A stone type drawn from the stream, retried while `taken` says so; after kDrawAttempts the
+// first type that is not taken (a stream that never leaves the taken types cannot hang the game).
+template <class Taken>
+int drawType(Taken taken) {
+    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
+        const int type = logic::pickIndex(logic::kSoulStoneCount);
+        if (!taken(type)) {
+            return type;
+        }
+    }
+    QEL_LOGE("soul shop: the random stream kept drawing taken stones; the first free one is used");
+    for (int type = 0; type < logic::kSoulStoneCount; ++type) {
+        if (!taken(type)) {
+            return type;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void Laohun::initCurrLaohunValue(const std::vector<int>& list) {
+    player_.soulStones = logic::exactOr(list, logic::kSoulStoneCount, 0);
+}
+
+void Laohun::saveCurrLaohunValue(int type, int value) {
+    if (!isStone(type)) {
+        QEL_LOGE("soul shop: stone %d does not exist; not stored", type);
+        return;
+    }
+    player_.soulStones.resize(logic::kSoulStoneCount, 0);
+    player_.soulStones[static_cast<std::size_t>(type)] = value;
+}
+
+void Laohun::reqLaohunBuy(int daibi) {
+    if (!logic::takeCosts(player_, {{logic::kCostDaibi, daibi}}, "soul-stone purchase")) {
+        return;
+    }
+    req_laohun_buy request;
+    request.daibi_cost = daibi;
+    request.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    request.soul_stones = qel::QelUtils::SplitIntToString(player_.soulStones);
+    logic::net_calls::send(request, false);
+}
+
+void Laohun::reqLaohunRefurbish(int gouyu) {
+    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "soul-shop refresh")) {
+        return;
+    }
+    req_laohun_refurbish request;
+    request.gouyu_cost = gouyu;
+    logic::net_calls::send(request, false);
+}
+
+std::vector<int> Laohun::unitSizes() const {
+    const rapidjson::Value* const row = currentChapterRow(player_);
+    std::vector<int> sizes = logic::intList(config::readStr(row, "LaohunPropertyBaseValue"));
+    sizes.resize(logic::kSoulStoneCount, 0);
+    return sizes;
+}
+
+void Laohun::clearLaohunStatus() {
+    Battle* const battle = player_.getBattle();
+    battle->setInChapterSaveLevelId(battle->getCurrGameChapter(), -1);
+    const std::vector<int> sizes = unitSizes();
+    std::vector<float> total = player_.totalProperty;
+    const std::vector<int> stones = player_.soulStones;
+    for (int type = 0; type < logic::kSoulStoneCount; ++type) {
+        const int units = logic::valueAt(stones, type);
+        if (units <= 0) {
+            continue;
+        }
+        saveCurrLaohunValue(type, 0);
+        const auto property = static_cast<std::size_t>(logic::kSoulStoneProperty[type]);
+        if (property < total.size()) {
+            total[property] -= static_cast<float>(units * sizes[static_cast<std::size_t>(type)]) / 100.0f;
+        }
+    }
+    player_.totalProperty = total;
+}
+
+int Laohun::refreshCost() const {
+    const std::vector<int> costs = logic::intList(config::readStr(currentChapterRow(player_), "LaohunshiRefreshCost"));
+    if (costs.empty()) {
+        QEL_LOGE("soul shop: the chapter names no refresh price; no refresh");
+        return -1;
+    }
+    const int last = static_cast<int>(costs.size()) - 1;
+    return costs[static_cast<std::size_t>(std::clamp(player_.soulShopRefreshCount, 0, last))];
+}
+
+void Laohun::ensureOffers() {
+    if (player_.soulOfferTypes.empty()) {
+        clearOffers();
+        drawOffers();
+    }
+}
+
+void Laohun::clearOffers() {
+    player_.soulOfferTypes.clear();
+    player_.soulOfferAmounts.clear();
+    player_.soulOfferPrices.clear();
+    player_.soulOfferSold.clear();
+}
+
+void Laohun::drawOffers() {
+    std::vector<StoneRow> rows;
+    std::vector<int> largest;
+    int offerable = 0;
+    for (int type = 0; type < logic::kSoulStoneCount; ++type) {
+        rows.push_back(stoneRow(type));
+        largest.push_back(largestOffer(rows.back(), logic::valueAt(player_.soulStones, type)));
+        offerable += largest.back() > 0 ? 1 : 0;
+    }
+    const int real = std::min(offerable, logic::kSoulOfferCount);
+    std::vector<bool> drawn(logic::kSoulStoneCount, false);
+    const auto append = [this](int type, int amount, int price, bool sold) {
+        player_.soulOfferTypes.push_back(type);
+        player_.soulOfferAmounts.push_back(amount);
+        player_.soulOfferPrices.push_back(price);
+        player_.soulOfferSold.push_back(sold);
+    };
+    for (int made = 0; made < real; ++made) {
+        // A type already drawn or at its cap is drawn again.
+        const int type = drawType([&](int t) { return drawn[t] || largest[t] == 0; });
+        drawn[static_cast<std::size_t>(type)] = true;
+        const int most = largest[static_cast<std::size_t>(type)];
+        const int amount = 1 + std::min(static_cast<int>(logic::drawUnit() * static_cast<float>(most)), most - 1);
+        append(type, amount, rows[static_cast<std::size_t>(type)].prices[static_cast<std::size_t>(amount - 1)], false);
+    }
+    for (int filler = real; filler < logic::kSoulOfferCount; ++filler) {
+        const int type = drawType([&](int t) { return drawn[t]; });
+        drawn[static_cast<std::size_t>(type)] = true;
+        append(type, 0, 0, true);
+    }
+}
+
+logic::ServiceResult Laohun::buyOffer(int offer) {
+    const auto at = static_cast<std::size_t>(offer);
+    if (offer < 0 || at >= player_.soulOfferTypes.size() || at >= player_.soulOfferAmounts.size() ||
+        at >= player_.soulOfferPrices.size() || at >= player_.soulOfferSold.size()) {
+        QEL_LOGE("soul shop: offer %d does not exist", offer);
+        return logic::ServiceResult::Unavailable;
+    }
+    if (player_.soulOfferSold[at]) {
+        return logic::ServiceResult::Unavailable;
+    }
+    const int price = player_.soulOfferPrices[at];
+    if (player_.daibi < price) {
+        return logic::ServiceResult::NotEnoughDaibi;
+    }
+    player_.soulOfferSold[at] = true;
+    refreshHeroProperty(player_.soulOfferTypes[at], player_.soulOfferAmounts[at]);
+    reqLaohunBuy(price);
+    return logic::ServiceResult::Done;
+}
+
+logic::ServiceResult Laohun::refreshOffers() {
+    const int cost = refreshCost();
+    if (cost < 0) {
+        return logic::ServiceResult::Unavailable;
+    }
+    if (player_.gouyu < cost) {
+        return logic::ServiceResult::NotEnoughGouyu;
+    }
+    reqLaohunRefurbish(cost);
+    ++player_.soulShopRefreshCount;
+    clearOffers();
+    drawOffers();
+    return logic::ServiceResult::Done;
+}
+
+void Laohun::refreshHeroProperty(int type, int units) {
+    if (!isStone(type)) {
+        QEL_LOGE("soul shop: stone %d does not exist; no bonus", type);
+        return;
+    }
+    const int before = logic::valueAt(player_.soulStones, type);
+    const int size = unitSizes()[static_cast<std::size_t>(type)];
+    saveCurrLaohunValue(type, before + units);
+    std::vector<float> total = player_.totalProperty;
+    const auto property = static_cast<std::size_t>(logic::kSoulStoneProperty[type]);
+    if (total.size() <= property) {
+        total.resize(property + 1, 0.0f);
+    }
+    total[property] -= static_cast<float>(before * size) / 100.0f;
+    total[property] += static_cast<float>((before + units) * size) / 100.0f;
+    player_.refreshVecTotalHeroProperty(total);
+}

@@ -1,10 +1,12 @@
 // A fresh player model on the repository's data set: the file layer as the game sets it up, an
-// empty user-default store in a temporary file, a fixed clock, a fake connection that records
-// what the model sends, and a fake screen side. Every singleton the model touches is reset
-// before and after each test.
+// empty user-default store in a temporary file of this process's own, a fixed clock, a fake
+// connection that records what the model sends, and a fake screen side. Every singleton the
+// model touches is reset before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -42,7 +44,8 @@ protected:
         engine::NotificationCenter::getInstance()->reset();
         engine::sys::reset();
         engine::sys::setFixedTime(kStartTime);
-        store_ = ::testing::TempDir() + "qel_logic_userdefault.json";
+        // One file per process: ctest runs the tests (and other build trees) side by side.
+        store_ = ::testing::TempDir() + "qel_logic_userdefault_" + std::to_string(::getpid()) + ".json";
         std::remove(store_.c_str());
         engine::UserDefault::getInstance()->reset();
         engine::UserDefault::getInstance()->setFilePath(store_);

@@ -63,6 +63,7 @@ public:
     bool hasClient() const { return clientConnected_.load(); }
 
     Transcript& transcript() { return transcript_; }
+    const Transcript& transcript() const { return transcript_; }
     const std::shared_ptr<TokenBook>& tokens() const { return tokens_; }
 
     // The player's saved state.

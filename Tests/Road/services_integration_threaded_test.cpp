@@ -1,0 +1,271 @@
+// The game services against the local game server, end to end: a player logs in through the socket
+// proxy, the services change the model and send their requests, the server's ledger answers and
+// the receive handlers apply the answers on the test's main thread, one message a frame. After the
+// run the client's balances and bags must equal the server's ledger, also when the connection was
+// closed in between and requests made offline went out, in order, after the next login.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Config/ConfigDataCenter.h"
+#include "Engine/Director.h"
+#include "Engine/FileUtils.h"
+#include "Engine/NotificationCenter.h"
+#include "Engine/System.h"
+#include "Engine/UserDefault.h"
+#include "Logic/Bag.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/Mail.h"
+#include "Logic/MessageRegistry.h"
+#include "Logic/MiniGame.h"
+#include "Logic/Pay.h"
+#include "Logic/Player.h"
+#include "Logic/Rest.h"
+#include "Net/LoginSignature.h"
+#include "Net/Messages.h"
+#include "Net/NetUiHooks.h"
+#include "Net/SocketProxy.h"
+#include "TestServer/GameServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = testserver::TranscriptEntry::Kind;
+
+class QuietNetHooks : public net::NetUiHooks {
+public:
+    void showNetTips() override {}
+};
+
+// A plain item stack's string as the client writes it (empty number lists as empty texts).
+std::string plain(int index, int id, int count) {
+    return std::to_string(index) + "|1|" + std::to_string(id) + "|" + std::to_string(count) + "|0|0|||";
+}
+
+class ServicesAgainstTheServer : public ::testing::Test {
+protected:
+    static constexpr int kHomeWindow = 1;
+
+    void SetUp() override {
+        engine::FileUtils* const files = engine::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
+        files->setSearchPaths({"res", "Config", "Sound"});
+        ConfigDataCenter::destroyInstance();
+        engine::Director::getInstance()->reset();
+        engine::NotificationCenter::getInstance()->reset();
+        engine::sys::reset();
+        engine::sys::setFixedTime(1700000000);
+        store_ = ::testing::TempDir() + "qel_services_road_userdefault.json";
+        std::remove(store_.c_str());
+        engine::UserDefault::getInstance()->reset();
+        engine::UserDefault::getInstance()->setFilePath(store_);
+        EntityMgr::destroyInstance();
+        hooks_ = std::make_shared<QuietNetHooks>();
+        net::setNetUiHooks(hooks_);
+
+        server_.tokens()->remember("10001", "tok");
+        server_.editState([](testserver::PlayerState& state) {
+            state.setBalances(5000, 300, 100);
+            state.setBagItem("common_bag", 0, plain(0, 17, 3));
+            state.setBagItem("common_bag", 2, plain(2, 18, 4));
+        });
+        ASSERT_TRUE(server_.start());
+        player();
+        wirePorts();
+        ASSERT_TRUE(proxy()->run());
+        homeOpen_ = true;  // the first login answer asks for the login info
+        logIn();
+        ASSERT_TRUE(pumpUntil([&] { return server_.transcript().count(Kind::Received, "req_login_info") == 1; }));
+        ASSERT_TRUE(allAnswered());
+        homeOpen_ = false;
+    }
+
+    void TearDown() override {
+        SocketProxy::destroyInstance();
+        server_.stop();
+        EntityMgr::destroyInstance();
+        logic::resetPorts();
+        net::setNetUiHooks(nullptr);
+        engine::NotificationCenter::getInstance()->reset();
+        engine::Director::getInstance()->reset();
+        engine::UserDefault::getInstance()->reset();
+        std::remove(store_.c_str());
+        engine::sys::reset();
+        ConfigDataCenter::destroyInstance();
+        engine::FileUtils::getInstance()->reset();
+    }
+
+    static testserver::GameServerOptions serverOptions() {
+        testserver::GameServerOptions options;
+        options.payCatalogue = testserver::loadPayCatalogue(QEL_SOURCE_DIR "/Data/Config/TblShop.json");
+        return options;
+    }
+
+    void wirePorts() {
+        proxy()->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
+            return SocketProxy::ServerEndpoint{"127.0.0.1", server_.port(), 200};
+        });
+        proxy()->setDispatchFunction([this](INetPacket& message) {
+            if (std::string(message.PacketName()) == "ack_heartbeat") ++heartbeats_;
+            return logic::dispatchReceived(message);
+        });
+        proxy()->setHeartbeatMark([] { EntityMgr::instance()->getPlayer()->resetHeartBeat(); });
+        logic::NetPort& net = logic::netPort();
+        net.send = [](INetPacket& message, bool drop) { SocketProxy::instance()->sendPacket(&message, drop); };
+        net.isConnected = [] { return SocketProxy::instance()->isConnected(); };
+        net.close = [] { SocketProxy::instance()->close(); };
+        net.setOnline = [](bool online) { SocketProxy::instance()->setOnline(online); };
+        net.reSend = [] { SocketProxy::instance()->reSend(); };
+        logic::ScreenPort& screens = logic::screenPort();
+        screens.isWindowOpen = [this](int id) { return homeOpen_ && id == kHomeWindow; };
+        screens.startGameFromHome = [] {};
+        screens.hideWaitingForm = [] {};
+        screens.showMessageBox = [this](const char* id) { boxes_.push_back(id); };
+    }
+
+    static SocketProxy* proxy() { return SocketProxy::instance(); }
+    Player& player() { return *EntityMgr::instance()->createPlayer(); }
+
+    void logIn() {
+        req_login_server login;
+        login.user_id = "10001";
+        login.login_sign = net::loginSignature("tok", "10001");
+        proxy()->sendPacket(&login, false);
+    }
+
+    // Steps the director until the condition holds (at most 3 s of real time).
+    static bool pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine::Director::getInstance()->mainLoop(1.f / 60);
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    // Waits until the client has handled the answers of everything it sent so far: the answer of a
+    // heartbeat sent now comes behind them and is dispatched after them.
+    bool allAnswered() {
+        const int before = heartbeats_;
+        req_heartbeat beat;
+        proxy()->sendPacket(&beat, false);
+        return pumpUntil([&] { return heartbeats_ > before; });
+    }
+
+    // The client's bag of a type as index -> item string.
+    std::map<int, std::string> clientBag(int bagType) {
+        std::map<int, std::string> items;
+        for (int index = 0; index < logic::kBagSlots; ++index) {
+            if (const obj_bag_item* item = player().getBag()->findByIndex(bagType, index)) {
+                items[index] = Bag::changeBagItemToString(*item);
+            }
+        }
+        return items;
+    }
+    std::map<int, std::string> serverBag(const char* bag) {
+        std::map<int, std::string> items;
+        const testserver::PlayerState ledger = server_.state();
+        for (const testserver::WireValue& entry : ledger.bag(bag)->items) {
+            items[static_cast<int>(entry.items[0].number)] = entry.items[1].text;
+        }
+        return items;
+    }
+
+    void expectClientEqualsLedger() {
+        const testserver::PlayerState ledger = server_.state();
+        EXPECT_EQ(player().gold, ledger.gold());
+        EXPECT_EQ(player().gouyu, ledger.gouyu());
+        EXPECT_EQ(player().daibi, ledger.daibi());
+        EXPECT_EQ(clientBag(logic::kBagCommon), serverBag("common_bag"));
+        EXPECT_EQ(clientBag(logic::kBagStar), serverBag("star_bag"));
+        EXPECT_EQ(clientBag(logic::kBagWornEquip), serverBag("worn_equipment"));
+    }
+
+    // Puts `count` of plain item `id` into the common bag as a bought or won item would go; the
+    // entry of the slot it went to.
+    obj_bag_keyValue gain(int id, int count) {
+        Bag* const bag = player().getBag();
+        const int index = bag->saveNewBagItem_Common(*bag->createBagItem(1, id, count, 0, 0));
+        EXPECT_GE(index, 0);
+        return logic::slotChange(*bag->getCommonBagItemByIdx(index));
+    }
+
+    testserver::GameServer server_{std::make_shared<testserver::TokenBook>(), serverOptions()};
+    std::shared_ptr<QuietNetHooks> hooks_;
+    bool homeOpen_ = false;
+    int heartbeats_ = 0;
+    std::vector<std::string> boxes_;
+
+private:
+    std::string store_;
+};
+
+TEST_F(ServicesAgainstTheServer, ClientAndLedgerAgreeAfterARunWithAReconnectAndOfflineRequests) {
+    Player& p = player();
+    EXPECT_EQ(p.gold, 5000);
+    EXPECT_EQ(p.gouyu, 300);
+    expectClientEqualsLedger();
+
+    // Online: spends, gains, a purchase into the bag, a top-up and a mail with attachments.
+    p.getPay()->reqPayGold(50, 1000);
+    p.getMiniGame()->reqMiniGameResult_jiushen(7);
+    ASSERT_TRUE(p.getRest()->reqRestLiulangzheBuy(120, gain(19, 2)));
+    p.getPay()->onOrder("1.0", 6.f);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, 5000 + 1000 - 120);
+    EXPECT_EQ(p.gouyu, 300 - 50 + 60);
+    EXPECT_EQ(p.daibi, 107);
+    expectClientEqualsLedger();
+
+    const int mailId = server_.deliverMail("Gift", "For the hero", "2*0*300,1*17*5");
+    ASSERT_TRUE(pumpUntil([&] { return p.getMail()->findMail(mailId) != nullptr; }));
+    p.getMail()->reqMailAttach({mailId});
+    // The take's answer puts the attachments into the bags and reports them.
+    ASSERT_TRUE(pumpUntil([&] { return server_.transcript().count(Kind::Received, "req_mail_reward") == 1; }));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, 5000 + 1000 - 120 + 300);
+    EXPECT_EQ(serverBag("common_bag").at(0), plain(0, 17, 8));
+    expectClientEqualsLedger();
+
+    // Offline: the connection closes, the player goes on; nothing reaches the server yet.
+    proxy()->close();
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "disconnect", 1, 2s));
+    const std::size_t receivedBefore = server_.transcript().names(Kind::Received).size();
+    p.getPay()->reqPayGold(10, 200);
+    p.getMiniGame()->reqMiniGameResult_caidengmi(3);
+    Bag* const bag = p.getBag();
+    p.getRest()->reqRestShougouSell(40, bag->spendMaterial(bag->getCommonBagItemByTypeAndId(1, 18), 4));
+    p.getBag()->sortCommonBagList();
+    EXPECT_EQ(proxy()->offlineQueueSize(), 4u);
+    EXPECT_EQ(p.gouyu, 300 - 50 + 60 - 10);  // the cost is off at once, the gains wait for the answers
+
+    // Reconnect and log in: the offline requests follow the login, in the order they were made.
+    ASSERT_TRUE(proxy()->connect());
+    logIn();
+    ASSERT_TRUE(pumpUntil([] { return proxy()->isOnline() && proxy()->offlineQueueSize() == 0; }));
+    ASSERT_TRUE(allAnswered());
+    // (Raised gold and daibi balances send the achievement counters afterwards.)
+    std::vector<std::string> received = server_.transcript().names(Kind::Received);
+    received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(receivedBefore));
+    ASSERT_GE(received.size(), 5u);
+    received.resize(5);
+    EXPECT_EQ(received, (std::vector<std::string>{"req_login_server", "req_pay_gold", "req_minigame_result_caidengmi",
+                                                  "req_rest_shougou_sell", "req_ptbag_sort"}));
+    EXPECT_EQ(p.gold, 5000 + 1000 - 120 + 300 + 200 + 40);
+    EXPECT_EQ(p.daibi, 110);
+    EXPECT_EQ(serverBag("common_bag").count(2), 0u);  // the sold stack is gone, and the bag renumbered
+    expectClientEqualsLedger();
+    EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "Logic/Rank.h"
 
+#include "Engine/Log.h"
+#include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/Player.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -44,6 +47,21 @@ void Rank::reqWdslReward(int gouyu, int gold, const obj_bag_keyValue& change) {
     request.gold_gain = gold;
     request.item = change;
     logic::net_calls::send(request, false);
+}
+
+logic::ServiceResult Rank::claimTrialReward() {
+    const logic::TrialReward reward = trialRewardOf(ownTrialRank);
+    if (trialRewardTaken || (reward.tokens == 0 && reward.gouyu == 0 && reward.gold == 0)) {
+        QEL_LOGW("trial reward of rank %d: nothing to claim", ownTrialRank);
+        return logic::ServiceResult::Unavailable;
+    }
+    logic::BagGrant grant;
+    if (!player_.getBag()->grantRewards({{logic::kItemPlain, logic::kTrialTokenItemId, reward.tokens}}, grant,
+                                        "Dialog39")) {
+        return logic::ServiceResult::BagFull;
+    }
+    reqWdslReward(reward.gouyu, reward.gold, grant.commonChanges.empty() ? net::noBagSlot() : grant.commonChanges.front());
+    return logic::ServiceResult::Done;
 }
 
 logic::TrialReward Rank::trialRewardOf(int rank) {

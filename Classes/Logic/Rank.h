@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Logic/PlayerModule.h"
+#include "Logic/ShopResult.h"
 #include "Net/Messages.h"
 #include "Net/NetRecords.h"
 
@@ -35,6 +36,10 @@ public:
     void reqRoleInfo(long long playerId);
     // Marks the day's reward taken, then sends it with its gouyu, gold and the tokens' bag change.
     void reqWdslReward(int gouyu, int gold, const obj_bag_keyValue& change);
+
+    // The trial reward panel's claim: the reward of the own trial rank, once a day; the tokens go
+    // into the common bag ("Dialog39" and nothing taken when it is full), then the claim is sent.
+    logic::ServiceResult claimTrialReward();
 
     // Fills the three outputs from the reward table; a rank of 0 or below leaves them as they are.
     static void getWlRankReward(int rank, int& tokens, int& gouyu, int& gold);

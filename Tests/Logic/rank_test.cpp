@@ -107,3 +107,22 @@ TEST_F(RankTest, TrialRewardMarksTakenAndTheAnswerSetsBalances) {
     EXPECT_EQ(p.gouyu, 110);
     EXPECT_EQ(p.gold, 4);
 }
+
+TEST_F(RankTest, TrialRewardClaimIsOncePerDayAndNeedsRoom) {
+    Player& p = player();
+    Rank* const rank = p.getRank();
+    EXPECT_EQ(rank->claimTrialReward(), logic::ServiceResult::Unavailable) << "rank 0: no reward";
+    rank->ownTrialRank = 120;
+    fillCommonBag(p, logic::kBagSlots);
+    EXPECT_EQ(rank->claimTrialReward(), logic::ServiceResult::BagFull);
+    EXPECT_FALSE(rank->trialRewardTaken);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Dialog39"});
+    p.getBag()->removeCommonBag();
+    EXPECT_EQ(rank->claimTrialReward(), logic::ServiceResult::Done);
+    const obj_bag_item* const tokens = p.getBag()->getCommonBagItemByTypeAndId(1, logic::kTrialTokenItemId);
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(tokens->count, 40);
+    EXPECT_EQ(last<req_wdsl_reward>().gold_gain, 10000);
+    EXPECT_EQ(last<req_wdsl_reward>().item.key, tokens->index);
+    EXPECT_EQ(rank->claimTrialReward(), logic::ServiceResult::Unavailable);
+}

@@ -21,11 +21,13 @@
 #include "Engine/FileUtils.h"
 #include "Engine/HttpClient.h"
 #include "Engine/NotificationCenter.h"
+#include "Engine/Scene.h"
 #include "Engine/System.h"
 #include "Engine/UIHelper.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UserDefault.h"
 #include "GUI/Form.h"
+#include "GUI/SceneBase.h"
 #include "GUI/GuiServices.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -130,6 +132,23 @@ protected:
     }
     static engine::Node* find(engine::Node* root, const char* name) {
         return root != nullptr ? engine::ui::seekNodeByName(root, name) : nullptr;
+    }
+
+    // The first node of the name whose whole ancestry below `root` is visible (boxes keep one
+    // copy of their buttons per background and show one of them).
+    static engine::Node* findShown(engine::Node* root, const char* name) {
+        if (root == nullptr || !root->isVisible()) {
+            return nullptr;
+        }
+        if (root->getName() == name) {
+            return root;
+        }
+        for (engine::Node* const child : root->getChildren()) {
+            if (engine::Node* const found = findShown(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     // The web login answer given as JSON text.

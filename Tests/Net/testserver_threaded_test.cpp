@@ -282,9 +282,8 @@ TEST(MailDesk, AttachmentsAreTakenOnceAndOnlyTheirCurrenciesCanBeCollected) {
     for (const int id : {gift, note, 99}) open.find("mail_ids")->items.push_back(WireValue{net::WireType::Int32, nullptr, id, 0.f, {}, {}});
     const auto takenIds = [&] {
         std::vector<std::int64_t> ids;
-        for (const WireValue& id : testserver::answerMail(open, state, {}, std::nullopt)->messages[0].find("mail_ids")->items) {
-            ids.push_back(id.number);
-        }
+        const testserver::Reply reply = *testserver::answerMail(open, state, {}, std::nullopt);
+        for (const WireValue& id : reply.messages[0].find("mail_ids")->items) ids.push_back(id.number);
         return ids;
     };
     EXPECT_EQ(takenIds(), (std::vector<std::int64_t>{gift}));
@@ -308,7 +307,8 @@ TEST(MailDesk, AttachmentsAreTakenOnceAndOnlyTheirCurrenciesCanBeCollected) {
 
     WireBody remove = request("req_delete_mail");
     for (const int id : {note, 99}) remove.find("mail_ids")->items.push_back(WireValue{net::WireType::Int32, nullptr, id, 0.f, {}, {}});
-    const WireValue& deleted = *testserver::answerMail(remove, state, {}, std::nullopt)->messages[0].find("mail_ids");
+    const testserver::Reply removed = *testserver::answerMail(remove, state, {}, std::nullopt);
+    const WireValue& deleted = *removed.messages[0].find("mail_ids");
     ASSERT_EQ(deleted.items.size(), 1u);
     EXPECT_EQ(deleted.items[0].number, note);
     EXPECT_EQ(state.mails().items.size(), 1u);

@@ -2,7 +2,17 @@
 from common import keyed, named, array, braces, lines
 
 # Interface texts of the text table. Formats carry exactly the arguments their screens pass.
+# "item0".."item8" name the hero properties 0-8 in property texts (name, "+", value).
 TEXTS = {
+    "item0": "Blood ",
+    "item1": "Attack ",
+    "item2": "Defence ",
+    "item3": "Dodge ",
+    "item4": "Critical chance ",
+    "item5": "Critical damage ",
+    "item6": "Ice attack ",
+    "item7": "Fire attack ",
+    "item8": "Thunder attack ",
     "item9": "Confirm",
     "item10": "Improve",
     "item11": "Advance",

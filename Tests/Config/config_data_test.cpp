@@ -414,8 +414,9 @@ TEST_F(DataSetTest, EveryFileHasItsShapeRowKeysAndColumns) {
 }
 
 TEST_F(DataSetTest, EveryQuotedTextIdExistsWithTheArgumentsItsScreenPasses) {
+    // "item0".."item8" are the property names of the property texts ("item" + property index).
     std::vector<std::string> texts;
-    for (int id = 9; id <= 91; ++id) {
+    for (int id = 0; id <= 91; ++id) {
         if (id == 14 || id == 16 || (id >= 32 && id <= 36) || (id >= 49 && id <= 52)) {
             continue;
         }
@@ -473,7 +474,7 @@ TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
         {"TblItemDiandang", "ItemID", "TblItem"},            {"TblItemDiandang", "exchangeId", "TblItem"},
         {"TblItemDuihuan", "ItemID", "TblItem"},             {"TblItemDuihuan", "exchangeId", "TblItem"},
         {"TblShenqi", "tupoItemID", "TblItem"},              {"TblShenqi", "tishengItemID", "TblItem"},
-        {"TblShenqiShangzhen", "ShenqiList", "TblShenqi"},   {"TblShenqiUpLevel", "tupoItem", "TblItem"},
+        {"TblShenqiShangzhen", "ShenqiList", "TblShenqi"},
         {"TblRolePool", "EquipId", "TblEquip"},              {"TblRolePool", "ShizhuangId", "TblEquip"},
         {"TblChapter", "PartIDList", "TblGamePart"},         {"TblGamePart", "RestLevelID", "TblGameRest"},
         {"TblGamePart", "EquipIDRect", "TblEquip"},          {"TblGamePart", "MaterialIDRect", "TblItem"},
@@ -535,7 +536,6 @@ TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
     checkRewards("TblGameGuideItem", "PrepareItem");
     checkRewards("TblGameRest", "RewardInfo");
     checkRewards("TblGameRest", "ChihouInfo");
-    checkRewards("TblPetSystemOutTable", "output");
     forEachRow("TblZBGShop", [&](const std::string& row, const rapidjson::Value& value) {
         const int type = config::readInt(&value, "Type");
         const char* target = type == 0 ? "TblEquip" : type == 4 ? "TblXingzhouItem" : "TblItem";
@@ -566,6 +566,240 @@ TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
     }
     checkSound("TblAnimation", "SoundId");
     checkSound("TblSkill", "SoundId");
+}
+
+// The cells of a text cut at `separator` (empty cells kept).
+std::vector<std::string> cut(const std::string& text, char separator) {
+    std::vector<std::string> cells;
+    std::string cell;
+    std::stringstream in(text);
+    while (std::getline(in, cell, separator)) {
+        cells.push_back(cell);
+    }
+    if (!text.empty() && text.back() == separator) {
+        cells.emplace_back();
+    }
+    return cells;
+}
+
+// The integers of a comma list; false when a cell is not a whole number.
+bool intsOf(const std::string& text, std::vector<long>& values) {
+    values.clear();
+    for (const std::string& cell : cut(text, ',')) {
+        char* end = nullptr;
+        const long value = std::strtol(cell.c_str(), &end, 10);
+        if (cell.empty() || *end != '\0') {
+            return false;
+        }
+        values.push_back(value);
+    }
+    return !values.empty();
+}
+
+TEST_F(DataSetTest, EveryPrefixTextTakesTheValueAndTheMaximumAsTwoTexts) {
+    forEachRow("TblEquipValue", [&](const std::string& row, const rapidjson::Value& value) {
+        const std::string format = config::readStr(&value, "TypeDesc");
+        EXPECT_EQ(conversionsOf(format), "ss") << "TblEquipValue " << row << " TypeDesc: " << format;
+    });
+    // Every property index a property text can be asked for names a text row without conversions.
+    std::set<long> types;
+    forEachRow("TblEquip", [&](const std::string&, const rapidjson::Value& value) {
+        for (const std::string& line : cut(config::readStr(&value, "MainProperty"), '\n')) {
+            std::vector<long> pair;
+            if (intsOf(cut(line, ',').front(), pair)) {
+                types.insert(pair.front());
+            }
+        }
+    });
+    forEachRow("TblProperty", [&](const std::string&, const rapidjson::Value& value) {
+        types.insert(idsIn(config::column(&value, "AddProperty")).front());
+    });
+    for (const long type : types) {
+        const std::string id = "item" + std::to_string(type);
+        const rapidjson::Value* const row = ConfigDataCenter::findNamedRow(table("TabText"), id.c_str());
+        ASSERT_NE(row, nullptr) << "property " << type << " has no name " << id;
+        EXPECT_EQ(conversionsOf(config::readStr(row, "TextCN")), "") << id;
+    }
+}
+
+TEST_F(DataSetTest, ArtifactsAndDishesFillTheLoginListsWithEveryStep) {
+    // The login lists carry seven artifacts and three dishes, one per row.
+    const rapidjson::Document& artifacts = table("TblShenqi");
+    const rapidjson::Document& dishes = table("TblCook");
+    ASSERT_EQ(artifacts.Size(), 7u);
+    ASSERT_EQ(dishes.Size(), 3u);
+    for (rapidjson::SizeType a = 0; a < artifacts.Size(); ++a) {
+        const rapidjson::Value& row = artifacts[a];
+        const std::vector<std::string> formats = cut(config::readStr(&row, "xiedaiShuxing"), '|');
+        const std::vector<std::string> bases = cut(config::readStr(&row, "xiedaiShuxingValue"), '|');
+        const std::vector<std::string> steps = cut(config::readStr(&row, "xiedaiShuxingAddValue"), '|');
+        EXPECT_EQ(bases.size(), formats.size()) << "artifact " << a;
+        EXPECT_EQ(steps.size(), formats.size()) << "artifact " << a;
+        for (const std::string& format : formats) {
+            EXPECT_EQ(conversionsOf(format), "d") << "artifact " << a << ": " << format;
+        }
+        for (std::size_t k = 0; k < bases.size() && k < steps.size(); ++k) {
+            std::vector<long> base;
+            std::vector<long> step;
+            ASSERT_TRUE(intsOf(bases[k], base) && intsOf(steps[k], step)) << "artifact " << a;
+            EXPECT_TRUE(base.size() == 2 && step.size() == 2 && base[0] == step[0] && base[0] >= 0 && base[0] < 36)
+                << "artifact " << a << ": " << bases[k] << " / " << steps[k];
+        }
+        EXPECT_EQ(cut(config::readStr(&row, "AniName"), '\n').size(), 6u) << "artifact " << a << ": locked and 5 wakes";
+        EXPECT_EQ(cut(config::readStr(&row, "LevelImg"), '\n').size(), 5u) << "artifact " << a;
+        const std::string cost = config::readStr(&row, "unlockCost");
+        std::vector<long> price;
+        EXPECT_TRUE(cost == "NA" || (intsOf(cost, price) && price.size() == 2 && price[1] > 0)) << cost;
+    }
+    // Every growth step (wake 1-4, stars 1-10) has its price; ten stars is a break-through.
+    for (int wake = 1; wake <= 4; ++wake) {
+        for (int stars = 1; stars <= 10; ++stars) {
+            const rapidjson::Value* const step = ConfigDataCenter::findRow(table("TblShenqiUpLevel"), wake * 10 + stars);
+            ASSERT_NE(step, nullptr) << "no step " << wake * 10 + stars;
+            EXPECT_GT(config::readInt(step, stars == 10 ? "tupoItem" : "qihunCount"), 0) << wake * 10 + stars;
+        }
+    }
+    // Every formation pairs two different artifacts and every artifact is in one.
+    std::set<long> paired;
+    forEachRow("TblShenqiShangzhen", [&](const std::string& row, const rapidjson::Value& value) {
+        const std::vector<long> pair = idsIn(config::column(&value, "ShenqiList"));
+        ASSERT_EQ(pair.size(), 2u) << row;
+        EXPECT_NE(pair[0], pair[1]) << row;
+        paired.insert(pair.begin(), pair.end());
+        EXPECT_EQ(cut(config::readStr(&value, "xiedaiShuxingValue"), '|').size(),
+                  cut(config::readStr(&value, "xiedaiShuxing"), '|').size()) << row;
+        EXPECT_EQ(cut(config::readStr(&value, "aoyiEffect"), '\n').size(), 5u) << row;
+        EXPECT_EQ(idsIn(config::column(&value, "EffectTime")).size(), 5u) << row;
+    });
+    EXPECT_EQ(paired.size(), artifacts.Size());
+    // Dishes: grades 1-4 with ten stars each; the steps of grades 1-3 name their materials.
+    for (rapidjson::SizeType d = 0; d < dishes.Size(); ++d) {
+        const rapidjson::Value& row = dishes[d];
+        const std::vector<std::string> carried = cut(config::readStr(&row, "xiedaiShuxingValue"), '\n');
+        ASSERT_EQ(carried.size(), 4u) << "dish " << d;
+        for (const std::string& line : carried) {
+            EXPECT_EQ(cut(line, '|').size(), 10u) << "dish " << d << ": " << line;
+        }
+        const std::vector<std::string> stars = cut(config::readStr(&row, "TishengNeedMaterial"), '\n');
+        const std::vector<std::string> advance = cut(config::readStr(&row, "JinjieNeedMaterial"), '\n');
+        ASSERT_GE(stars.size(), 3u) << "dish " << d;
+        ASSERT_GE(advance.size(), 3u) << "dish " << d;
+        for (std::size_t grade = 0; grade < 3; ++grade) {
+            const std::vector<std::string> groups = cut(stars[grade], ';');
+            EXPECT_EQ(groups.size(), 9u) << "dish " << d << " grade " << grade + 1;
+            std::vector<std::string> entries = cut(advance[grade], '|');
+            for (const std::string& group : groups) {
+                const std::vector<std::string> more = cut(group, '|');
+                entries.insert(entries.end(), more.begin(), more.end());
+            }
+            for (const std::string& entry : entries) {
+                std::vector<long> pair;
+                ASSERT_TRUE(intsOf(entry, pair) && pair.size() == 2) << "dish " << d << ": " << entry;
+                EXPECT_TRUE(hasRow("TblItem", pair[0]) && pair[1] > 0) << "dish " << d << ": " << entry;
+            }
+        }
+        EXPECT_EQ(idsIn(config::column(&row, "UnlockLevel")).size(), 4u) << "dish " << d;
+        EXPECT_EQ(cut(config::readStr(&row, "shiyongEffectValue"), '\n').size(), 4u) << "dish " << d;
+        for (const char* column : {"DuanweiDesc", "shiyongEffect", "xiedaiShuxing"}) {
+            for (const std::string& format : cut(config::readStr(&row, column), '\n')) {
+                EXPECT_EQ(conversionsOf(format), "d") << "dish " << d << " " << column << ": " << format;
+            }
+        }
+    }
+}
+
+TEST_F(DataSetTest, EveryAchievementHasAThresholdForEachTier) {
+    // Levels 1-3 count toward thresholds 0-2: a row needs one whole positive threshold per tier,
+    // rising, and one reward line per tier.
+    const rapidjson::Document& rows = table("TblChengjiuTable");
+    ASSERT_GE(rows.Size(), 28u) << "ids up to 27 are raised by the program";
+    for (rapidjson::SizeType id = 0; id < rows.Size(); ++id) {
+        const rapidjson::Value& row = rows[id];
+        EXPECT_EQ(config::readInt(&row, "id"), static_cast<int>(id));
+        const int tiers = std::atoi(config::readStr(&row, "maxlevel").c_str());
+        EXPECT_GE(tiers, 3) << "achievement " << id;
+        const std::vector<std::string> thresholds = cut(config::readStr(&row, "infocount"), '|');
+        ASSERT_EQ(thresholds.size(), static_cast<std::size_t>(tiers)) << "achievement " << id;
+        long previous = 0;
+        for (const std::string& text : thresholds) {
+            std::vector<long> value;
+            ASSERT_TRUE(intsOf(text, value) && value.size() == 1) << "achievement " << id << ": " << text;
+            EXPECT_GT(value[0], previous) << "achievement " << id;
+            previous = value[0];
+        }
+        EXPECT_EQ(cut(config::readStr(&row, "achieve"), '\n').size(), static_cast<std::size_t>(tiers)) << id;
+    }
+}
+
+TEST_F(DataSetTest, PetTablesHaveTheRowsAndFormsOfThePetScreens) {
+    // A reward is "type,id,count": 1 an item of the item table, 2 gold and 3 gouyu with the amount second.
+    const auto isReward = [&](const std::string& text) {
+        std::vector<long> reward;
+        if (!intsOf(text, reward) || reward.size() != 3) {
+            return false;
+        }
+        return reward[0] == 1 ? hasRow("TblItem", reward[1]) && reward[2] > 0
+                              : (reward[0] == 2 || reward[0] == 3) && reward[1] > 0;
+    };
+    const rapidjson::Document& outputs = table("TblPetSystemOutTable");
+    EXPECT_EQ(outputs.MemberCount(), 3u);
+    for (int kind = 0; kind < 3; ++kind) {
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(outputs, kind);
+        ASSERT_NE(row, nullptr) << "output kind " << kind;
+        const std::vector<std::string> bands = cut(config::readStr(row, "output"), '\n');
+        ASSERT_GE(bands.size(), kind == 0 ? 3u : 1u) << "output kind " << kind;
+        for (const std::string& band : bands) {
+            for (const std::string& reward : cut(band, '|')) {
+                EXPECT_TRUE(isReward(reward)) << "output kind " << kind << ": " << reward;
+            }
+        }
+    }
+    for (int mood = 0; mood < 5; ++mood) {
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(table("TblPetChatRandomDataTable"), mood);
+        ASSERT_NE(row, nullptr) << "mood " << mood;
+        long weights = 0;
+        const std::vector<std::string> events = cut(config::readStr(row, "random"), '|');
+        for (std::size_t e = 0; e < events.size(); ++e) {
+            std::vector<long> event;
+            ASSERT_TRUE(intsOf(events[e], event) && event.size() >= 4) << "mood " << mood << ": " << events[e];
+            weights += event[1];
+            EXPECT_TRUE(hasRow("TblPetInteractionSystemTable", event[3])) << "mood " << mood << ": " << events[e];
+            EXPECT_TRUE(hasRow("TblPetShiBaAniTable", static_cast<long>(e))) << "mood " << mood << " event " << e;
+            EXPECT_TRUE(hasRow("TblPetShiBaAniTable", event[0])) << "mood " << mood << ": " << events[e];
+        }
+        EXPECT_EQ(weights, 100) << "mood " << mood << ": the draw is out of 100";
+    }
+    // Chats are drawn from rows 0-21; interactions from the rows the mood events name.
+    for (int n = 0; n < 22; ++n) {
+        EXPECT_NE(ConfigDataCenter::findRow(table("TblPetChatSystemTable"), n), nullptr) << "chat " << n;
+    }
+    for (const char* name : {"TblPetChatSystemTable", "TblPetInteractionSystemTable"}) {
+        const bool interaction = std::string(name) == "TblPetInteractionSystemTable";
+        forEachRow(name, [&](const std::string& row, const rapidjson::Value& value) {
+            const auto spoken = [&](const std::string& line) {
+                const std::size_t colon = line.find(':');
+                const std::string speaker = line.substr(0, colon);
+                return colon != std::string::npos && (speaker == "role" || speaker == "shiba");
+            };
+            for (const std::string& line : cut(config::readStr(&value, "content"), '#')) {
+                EXPECT_TRUE(spoken(line)) << name << " " << row << ": " << line;
+            }
+            EXPECT_EQ(cut(config::readStr(&value, "button"), '|').size(), 2u) << name << " " << row;
+            const std::vector<std::string> results = cut(config::readStr(&value, "result"), '|');
+            ASSERT_EQ(results.size(), 2u) << name << " " << row;
+            for (const std::string& result : results) {
+                EXPECT_TRUE(spoken(result)) << name << " " << row << ": " << result;
+                EXPECT_EQ(conversionsOf(result), "d") << name << " " << row << ": " << result;
+            }
+            const std::vector<std::string> gets = cut(config::readStr(&value, "get"), '|');
+            ASSERT_EQ(gets.size(), 2u) << name << " " << row;
+            for (const std::string& get : gets) {
+                std::vector<long> gain;
+                EXPECT_TRUE(interaction ? isReward(get) : intsOf(get, gain) && gain.size() == 1 && gain[0] > 0)
+                    << name << " " << row << ": " << get;
+            }
+        });
+    }
 }
 
 TEST_F(DataSetTest, TheChaptersHoldEveryLevelKindTheSettlementDistinguishes) {

@@ -65,19 +65,38 @@ SKILLS = [
     ("Thunder Roam", "a thunder strike", "res/spine/skill_leiyou", "leiyou", 20),
 ]
 
+# Artifacts: (name, (property index, base, step per level), skeleton, carried-bonus format, unlock cost).
+# The unlock cost is "NA" (free) or a currency (2 gold, 3 gouyu) and an amount.
 ARTIFACTS = [
-    ("Sun mirror", (1, 10, 3), "res/spine/shenqi_jing"),
-    ("Moon blade", (6, 6, 2), "res/spine/shenqi_dao"),
-    ("Wind bell", (16, 3, 0.5), "res/spine/shenqi_ling"),
-    ("Earth seal", (0, 150, 40), "res/spine/shenqi_yin"),
+    ("Sun mirror", (1, 10, 3), "res/spine/shenqi_jing", "Attack +%d", "NA"),
+    ("Moon blade", (6, 6, 2), "res/spine/shenqi_dao", "Ice attack +%d", "2,2000"),
+    ("Wind bell", (16, 3, 1), "res/spine/shenqi_ling", "Attack speed +%d%%", "2,5000"),
+    ("Earth seal", (0, 150, 40), "res/spine/shenqi_yin", "Blood +%d", "3,100"),
+    ("Thunder drum", (8, 6, 2), "res/spine/shenqi_gu", "Thunder attack +%d", "2,12000"),
+    ("Jade gourd", (2, 8, 2), "res/spine/shenqi_hulu", "Defence +%d", "3,200"),
+    ("Flame fan", (7, 6, 2), "res/spine/shenqi_shan", "Fire attack +%d", "3,300"),
+]
+PROPERTY_FORMATS = {0: "Blood +%d", 1: "Attack +%d", 2: "Defence +%d", 6: "Ice attack +%d", 7: "Fire attack +%d",
+                    8: "Thunder attack +%d"}
+ARTIFACT_RANKS = 5   # wake levels 1-5; 5 is the top
+ARTIFACT_STARS = 10  # stars within a wake level
+
+# Formations: (artifact pair, name, properties (index, base, step), rage bonus, rage needed, portrait, effect).
+FORMATIONS = [
+    ((0, 1), "Sun and Moon", [(1, 20, 5), (6, 10, 3)], 10, 100, "riyue", 0, "Burns every enemy on screen"),
+    ((2, 3), "Wind and Earth", [(0, 300, 80), (2, 10, 3)], 15, 120, "fengdi", 1, "Shields you and shakes the ground"),
+    ((4, 5), "Thunder and Jade", [(8, 15, 4), (2, 12, 3)], 12, 110, "leiyu", 0, "Calls thunder on every enemy"),
+    ((6, 1), "Flame and Moon", [(7, 15, 4), (6, 15, 4)], 12, 110, "yanyue", 0, "Sweeps the field with fire and frost"),
 ]
 
+# Dishes: (name, hero level that unlocks it, healing per grade (kind, percent of blood, flat amount)).
 DISHES = [
-    ("Rice ball", 1, [(0, 20, 50), (0, 25, 80), (3, 30, 100), (3, 35, 150), (4, 40, 200)]),
-    ("Grilled fish", 5, [(0, 30, 60), (0, 35, 90), (3, 40, 120), (3, 45, 160), (4, 50, 220)]),
-    ("Herb soup", 10, [(3, 30, 0), (3, 40, 0), (4, 45, 0), (4, 50, 50), (5, 60, 100)]),
-    ("Feast", 20, [(0, 50, 100), (0, 55, 150), (0, 60, 200), (0, 65, 250), (0, 70, 300)]),
+    ("Rice ball", 1, [(0, 20, 50), (0, 25, 80), (3, 30, 100), (3, 35, 150)]),
+    ("Grilled fish", 5, [(0, 30, 60), (0, 35, 90), (3, 40, 120), (3, 45, 160)]),
+    ("Herb soup", 10, [(3, 30, 0), (3, 40, 0), (4, 45, 0), (4, 50, 50)]),
 ]
+DISH_GRADES = 4   # grades 1-4; 4 is final
+DISH_STARS = 10   # stars within a grade
 
 
 def skin_ani_id(skin, state):
@@ -166,53 +185,63 @@ def build_skills():
 
 def build_artifacts():
     rows = []
-    for aid, (name, (prop, base, step), stem) in enumerate(ARTIFACTS):
+    for aid, (name, (prop, base, step), stem, shown, cost) in enumerate(ARTIFACTS):
         rows.append({
             "IconImg": "res/shenqi/shenqi_%d.png" % aid, "NameImg": "res/shenqi/shenqi_name_%d.png" % aid,
-            "BGImg": "res/shenqi/shenqi_bg_%d.png" % aid, "LevelImg": "res/shenqi/shenqi_level.png",
-            "Name": name, "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
-            "AniFile": stem, "AniName": "idle", "unlockCost": commas([2, 13, 10 * (aid + 1)]),
-            "xiedaiShuxing": str(prop), "xiedaiShuxingValue": commas([prop, base]),
+            "BGImg": "res/shenqi/shenqi_bg_%d.png" % aid,
+            "LevelImg": lines("res/shenqi/shenqi_level_%d.png" % r for r in range(1, ARTIFACT_RANKS + 1)),
+            "Name": name, "LevelDesc": lines("Rank %d" % r for r in range(1, ARTIFACT_RANKS + 1)),
+            "AniFile": stem, "AniName": lines(["sleep"] + ["wake%d" % r for r in range(1, ARTIFACT_RANKS + 1)]),
+            "unlockCost": cost,
+            "xiedaiShuxing": shown, "xiedaiShuxingValue": commas([prop, base]),
             "xiedaiShuxingAddValue": commas([prop, step]), "tupoItemID": 14, "tishengItemID": 13,
         })
     array("TblShenqi", rows)
-    array("TblShenqiShangzhen", [
-        {"ShenqiList": commas([0, 1]), "Name": "Sun and Moon", "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
-         "Desc": lines("Burns every enemy on screen (rank %d)." % r for r in range(1, 6)),
-         "AddNuqiValue": 10, "NeedNuqiValue": 100, "xiedaiShuxing": "1|6",
-         "xiedaiShuxingValue": "1,20|6,10", "xiedaiShuxingAddValue": "1,5|6,3",
-         "LihuiAniFile": "res/spine/lihui_riyue", "LihuiAniName": "lihui", "HeroAniName": "aoyi",
-         "aoyiEffect": lines(commas([0, 300 + 50 * r]) for r in range(5)),
-         "EffectTime": braces([3, 3, 4, 4, 5]), "AoyiEffectFile": "res/spine/aoyi_riyue",
-         "AoyiEffectAni": "start|loop"},
-        {"ShenqiList": commas([2, 3]), "Name": "Wind and Earth", "LevelDesc": lines("Rank %d" % r for r in range(1, 6)),
-         "Desc": lines("Shields you and shakes the ground (rank %d)." % r for r in range(1, 6)),
-         "AddNuqiValue": 15, "NeedNuqiValue": 120, "xiedaiShuxing": "0|2",
-         "xiedaiShuxingValue": "0,300|2,10", "xiedaiShuxingAddValue": "0,80|2,3",
-         "LihuiAniFile": "res/spine/lihui_fengdi", "LihuiAniName": "lihui", "HeroAniName": "aoyi",
-         "aoyiEffect": lines(commas([1, 200 + 40 * r]) for r in range(5)),
-         "EffectTime": braces([4, 4, 5, 5, 6]), "AoyiEffectFile": "res/spine/aoyi_fengdi",
-         "AoyiEffectAni": "start|loop"},
-    ])
+    formations = []
+    levels = range(1, ARTIFACT_RANKS + 1)
+    for pair, name, props, rage, need, portrait, kind, effect in FORMATIONS:
+        formations.append({
+            "ShenqiList": commas(pair), "Name": name, "LevelDesc": lines("Rank %d" % r for r in levels),
+            "Desc": lines("%s (rank %d)." % (effect, r) for r in levels),
+            "AddNuqiValue": rage, "NeedNuqiValue": need,
+            "xiedaiShuxing": "|".join(PROPERTY_FORMATS[p] for p, _, _ in props),
+            "xiedaiShuxingValue": "|".join(commas([p, b]) for p, b, _ in props),
+            "xiedaiShuxingAddValue": "|".join(commas([p, a]) for p, _, a in props),
+            "LihuiAniFile": "res/spine/lihui_" + portrait, "LihuiAniName": "lihui", "HeroAniName": "aoyi",
+            "aoyiEffect": lines(commas([kind, (300 if kind == 0 else 200) + 50 * r]) for r in range(ARTIFACT_RANKS)),
+            "EffectTime": braces(3 + r // 2 + kind for r in range(ARTIFACT_RANKS)),
+            "AoyiEffectFile": "res/spine/aoyi_" + portrait, "AoyiEffectAni": "start|loop"})
+    array("TblShenqiShangzhen", formations)
+    # Key wake x 10 + stars: the cost of the next step; at ten stars the step is a break-through,
+    # which takes "tupoItem" seals (a count), the other steps take "qihunCount" souls.
     keyed("TblShenqiUpLevel", ((lv, {"goldCount": 500 * lv, "qihunCount": 2 * lv,
-                                     "tupoItem": 14 if lv % 10 == 0 else -1}) for lv in range(1, 51)))
+                                     "tupoItem": lv // 10 if lv % 10 == 0 else -1})
+                               for lv in range(1, ARTIFACT_RANKS * 10 + 1)))
 
 
 def build_dishes():
     rows = []
     for did, (name, unlock, heals) in enumerate(DISHES):
+        grades = range(DISH_GRADES)
         rows.append({
-            "Name": name, "IconImg": "res/cook/cook_%d.png" % did, "IconDis": "res/cook/cook_%d_dis.png" % did,
-            "LevelDesc": lines("Grade %d" % g for g in range(1, 6)),
-            "DuanweiDesc": lines("%d stars" % s for s in range(1, 6)),
-            "UnlockLevel": braces(unlock + 5 * g for g in range(5)),
-            "SkillCDTime": str(30 - 3 * did), "shiyongEffect": "Heals you in battle",
+            "Name": name, "IconImg": lines("res/cook/cook_%d_%d.png" % (did, g + 1) for g in grades),
+            "IconDis": "res/cook/cook_%d_dis.png" % did,
+            "LevelDesc": lines("Grade %d" % (g + 1) for g in grades),
+            "DuanweiDesc": lines("%d stars" for _ in grades),
+            "UnlockLevel": braces(unlock + 5 * g for g in grades),
+            "SkillCDTime": commas(30 - 3 * did - 2 * g for g in grades),
+            "shiyongEffect": lines("Heals %d blood" for _ in grades),
             "shiyongEffectValue": lines(commas(h) for h in heals),
-            "xiedaiShuxing": "0",
-            "xiedaiShuxingValue": lines("|".join(commas([0, 20 * (a + 1) * (s + 1) * (did + 1)]) for s in range(5))
-                                        for a in range(5)),
-            "TishengNeedMaterial": lines(commas([6 + did % 3, 2 + s]) for s in range(5)),
-            "JinjieNeedMaterial": lines(commas([16, 1 + a]) for a in range(5)),
+            "xiedaiShuxing": "Blood +%d",
+            "xiedaiShuxingValue": lines("|".join(commas([0, 20 * (a + 1) * (s + 1) * (did + 1)])
+                                                 for s in range(DISH_STARS))
+                                        for a in grades),
+            # Per grade, one group per star 1-9 (the step to the next star), materials joined by "|".
+            "TishengNeedMaterial": lines(";".join(commas([6 + did % 3, 2 + s + a]) if s < 5 else
+                                                  "|".join([commas([6 + did % 3, 2 + s + a]), commas([8, 1 + a])])
+                                                  for s in range(DISH_STARS - 1))
+                                         for a in grades),
+            "JinjieNeedMaterial": lines("|".join([commas([21, 1 + a]), commas([8, 3 + a])]) for a in grades),
         })
     array("TblCook", rows)
 

@@ -207,6 +207,18 @@ def build_story_and_guide():
                                for gid, (guide, nxt, types, holes, pos, dialog, content, prep) in items.items()))
 
 
+# Achievements count three tiers (levels 1-3 read thresholds 0-2); each row has one threshold per tier.
+ACHIEVEMENT_TIERS = 3
+# Thresholds by achievement id where the deed calls for larger numbers; the others 10|100|1000.
+ACHIEVEMENT_THRESHOLDS = {4: (10000, 100000, 1000000), 5: (100, 1000, 10000), 6: (100, 1000, 10000),
+                          7: (1000, 10000, 100000), 13: (100, 500, 2000), 14: (50, 200, 800),
+                          15: (1000, 5000, 20000), 24: (10, 30, 60), 25: (180, 250, 400)}
+
+
+def thresholds_of(aid):
+    return ACHIEVEMENT_THRESHOLDS.get(aid, (10, 100, 1000))
+
+
 def build_missions():
     missions = []
     for chapter in range(1, 6):
@@ -229,9 +241,9 @@ def build_missions():
         label = names.get(aid, "Deed %d" % aid)
         rows.append({"id": aid, "name": label, "icon": "res/chengjiu/chengjiu_%d.png" % (aid % 6),
                      "info": "Reach %%d in %s" % label.lower() if aid in names else "Do it %d times",
-                     "infocount": "|".join(str(v) for v in (10, 100, 1000)),
-                     "achieve": lines(["{2,0,500}", "{3,0,20}", "{1,17,1}"]),
-                     "maxlevel": "3", "maxlevelinfo": "All levels claimed"})
+                     "infocount": "|".join(str(v) for v in thresholds_of(aid)),
+                     "achieve": lines(["{2,0,500}", "{3,0,20}", "{1,17,1}"][:ACHIEVEMENT_TIERS]),
+                     "maxlevel": str(ACHIEVEMENT_TIERS), "maxlevelinfo": "All levels claimed"})
     array("TblChengjiuTable", rows)
     bonus = ["Attack", "Defence", "Blood", "Ice attack", "Ice defence", "Fire attack", "Fire defence",
              "Thunder attack", "Thunder defence", "Poison attack", "Poison defence"]

@@ -24,12 +24,12 @@ ITEMS = {
     13: ("Artifact soul", 1, 3, 1, "Raises the level of an artifact."),
     14: ("Breakthrough seal", 1, 4, 10, "Lets an artifact break through to a new rank."),
     15: ("Skill scroll", 1, 3, 1, "Needed to raise a skill."),
-    16: ("Cooking manual", 1, 3, 1, "Teaches a dish a new grade."),
+    16: ("Peach", 1, 1, 1, "A sweet peach; your pet loves these."),
     17: ("Treasure token", 1, 4, 1, "Paid in the treasure shop."),
     18: ("Sweep ticket", 1, 2, 1, "Sweeps a cleared XZ level."),
     19: ("Sealed bundle", 2, 2, 1, "Identify it to find a piece of equipment."),
     20: ("Sealed chest", 2, 3, 10, "Identify it to find a rare piece of equipment."),
-    21: ("Pet treat", 1, 1, 1, "Your pet loves these."),
+    21: ("Cooking manual", 1, 3, 1, "Teaches a dish a new grade."),
 }
 
 
@@ -131,7 +131,7 @@ def build_equipment():
                     "TaozhuangID": set_of(tier, quality), "AoyiID": -1, "SkinName": skin_name,
                 }))
     keyed("TblEquip", rows)
-    keyed("TblEquipValue", ((pid, {"Name": name, "Type": t, "TypeDesc": PREFIX_TYPE_DESC[t], "EffectType": et,
+    keyed("TblEquipValue", ((pid, {"Name": name, "Type": t, "TypeDesc": PREFIX_TYPE_DESC[t] + " +%s (up to %s)", "EffectType": et,
                                    "EffectValue": braces([lo, hi])})
                             for pid, (name, t, et, lo, hi) in PREFIXES.items()))
     keyed("TblTaozhuang", ((sid, {"Name": name, "EquipSum": braces(th),

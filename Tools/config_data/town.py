@@ -83,20 +83,68 @@ def build_minigames():
                                  for tier in range(5)))
 
 
+# Pet outputs by kind (0 money tree, 1 rice garden, 2 river): one line per reward band, each line
+# "|"-separated alternatives of a reward "type,id,count" (1 item id and count, 2 gold and 3 gouyu with the
+# amount second). The money tree has three bands (20 %, 30 %, 50 %), the other places one.
+PET_OUTPUTS = {
+    0: [["3,10,0", "3,20,0"], ["2,800,0", "2,1000,0"], ["2,300,0", "2,400,0", "2,500,0"]],
+    1: [["1,6,10", "1,8,5", "1,16,10"]],
+    2: [["1,7,10", "1,7,15", "1,16,5"]],
+}
+PET_MOODS = 5          # mood rows 0 (content) to 4 (starving)
+PET_EVENTS = ["sit", "wag", "jump", "roll", "beg", "bark", "sniff", "scratch", "yawn", "stretch", "dig",
+              "watch", "sleep", "whine", "lie", "sulk", "stare", "turn"]
+# Chats: (hero line, dog line, answers, dog replies with the happiness gain, gains).
+PET_CHAT_TOPICS = ["the weather", "the river", "the fish", "the garden", "the money tree", "the peaches",
+                   "the market", "the elder", "the blacksmith", "the cook", "the road", "the rain", "the moon",
+                   "the stars", "the mountains", "a dream", "a game", "a song", "a bone", "a ball", "a nap",
+                   "the shrine"]
+# Interactions: (what happens, answers, rewards "type,id,count" per answer).
+PET_INTERACTIONS = [
+    ("The dog digs by the fence.", "Help it dig|Let it be", "2,500,0", "1,16,3"),
+    ("The dog brings you a stick.", "Throw it|Keep it", "1,6,5", "2,300,0"),
+    ("The dog sniffs at the river.", "Fish together|Walk on", "1,7,5", "2,200,0"),
+    ("The dog looks at the money tree.", "Shake the tree|Rest under it", "2,800,0", "3,10,0"),
+    ("The dog found a lost purse.", "Return it|Look inside", "3,20,0", "2,600,0"),
+    ("The dog watches the peaches.", "Pick some|Leave them", "1,16,5", "1,8,3"),
+]
+
+
+def pet_event_weights(mood):
+    """Weights of the 18 events of a mood row, 100 in all: 2 each plus 64 on the mood's six events."""
+    group = min(2, mood * 2 // 3)
+    weights = [2] * len(PET_EVENTS)
+    for k, extra in enumerate([11, 11, 11, 11, 10, 10]):
+        weights[group * 6 + k] += extra
+    return weights
+
+
 def build_pet():
-    keyed("TblPetSystemOutTable", ((n, {"output": "{1,%d,1}|{2,0,%d}" % (6 + n % 3, 50 * (n + 1))})
-                                   for n in range(1, 6)))
-    keyed("TblPetChatRandomDataTable", ((n, {"random": commas([1, 2, 3])}) for n in range(1, 4)))
-    chats = {1: ("Woof! Shall we play?", "Play|Later", "The pup wags its tail.|The pup lies down.", "{1,21,1}|NA"),
-             2: ("I found something shiny!", "Show me|Keep it", "It drops a coin.|It buries it.", "{2,0,50}|NA"),
-             3: ("Are you hungry too?", "Share|Eat alone", "It is happy.|It sulks.", "{1,6,1}|NA")}
-    rows = [(n, {"content": c, "button": b, "result": r, "get": g}) for n, (c, b, r, g) in chats.items()]
-    keyed("TblPetChatSystemTable", rows)
-    keyed("TblPetInteractionSystemTable", ((n, {"content": "Pat the pup (%d)" % n, "button": "Pat|Feed",
-                                                 "result": "It barks happily.|It munches the treat.",
-                                                 "get": "NA|{1,21,1}"}) for n in range(1, 4)))
-    keyed("TblPetShiBaAniTable", ((n, {"jsonname": "res/spine/pet_shiba.json", "atlasname": "res/spine/pet_shiba.atlas",
-                                       "aniname": name}) for n, name in enumerate(["idle", "happy", "sleep", "eat"], 1)))
+    keyed("TblPetSystemOutTable", ((kind, {"output": lines("|".join(line) for line in bands)})
+                                   for kind, bands in PET_OUTPUTS.items()))
+    # Each event: event index, weight, mood, interaction row.
+    keyed("TblPetChatRandomDataTable", (
+        (mood, {"random": "|".join(commas([e, w, mood, (e + mood) % len(PET_INTERACTIONS)])
+                                   for e, w in enumerate(pet_event_weights(mood)))})
+        for mood in range(PET_MOODS)))
+    chats = []
+    for n, topic in enumerate(PET_CHAT_TOPICS):
+        gain = 5 + 5 * (n % 3)
+        chats.append((n, {"content": "#".join(["role:Shall we talk about %s?" % topic,
+                                               "shiba:Woof! I like %s." % topic,
+                                               "role:What do you like best about it?"]),
+                          "button": "Tell me more|Pat its head",
+                          "result": "shiba:The dog wags its tail. Happiness +%d|shiba:The dog leans on you. Happiness +%d",
+                          "get": "|".join(str(g) for g in (gain, gain + 5))}))
+    keyed("TblPetChatSystemTable", chats)
+    keyed("TblPetInteractionSystemTable", (
+        (n, {"content": "#".join(["shiba:" + what, "role:What are you up to?", "shiba:Woof woof!"]),
+             "button": buttons, "result": "shiba:The dog is pleased (%d).|role:Good dog (%d).",
+             "get": "|".join([first, second])})
+        for n, (what, buttons, first, second) in enumerate(PET_INTERACTIONS)))
+    keyed("TblPetShiBaAniTable", ((n, {"jsonname": "res/spine/shiba/shiba.json",
+                                       "atlasname": "res/spine/shiba/shiba.atlas", "aniname": name})
+                                  for n, name in enumerate(PET_EVENTS)))
 
 
 def build_shops():

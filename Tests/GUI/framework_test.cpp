@@ -281,8 +281,8 @@ TEST_F(FrameworkTest, NotificationNamesAreDistinctAndPrefixed) {
 }
 
 TEST_F(FrameworkTest, PropertyTextsAndSets) {
-    // Rows "item4"/"item5" are not in the text table: the name reads empty and the rest stays.
-    EXPECT_EQ(Form::getPropertyString({5.f, 12.7f}), "+12%");
+    // The name comes from the text row "item" + type; types 4 and 5 end in a percent sign.
+    EXPECT_EQ(Form::getPropertyString({5.f, 12.7f}), "Critical damage +12%");
     EXPECT_EQ(Form::getPropertyString({9.f, 3.9f}), "Confirm+3");
     guiServices().wornEquipId = [](int slot) { return slot < 2 ? 1001 : -1; };
     EXPECT_EQ(Form::getTaozhuangCount(-1), 2);

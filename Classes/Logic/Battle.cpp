@@ -5,6 +5,7 @@
 #include "Engine/Log.h"
 #include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/ServiceResult.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
@@ -14,9 +15,6 @@
 using qel::QelUtils;
 
 namespace {
-
-// The message box of a grant the bags cannot hold.
-constexpr const char* kBagFullText = "Dialog39";
 
 // The pending rewards opened for a settlement request.
 struct OpenedRewards {
@@ -68,7 +66,7 @@ bool Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
                          std::vector<obj_bag_keyValue>& commonChanges, std::vector<obj_bag_keyValue>& starChanges) {
     logic::BagGrant grant;
     grant.gold = gold;
-    if (!player_.getBag()->openBoxInfo(rewards, grant, kBagFullText)) {
+    if (!player_.getBag()->openBoxInfo(rewards, grant, logic::refusalText(logic::ServiceResult::BagFull))) {
         QEL_LOGW("%zu rewards do not fit into the bags; none stored", rewards.size());
         return false;
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Logic/PlayerModule.h"
-#include "Logic/ShopResult.h"
+#include "Logic/ServiceResult.h"
 
 namespace logic {
 

@@ -6,6 +6,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceResult.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -146,7 +147,7 @@ logic::MailGrant Mail::takeAttachments(const std::vector<int>& ids) {
         }
     }
     logic::BagGrant grant;
-    if (!player_.getBag()->grantRewards(rewards, grant, "Dialog39")) {
+    if (!player_.getBag()->grantRewards(rewards, grant, logic::refusalText(logic::ServiceResult::BagFull))) {
         result.refused = true;
         return result;
     }

@@ -150,7 +150,8 @@ logic::ServiceResult Mission::claimMission(int index) {
         return logic::ServiceResult::Unavailable;
     }
     logic::BagGrant grant;
-    if (!player_.getBag()->grantRewards(missionRewards(index), grant, "Dialog39")) {
+    if (!player_.getBag()->grantRewards(missionRewards(index), grant,
+                                        logic::refusalText(logic::ServiceResult::BagFull))) {
         return logic::ServiceResult::BagFull;
     }
     reqTaskResult(grant.commonChanges, grant.gold, grant.gouyu, index, 2);

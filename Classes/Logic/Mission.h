@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Logic/PlayerModule.h"
-#include "Logic/ShopResult.h"
+#include "Logic/ServiceResult.h"
 #include "Net/NetRecords.h"
 
 namespace logic {

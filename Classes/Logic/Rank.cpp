@@ -57,7 +57,7 @@ logic::ServiceResult Rank::claimTrialReward() {
     }
     logic::BagGrant grant;
     if (!player_.getBag()->grantRewards({{logic::kItemPlain, logic::kTrialTokenItemId, reward.tokens}}, grant,
-                                        "Dialog39")) {
+                                        logic::refusalText(logic::ServiceResult::BagFull))) {
         return logic::ServiceResult::BagFull;
     }
     reqWdslReward(reward.gouyu, reward.gold, grant.commonChanges.empty() ? net::noBagSlot() : grant.commonChanges.front());

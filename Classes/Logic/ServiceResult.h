@@ -1,5 +1,5 @@
-// The outcome of a shop, mail or reward rule that tests balances, stock or room before it changes
-// anything, and the message text a screen shows for each refusal.
+// The outcome of a service rule that tests balances, stock or room before it changes anything
+// (shops, missions, mail and reward claims), and the message text a screen shows for each refusal.
 #pragma once
 
 namespace logic {

@@ -6,13 +6,13 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
-#include "Engine/System.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceRandom.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -30,9 +30,6 @@ bool mainPropertyAt(int equipId, int level, std::pair<int, float>& pair) {
            logic::readIndexValuePair(logic::pieceAt(config::readStr(row, "MainProperty"), "\n", level), pair.first,
                                      pair.second);
 }
-
-// u in [0, 1) from the lrand48 stream.
-double drawUnit() { return static_cast<double>(engine::sys::lrand48()) / 2147483648.0; }
 
 }  // namespace
 
@@ -299,11 +296,11 @@ void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::ve
     }
     const rapidjson::Value& prefixes = ConfigDataCenter::instance()->tblPrefix();
     for (int roll = 0; roll < count; ++roll) {
-        const double pick = drawUnit();
+        const double pick = logic::drawUnit();
         const std::size_t k = std::min(pool.size() - 1, static_cast<std::size_t>(pick * static_cast<double>(pool.size())));
         const PoolEntry chosen = pool[k];
         pool.erase(pool.begin() + static_cast<long>(k));
-        const double u = drawUnit();
+        const double u = logic::drawUnit();
         const rapidjson::Value* const prefix = ConfigDataCenter::findRow(prefixes, chosen.prefixId);
         const std::vector<float> range = logic::floatList(config::readStr(prefix, "EffectValue"));
         if (prefix == nullptr || range.size() < 2) {

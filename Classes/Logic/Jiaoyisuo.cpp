@@ -177,7 +177,7 @@ void Jiaoyisuo::drawMarketOffers() {
             const int slot = *freeAt;
             int count = 1;
             if (type == logic::kItemPlain) {
-                count = std::max(1, static_cast<int>(logic::drawUnit() * static_cast<float>(countBound)));
+                count = std::max(1, static_cast<int>(logic::drawUnit() * countBound));
             }
             logic::BagItemPtr offer = bag->createBagItem(type, pool[static_cast<std::size_t>(i)], count, 0, 0);
             offer->index = slot;

@@ -184,7 +184,7 @@ void Laohun::drawOffers() {
         const int type = drawType([&](int t) { return drawn[t] || largest[t] == 0; });
         drawn[static_cast<std::size_t>(type)] = true;
         const int most = largest[static_cast<std::size_t>(type)];
-        const int amount = 1 + std::min(static_cast<int>(logic::drawUnit() * static_cast<float>(most)), most - 1);
+        const int amount = 1 + std::min(static_cast<int>(logic::drawUnit() * most), most - 1);
         append(type, amount, rows[static_cast<std::size_t>(type)].prices[static_cast<std::size_t>(amount - 1)], false);
     }
     for (int filler = real; filler < logic::kSoulOfferCount; ++filler) {

@@ -12,6 +12,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
 #include "Logic/ServiceRandom.h"
 #include "Net/Messages.h"
 
@@ -37,15 +38,6 @@ bool mainPropertyAt(int equipId, int level, std::pair<int, float>& pair) {
 
 bool Equip::isWornItem(const obj_bag_item* item) const {
     return item != nullptr && player_.getBag()->getEquipSlotItemByIdx(item->index) == item;
-}
-
-bool Equip::takeGold(int cost) {
-    if (cost < 0) {
-        QEL_LOGE("negative gold cost %d refused", cost);
-        return false;
-    }
-    player_.gold -= cost;
-    return true;
 }
 
 void Equip::recomputeSets() {
@@ -155,7 +147,7 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
     if (worn != isWorn) {
         QEL_LOGW("equipment %d is %s worn; strengthened as it is", item->id, worn ? "" : "not");
     }
-    if (!takeGold(cost)) {
+    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment strengthening")) {
         return;
     }
     obj_bag_keyValue wornEntry = net::noBagSlot();
@@ -179,7 +171,7 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
 }
 
 void Equip::reqEquipXilian(obj_bag_item* material, int n, int cost) {
-    if (!takeGold(cost)) {
+    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment re-roll")) {
         return;
     }
     req_equip_xilian message;
@@ -233,7 +225,7 @@ void Equip::reqEquipFenjie(const std::vector<obj_bag_keyValue>& removed, const s
 
 void Equip::reqEquipChongzhu(const std::vector<obj_bag_keyValue>& consumed, obj_bag_item* material, int n,
                              const obj_bag_item* result, int cost) {
-    if (!takeGold(cost)) {
+    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment recast")) {
         return;
     }
     req_equip_recast message;

@@ -4,6 +4,8 @@
 // the hero's properties and set bonuses recomputed) and then sends one request carrying the
 // changed bag slots as item strings; the answers only correct the gold. The property helpers keep
 // the total vector current: what one of them adds for an item is exactly what it takes off again.
+// A price goes through the one cost rule (ServiceCosts.h): when it is negative or not covered the
+// operation is refused as a whole and nothing changes.
 #pragma once
 
 #include <utility>
@@ -57,7 +59,6 @@ public:
 
 private:
     bool isWornItem(const obj_bag_item* item) const;
-    bool takeGold(int cost);
     void recomputeSets();
     std::string totalText() const;
 };

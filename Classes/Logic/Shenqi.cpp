@@ -14,6 +14,7 @@
 #include "Logic/IndexedValues.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
 
 void Shenqi::initShenqiLevel(const std::vector<int>& ranks, const std::vector<int>& levels) {
     player_.shenqiStages = logic::exactOr(ranks, logic::kShenqiCount, 0);
@@ -29,11 +30,10 @@ bool Shenqi::validProgress(const std::vector<int>& ranks, const std::vector<int>
 }
 
 void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks, const std::vector<int>& levels) {
-    if (!validProgress(ranks, levels) || gold < 0 || gouyu < 0) {
+    if (!validProgress(ranks, levels) ||
+        !logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}, {logic::kCostGold, gold}}, "artifact unlock")) {
         return;
     }
-    player_.gouyu -= gouyu;
-    player_.gold -= gold;
     {
         const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
         clearShenqiPropertyValue();
@@ -51,10 +51,9 @@ void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks,
 
 void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std::vector<int>& ranks,
                               const std::vector<int>& levels, bool /*isCarried*/) {
-    if (!validProgress(ranks, levels) || cost < 0) {
+    if (!validProgress(ranks, levels) || !logic::takeCosts(player_, {{logic::kCostGold, cost}}, "artifact upgrade")) {
         return;
     }
-    player_.gold -= cost;
     {
         const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
         clearShenqiPropertyValue();

@@ -3,6 +3,7 @@
 // The altar and the formation screen change these through this module, which stores the new
 // values at once (the bonus cleared with the old values and added with the new ones, so the total
 // changes by exactly the difference) and sends one request; the answers only lower the balances.
+// Prices go through the one cost rule (ServiceCosts.h): one not covered refuses the whole request.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
 
 void Skill::initVecSkillPool(const std::vector<int>& list) {
@@ -28,11 +29,13 @@ void Skill::reqSkillFiton(const std::vector<int>& slots) {
 }
 
 void Skill::reqSkillUpgrade(int cost, const std::vector<int>& levels) {
-    if (levels.size() != logic::kSkillCount || cost < 0) {
-        QEL_LOGE("skill upgrade with %zu levels and cost %d refused", levels.size(), cost);
+    if (levels.size() != logic::kSkillCount) {
+        QEL_LOGE("skill upgrade with %zu levels refused", levels.size());
         return;
     }
-    player_.gold -= cost;
+    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "skill upgrade")) {
+        return;
+    }
     player_.skillLevels = levels;
     req_skill_upgrade message;
     message.gold_cost = cost;

@@ -24,7 +24,7 @@ public:
     // Equipped skills = the five slots; `req_skill_fiton`. Refused (logged) for another count.
     void reqSkillFiton(const std::vector<int>& slots);
     // Gold -= cost, skill levels = the eleven levels; `req_skill_upgrade`. Refused (logged) for
-    // another count or a negative cost.
+    // another count or a cost that is negative or not covered (ServiceCosts.h).
     void reqSkillUpgrade(int cost, const std::vector<int>& levels);
     // Unlocked skills = the list; `req_skill_newunlock`.
     void saveNewSkill(const std::vector<int>& skills);

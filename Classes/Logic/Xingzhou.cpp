@@ -12,6 +12,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -108,15 +109,13 @@ void Xingzhou::reqXingzhouQianghua(obj_bag_item* item, obj_bag_item* material, i
         QEL_LOGE("star item %d has no level %d; strengthening refused", item->id, item->level + 1);
         return;
     }
-    if (cost < 0) {
-        QEL_LOGE("negative gold cost %d refused", cost);
-        return;
-    }
     const bool worn = isWornItem(item);
     if (worn != isWorn) {
         QEL_LOGW("star item %d is %s worn; strengthened as it is", item->id, worn ? "" : "not");
     }
-    player_.gold -= cost;
+    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "star-item strengthening")) {
+        return;
+    }
     obj_bag_keyValue wornEntry = net::noBagSlot();
     obj_bag_keyValue bagEntry = net::noBagSlot();
     if (worn) {

@@ -2,7 +2,8 @@
 // slots, each worn one adding one effect to the hero. The star-item screens call this module to
 // wear, take off and strengthen star items, to ask where one may be worn or composed, and to
 // report a compose. Like equipment, the model changes first and the changed items travel as item
-// strings; only the strengthening answer corrects the gold.
+// strings; only the strengthening answer corrects the gold, whose price goes through the one cost
+// rule (ServiceCosts.h).
 #pragma once
 
 #include <vector>

@@ -22,6 +22,22 @@ TEST_F(GrowthServicesTest, LoginListsOfTheWrongLengthFallBack) {
     EXPECT_EQ(hero->cookStars, (std::vector<int>{4, 4, 4}));
 }
 
+// A price above its balance refuses the whole request: no balance, level or rank changes and
+// nothing is sent.
+TEST_F(GrowthServicesTest, APriceNotCoveredRefusesTheRequest) {
+    hero->gold = 50;
+    const std::vector<int> levelsBefore = hero->skillLevels;
+    const std::vector<int> ranksBefore = hero->shenqiStages;
+    hero->getSkill()->reqSkillUpgrade(100, std::vector<int>(11, 2));
+    EXPECT_EQ(hero->skillLevels, levelsBefore);
+    hero->getShenqi()->reqShenqiUnlock(0, 2000, std::vector<int>(7, 1), std::vector<int>(7, 1));
+    hero->getShenqi()->reqShenqiUpgrade(60, nullptr, 0, std::vector<int>(7, 1), std::vector<int>(7, 1), false);
+    EXPECT_EQ(hero->shenqiStages, ranksBefore);
+    EXPECT_EQ(hero->gold, 50);
+    EXPECT_EQ(hero->gouyu, 1000);
+    EXPECT_TRUE(packets.empty());
+}
+
 TEST_F(GrowthServicesTest, SkillRequests) {
     Skill& skill = *hero->getSkill();
     skill.reqSkillFiton({0, 3, -1, -1, 7});

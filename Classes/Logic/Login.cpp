@@ -6,6 +6,7 @@
 #include "GUI/UIManager.h"
 #include "GUI/WindowId.h"
 #include "Engine/Log.h"
+#include "Logic/LogicPorts.h"
 #include "Net/HttpProxy.h"
 #include "Net/LoginSignature.h"
 #include "Net/SocketProxy.h"
@@ -135,7 +136,7 @@ req_login_server Login::makeGameServerLogin() const {
 
 void Login::onGameServer() {
     req_login_server message = makeGameServerLogin();
-    SocketProxy::instance()->sendPacket(&message, false);
+    logic::net_calls::send(message, false);
 }
 
 int Login::getIsNotice() const {

@@ -51,7 +51,7 @@ public:
     // Starts the network thread and connects; on success logs in to the game server, else shows
     // "Dialog22". Returns whether the transport runs.
     bool onConnectServer();
-    // Sends `req_login_server` (kept while offline).
+    // Sends `req_login_server` through the net port (kept while offline).
     void onGameServer();
     // The game-server login: user id, platform id, channel name, signature, app version code.
     req_login_server makeGameServerLogin() const;

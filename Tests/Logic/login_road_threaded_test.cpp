@@ -22,6 +22,10 @@ class LoginRoad : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
+        // The game-server login goes out through the net port, here the real socket proxy.
+        logic::netPort().send = [](INetPacket& message, bool drop) {
+            SocketProxy::instance()->sendPacket(&message, drop);
+        };
         ASSERT_TRUE(game_.start());
         web_.setGamePort(game_.port());
         ASSERT_TRUE(web_.start());

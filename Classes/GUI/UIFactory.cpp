@@ -15,6 +15,7 @@
 #include "GUI/MessageBox.h"
 #include "GUI/NotifyNames.h"
 #include "GUI/SceneBase.h"
+#include "GUI/SettingForm.h"
 #include "GUI/SmallForms.h"
 #include "SceneManager.h"
 
@@ -142,6 +143,8 @@ UnLockTipForm* UIFactory::showUnLockTipForm(bool heroLevelUp, const std::vector<
 }
 
 WinHelpForm* UIFactory::showWinHelpForm(int windowId) { return show<WinHelpForm>(windowId); }
+
+SettingForm* UIFactory::showSettingForm() { return show<SettingForm>(); }
 
 // --- Message boxes ----------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 
 class Form;
 struct MessageBoxArg;
+class SettingForm;
 class SmallTipForm;
 class UnLockTipForm;
 class WaitForm;
@@ -92,6 +93,7 @@ public:
     SmallTipForm* showSmallTipForm(int type, const std::string& text);
     UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
     WinHelpForm* showWinHelpForm(int windowId);
+    SettingForm* showSettingForm();
 
     // --- Message boxes ---
     Form* showMessgeBox(const MessageBoxArg& arg);

@@ -1,0 +1,104 @@
+#include "GUI/GiftRewards.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "Engine/Log.h"
+
+namespace gift {
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char delimiter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find(delimiter, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A whole decimal number in the int range, nothing else.
+bool readNumber(const std::string& text, int& value) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || number < INT_MIN || number > INT_MAX) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool readEntry(const std::string& entry, logic::Reward& reward) {
+    std::vector<int> numbers;
+    for (const std::string& part : split(entry, '*')) {
+        int value = 0;
+        if (!readNumber(part, value)) {
+            return false;
+        }
+        numbers.push_back(value);
+    }
+    if (numbers.size() < 2) {
+        return false;
+    }
+    const int type = numbers[0];
+    if (isCurrency(type)) {
+        reward = {type, 0, numbers[1]};
+        return true;
+    }
+    if (type != logic::kItemEquip && type != logic::kItemPlain && type != logic::kItemStar) {
+        return false;
+    }
+    if (numbers.size() < 3) {
+        return false;
+    }
+    reward = {type, numbers[1], numbers[2]};
+    return true;
+}
+
+}  // namespace
+
+bool isCurrency(int type) {
+    return type == logic::kItemGold || type == logic::kItemGouyu || type == logic::kItemDaibi;
+}
+
+std::vector<logic::Reward> readGiftRewards(const std::string& text) {
+    std::vector<logic::Reward> rewards;
+    if (text.empty()) {
+        return rewards;
+    }
+    for (const std::string& entry : split(text, ',')) {
+        logic::Reward reward;
+        if (!readEntry(entry, reward)) {
+            QEL_LOGE("gift reward \"%s\" is not type*id*count or type*amount; skipped", entry.c_str());
+            continue;
+        }
+        rewards.push_back(reward);
+    }
+    return rewards;
+}
+
+float iconAreaTop(int count, float iconHeight, float viewHeight) {
+    const int rows = (count + kIconsPerRow - 1) / kIconsPerRow;
+    const float top = rows * iconHeight + kIconGap * rows - 1.f;
+    return top > viewHeight ? top : viewHeight;
+}
+
+engine::Vec2 iconPosition(int index, const engine::Vec2& start, const engine::Size& iconSize, float top) {
+    const int row = index / kIconsPerRow;
+    const int column = index % kIconsPerRow;
+    return engine::Vec2(start.x + column * (iconSize.width + kIconGap),
+                        top - kTopMargin - iconSize.height / 2.f - row * (iconSize.height + kIconGap));
+}
+
+}  // namespace gift

@@ -1,0 +1,538 @@
+#include "GUI/SettingForm.h"
+
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "Common/QelActions.h"
+#include "Common/QelLayout.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Actions.h"
+#include "Engine/Log.h"
+#include "Engine/UIHelper.h"
+#include "Engine/UIImageView.h"
+#include "Engine/UIScrollView.h"
+#include "Engine/UIText.h"
+#include "Engine/UITextField.h"
+#include "Engine/UIWidget.h"
+#include "GUI/ButtonBinding.h"
+#include "GUI/GameText.h"
+#include "GUI/GiftRewards.h"
+#include "GUI/MessageBox.h"
+#include "Logic/Activation.h"
+#include "Logic/Battle.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/Login.h"
+#include "Logic/Player.h"
+#include "Net/HttpProxy.h"
+#include "SDK/SDKMgr.h"
+#include "Sound/SoundManage.h"
+
+namespace {
+
+SettingForm::ItemDetailsOpener& itemDetailsOpener() {
+    static SettingForm::ItemDetailsOpener opener;
+    return opener;
+}
+
+Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
+
+// The named widget below `parent`; null (logged) when the layout has none.
+engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
+    engine::ui::Widget* const widget = parent != nullptr ? engine::ui::seekWidgetByName(parent, name) : nullptr;
+    if (widget == nullptr) {
+        QEL_LOGE("SettingForm: the layout has no widget \"%s\"", name);
+    }
+    return widget;
+}
+
+void scalePosition(engine::Node* node) {
+    if (node != nullptr) {
+        node->setPosition(node->getPositionX() * QEL_SCALE_X, node->getPositionY() * QEL_SCALE_Y);
+    }
+}
+
+void showNode(engine::Node* node, bool visible) {
+    if (node != nullptr) {
+        node->setVisible(visible);
+    }
+}
+
+void setText(engine::Node* node, const std::string& text) {
+    if (auto* const label = dynamic_cast<engine::ui::Text*>(node)) {
+        label->setString(text);
+    }
+}
+
+// The button rule with the widget's scale put back to 1.0 before it acts.
+void bindTap(engine::ui::Widget* widget, std::function<void()> act) {
+    if (widget == nullptr) {
+        return;
+    }
+    bindButton(widget, [widget, act = std::move(act)] {
+        widget->setScale(1.0f);
+        act();
+    });
+}
+
+bool isCodeCharacter(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x80 && std::isalnum(u) != 0;
+}
+
+const char* currencyIcon(int type) {
+    switch (type) {
+        case logic::kItemGold: return "res/uishop/shangcheng_jinbi_2.png";
+        case logic::kItemGouyu: return "res/uishop/shangcheng_gouyu_1.png";
+        default: return "res/uishop/shangcheng_daibi1.png";
+    }
+}
+
+const rapidjson::Value* itemRow(const logic::Reward& reward) {
+    ConfigDataCenter* const tables = ConfigDataCenter::instance();
+    switch (reward.type) {
+        case logic::kItemEquip: return ConfigDataCenter::findRow(tables->equip(), reward.id);
+        case logic::kItemPlain: return ConfigDataCenter::findRow(tables->tblItem(), reward.id);
+        case logic::kItemStar: return ConfigDataCenter::findRow(tables->tblXingzhouItem(), reward.id);
+        default: return nullptr;
+    }
+}
+
+int iconTag(const logic::Reward& reward) {
+    switch (reward.type) {
+        case logic::kItemPlain: return reward.id + SettingForm::kItemIconTagBase;
+        case logic::kItemStar: return reward.id + SettingForm::kStarIconTagBase;
+        default: return reward.id;
+    }
+}
+
+}  // namespace
+
+void SettingForm::setItemDetailsOpener(ItemDetailsOpener opener) { itemDetailsOpener() = std::move(opener); }
+
+SettingForm::SettingForm() : Form(kWindowId) {}
+
+bool SettingForm::init() {
+    if (!Form::init()) {
+        return false;
+    }
+    engine::Node* const root = loadLayout(kLayout);
+    if (root == nullptr) {
+        return false;
+    }
+    root->setLocalZOrder(1);
+    initData();
+    qel::QelActions::BulgeNode(background_, 0.f, 1.0f);
+    return true;
+}
+
+// --- setup ----------------------------------------------------------------------------------
+
+void SettingForm::initData() {
+    engine::Node* const root = getRootNode();
+    background_ = findWidget(root, "Image_bg");
+    scalePosition(background_);
+    initSwitches();
+
+    giftButton_ = findWidget(background_, "Button_gift");
+    bindTap(giftButton_, [this] { onGiftButtonClicked(); });
+    setText(findWidget(background_, "Text_version"), SDKMgr::instance()->GetVersion());
+    engine::ui::Widget* const returnButton = findWidget(background_, "Button_return");
+    bindTap(returnButton, [this] { onCloseButtonClicked(); });
+
+    initGiftPanel();
+    initSuccessPanel();
+}
+
+void SettingForm::initSwitches() {
+    musicOff_ = findWidget(background_, "Image_music_off");
+    musicOn_ = findWidget(background_, "Image_music_on");
+    soundOff_ = findWidget(background_, "Image_sound_off");
+    soundOn_ = findWidget(background_, "Image_sound_on");
+    const SoundManage* const sound = SoundManage::instance();
+    showSwitch(true, sound->isMusicOn());
+    showSwitch(false, sound->isEffectOn());
+    bindTap(musicOff_, [this] { onMusicOffButtonClicked(); });
+    bindTap(musicOn_, [this] { onMusicOnButtonClicked(); });
+    bindTap(soundOff_, [this] { onSoundOffButtonClicked(); });
+    bindTap(soundOn_, [this] { onSoundOnButtonClicked(); });
+}
+
+void SettingForm::initGiftPanel() {
+    engine::Node* const root = getRootNode();
+    giftCatcher_ = findWidget(root, "Panel_closegift");
+    successDim_ = findWidget(root, "Panel_geceng");
+    giftPanel_ = findWidget(root, "Image_gift_bg");
+    showNode(giftCatcher_, false);
+    showNode(successDim_, false);
+    showNode(giftPanel_, false);
+    bindTap(giftCatcher_, [this] { onGiftCloseButtonClicked(); });
+
+    codeField_ = dynamic_cast<engine::ui::TextField*>(findWidget(giftPanel_, "TextField_command"));
+    if (codeField_ != nullptr) {
+        codeField_->addEventListener(
+            [this](engine::Ref* sender, engine::ui::TextFieldEventType event) { miMaTextfieldEvent(sender, event); });
+    }
+    cursor_ = findWidget(giftPanel_, "Image_guangbiao");
+    if (cursor_ != nullptr) {
+        cursor_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeIn::create(kCursorBlinkSeconds), engine::FadeOut::create(kCursorBlinkSeconds))));
+        cursor_->setVisible(false);
+        placeCursor();
+    }
+    errorTip_ = dynamic_cast<engine::ui::Text*>(findWidget(giftPanel_, "Text_errorTip"));
+    showNode(errorTip_, false);
+    submitButton_ = findWidget(giftPanel_, "Button_ok");
+    bindTap(submitButton_, [this] { onLingquButtonClicked(); });
+    setSubmitEnabled(false);
+}
+
+void SettingForm::initSuccessPanel() {
+    successPanel_ = findWidget(getRootNode(), "Image_success_bg");
+    scalePosition(successPanel_);
+    showNode(successPanel_, false);
+    bindTap(findWidget(successPanel_, "Button_ok"), [this] { onSuccessCloseButtonClicked(); });
+    scrollView_ = dynamic_cast<engine::ui::ScrollView*>(findWidget(successPanel_, "ScrollView_1"));
+    iconTemplate_ = findWidget(successPanel_, "Image_gift_temp");
+    showNode(iconTemplate_, false);
+    if (scrollView_ != nullptr && iconTemplate_ != nullptr && iconTemplate_->getParent() != nullptr) {
+        const engine::Vec2 world = iconTemplate_->getParent()->convertToWorldSpace(iconTemplate_->getPosition());
+        iconStart_ = scrollView_->convertToNodeSpace(world);
+    }
+    lastIconPos_ = iconStart_;
+}
+
+void SettingForm::showSwitch(bool music, bool on) {
+    showNode(music ? musicOff_ : soundOff_, !on);
+    showNode(music ? musicOn_ : soundOn_, on);
+}
+
+// --- switches -------------------------------------------------------------------------------
+
+void SettingForm::onMusicOffButtonClicked() {
+    SoundManage::instance()->setMusicOn(true);
+    showSwitch(true, true);
+}
+
+void SettingForm::onMusicOnButtonClicked() {
+    SoundManage::instance()->setMusicOn(false);
+    showSwitch(true, false);
+}
+
+void SettingForm::onSoundOffButtonClicked() {
+    SoundManage::instance()->setEffectOn(true);
+    showSwitch(false, true);
+}
+
+void SettingForm::onSoundOnButtonClicked() {
+    SoundManage::instance()->setEffectOn(false);
+    showSwitch(false, false);
+}
+
+// --- gift panel -----------------------------------------------------------------------------
+
+void SettingForm::onGiftButtonClicked() {
+    if (giftPanel_ == nullptr) {
+        return;
+    }
+    if (giftButton_ != nullptr) {
+        giftButton_->setEnabled(false);
+    }
+    giftPanel_->setVisible(true);
+    showNode(giftCatcher_, true);
+    engine::ui::Widget* const giftButton = giftButton_;
+    qel::QelActions::BulgeNode(giftPanel_, 0.f, 1.0f, engine::CallFunc::create([giftButton] {
+        if (giftButton != nullptr) {
+            giftButton->setEnabled(true);
+        }
+    }));
+}
+
+void SettingForm::onGiftCloseButtonClicked() {
+    if (giftPanel_ == nullptr) {
+        return;
+    }
+    if (codeField_ != nullptr) {
+        codeField_->detachWithIME();
+    }
+    engine::Node* const panel = giftPanel_;
+    engine::Node* const catcher = giftCatcher_;
+    qel::QelActions::BulgeNodeReverse(giftPanel_, 0.f, 1.0f, engine::CallFunc::create([panel, catcher] {
+        showNode(panel, false);
+        showNode(catcher, false);
+    }));
+}
+
+void SettingForm::miMaTextfieldEvent(engine::Ref*, engine::ui::TextFieldEventType event) {
+    if (codeField_ == nullptr) {
+        return;
+    }
+    switch (event) {
+        case engine::ui::TextFieldEventType::AttachWithIME:
+            if (errorTip_ != nullptr && errorTip_->isVisible()) {
+                codeField_->setString("");
+                errorTip_->setVisible(false);
+            }
+            placeCursor();
+            showNode(cursor_, true);
+            return;
+        case engine::ui::TextFieldEventType::DetachWithIME:
+            showNode(cursor_, false);
+            return;
+        case engine::ui::TextFieldEventType::InsertText:
+        case engine::ui::TextFieldEventType::DeleteBackward:
+            onCodeEdited();
+            return;
+    }
+}
+
+void SettingForm::onCodeEdited() {
+    const std::string code = codeField_->getString();
+    std::string kept;
+    for (const char c : code) {
+        if (isCodeCharacter(c)) {
+            kept.push_back(c);
+        }
+    }
+    if (kept != code) {
+        codeField_->setString(kept);
+    }
+    placeCursor();
+    // A field without a maximum length in the layout needs at least one character.
+    const int needed = codeField_->getMaxLength() > 0 ? codeField_->getMaxLength() : 1;
+    setSubmitEnabled(static_cast<int>(codeField_->getStringLength()) >= needed);
+}
+
+void SettingForm::placeCursor() {
+    if (cursor_ == nullptr || codeField_ == nullptr) {
+        return;
+    }
+    const float textWidth = codeField_->getString().empty() ? 0.f : codeField_->getContentSize().width;
+    const float left = codeField_->getPositionX() - codeField_->getAnchorPoint().x * codeField_->getContentSize().width;
+    cursor_->setPositionX(left + textWidth + kCursorGap);
+}
+
+void SettingForm::setSubmitEnabled(bool enabled) {
+    if (submitButton_ != nullptr) {
+        submitButton_->setEnabled(enabled);
+        submitButton_->setBright(enabled);
+    }
+}
+
+void SettingForm::showError(const std::string& text) {
+    if (errorTip_ != nullptr) {
+        errorTip_->setString(text);
+        errorTip_->setVisible(true);
+    }
+}
+
+// --- redemption -----------------------------------------------------------------------------
+
+std::map<std::string, std::string> SettingForm::giftRequestParameters(const Player& player, const std::string& code) {
+    const Login* const login = player.getLogin();
+    const Battle* const battle = player.getBattle();
+    return {
+        {"id", "gifts"},
+        {"channel", login != nullptr ? login->getChannelName() : std::string()},
+        {"userId", login != nullptr ? login->getUserId() : std::string()},
+        {"level", std::to_string(battle != nullptr ? battle->getPassGameChapter() : 0)},
+        {"grade", std::to_string(player.level)},
+        {"code", code},
+    };
+}
+
+const char* SettingForm::refusalTextId(int code) {
+    switch (code) {
+        case 1: return "item84";
+        case 2: return "item86";
+        case 4: return "item85";
+        default: return "item83";
+    }
+}
+
+void SettingForm::onLingquButtonClicked() {
+    Player* const player = currentPlayer();
+    if (player == nullptr || codeField_ == nullptr) {
+        QEL_LOGE("SettingForm: no player model; the gift code is not sent");
+        return;
+    }
+    const Bag* const bag = player->getBag();
+    if (bag->isCommonBagFull()) {
+        showMessageBoxID("Dialog39");
+        return;
+    }
+    if (bag->isXingzhouBagFull()) {
+        showMessageBoxID("Dialog43");
+        return;
+    }
+    if (bag->isSZBagFull()) {
+        showMessageBoxID("Dialog40");
+        return;
+    }
+    showNode(cursor_, false);
+    setSubmitEnabled(false);
+    net::HttpProxy::instance()->sendRequest(net::kRequestLogin, this,
+                                            static_cast<net::HttpCallback>(&SettingForm::receiveGifsCallback),
+                                            giftRequestParameters(*player, codeField_->getString()), 0);
+}
+
+void SettingForm::receiveGifsCallback(bool, rapidjson::Value& answer, void*) {
+    const int code = net::jsonInt(answer, "code", -1);
+    if (code != 0) {
+        QEL_LOGI("SettingForm: the gift code was refused (%d)", code);
+        showError(getTabText(refusalTextId(code)));
+        return;
+    }
+    showNode(errorTip_, false);
+    showNode(cursor_, true);
+    setSubmitEnabled(true);
+    onAchieve(net::jsonText(answer, "gifts"));
+}
+
+void SettingForm::onAchieve(const std::string& gifts) {
+    const std::vector<logic::Reward> rewards = gift::readGiftRewards(gifts);
+    Player* const player = currentPlayer();
+    if (rewards.empty() || player == nullptr) {
+        QEL_LOGE("SettingForm: an accepted gift code came with no readable rewards; nothing granted");
+        showError(getTabText(refusalTextId(-1)));
+        return;
+    }
+    // All or nothing: a refusal shows the bag-full message and stores nothing.
+    if (!player->getActivation()->saveGifts(rewards)) {
+        return;
+    }
+    clearIcons();
+    std::vector<engine::ui::Widget*> icons;
+    for (std::size_t k = 0; k < rewards.size(); ++k) {
+        if (engine::ui::Widget* const icon = addIcon(static_cast<int>(k), rewards[k])) {
+            icons.push_back(icon);
+        }
+    }
+    layoutIcons(icons);
+
+    showNode(giftPanel_, false);
+    showNode(giftCatcher_, false);
+    showNode(successPanel_, true);
+    showNode(successDim_, true);
+    qel::QelActions::BulgeNode(successPanel_, 0.f, 1.0f);
+}
+
+// --- reward icons ---------------------------------------------------------------------------
+
+void SettingForm::clearIcons() {
+    if (scrollView_ != nullptr) {
+        scrollView_->removeAllChildren();
+    }
+    iconCount_ = 0;
+    lastIconPos_ = iconStart_;
+}
+
+engine::ui::Widget* SettingForm::addIcon(int k, const logic::Reward& reward) {
+    if (scrollView_ == nullptr || iconTemplate_ == nullptr || reward.count <= 0) {
+        return nullptr;
+    }
+    const bool currency = gift::isCurrency(reward.type);
+    const rapidjson::Value* const row = currency ? nullptr : itemRow(reward);
+    if (!currency && row == nullptr) {
+        return nullptr;
+    }
+    engine::ui::Widget* const copy = iconTemplate_->clone();
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    copy->setVisible(true);
+    copy->setTag(k);
+    setText(engine::ui::seekNodeByName(copy, "Text_count"), std::to_string(reward.count));
+    if (currency) {
+        showNode(engine::ui::seekNodeByName(copy, "Image_star"), false);
+        showNode(engine::ui::seekNodeByName(copy, "Text_level"), false);
+        if (auto* const icon = engine::ui::seekByName<engine::ui::ImageView>(copy, "Image_icon")) {
+            icon->loadTexture(currencyIcon(reward.type));
+        }
+    } else {
+        dressItemIcon(copy, reward, *row);
+    }
+    scrollView_->addChild(copy);
+    return copy;
+}
+
+void SettingForm::dressItemIcon(engine::ui::Widget* copy, const logic::Reward& reward, const rapidjson::Value& row) {
+    auto* const icon = engine::ui::seekByName<engine::ui::ImageView>(copy, "Image_icon");
+    if (icon != nullptr) {
+        icon->loadTexture(config::readStr(&row, "IconImg"));
+        icon->removeChildByTag(kQualityFrameTag);
+        setSlotQualityImg(config::readInt(&row, "Quality"), icon);
+        icon->setTag(iconTag(reward));
+        bindTap(icon, [this, icon] { onJieShaoButtonClicked(icon); });
+    }
+    const bool levelled = reward.type != logic::kItemPlain;
+    showNode(engine::ui::seekNodeByName(copy, "Image_star"), levelled);
+    engine::Node* const level = engine::ui::seekNodeByName(copy, "Text_level");
+    showNode(level, levelled);
+    if (levelled) {
+        setText(level, std::to_string(config::readInt(&row, "LevelID")));
+    }
+}
+
+void SettingForm::layoutIcons(const std::vector<engine::ui::Widget*>& icons) {
+    if (scrollView_ == nullptr || iconTemplate_ == nullptr) {
+        return;
+    }
+    const engine::Size iconSize = iconTemplate_->getContentSize();
+    const engine::Size viewSize = scrollView_->getContentSize();
+    iconTop_ = gift::iconAreaTop(static_cast<int>(icons.size()), iconSize.height, viewSize.height);
+    scrollView_->setInnerContainerSize(engine::Size(viewSize.width, iconTop_));
+    scrollView_->jumpToTop();
+    for (engine::ui::Widget* const icon : icons) {
+        icon->setPosition(getItemPos());
+    }
+}
+
+engine::Vec2 SettingForm::getItemPos() {
+    const engine::Size iconSize = iconTemplate_ != nullptr ? iconTemplate_->getContentSize() : engine::Size();
+    lastIconPos_ = gift::iconPosition(iconCount_, iconStart_, iconSize, iconTop_);
+    ++iconCount_;
+    return lastIconPos_;
+}
+
+void SettingForm::onJieShaoButtonClicked(engine::Node* icon) {
+    Player* const player = currentPlayer();
+    if (icon == nullptr || player == nullptr) {
+        return;
+    }
+    const int tag = icon->getTag();
+    logic::BagItemPtr item = player->getBag()->createBagItem(tag / kItemIconTagBase, tag % kItemIconTagBase, 1, 0, 0);
+    if (item == nullptr) {
+        return;
+    }
+    item->prefix_ids.clear();
+    item->prefix_values.clear();
+    item->extra_values.clear();
+    if (!itemDetailsOpener()) {
+        QEL_LOGW("SettingForm: the item details screen is not available; reward %d not shown", tag);
+        return;
+    }
+    itemDetailsOpener()(kItemPropertyMode, *item);
+}
+
+// --- closing --------------------------------------------------------------------------------
+
+void SettingForm::onSuccessCloseButtonClicked() {
+    engine::Node* const panel = successPanel_;
+    engine::Node* const dim = successDim_;
+    qel::QelActions::BulgeNodeReverse(successPanel_, 0.f, 1.0f, engine::CallFunc::create([panel, dim] {
+        showNode(panel, false);
+        showNode(dim, false);
+    }));
+}
+
+void SettingForm::onCloseButtonClicked() {
+    if (engine::ui::Widget* const returnButton = findWidget(background_, "Button_return")) {
+        returnButton->setTouchEnabled(false);
+    }
+    engine::RefPtr<Form> self(this);
+    qel::QelActions::BulgeNodeReverse(background_, 0.f, 1.0f, engine::CallFunc::create([self] {
+        self->removeFromParentAndCleanup(true);
+    }));
+}

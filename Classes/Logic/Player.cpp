@@ -277,11 +277,15 @@ void Player::chengjiuLogic(int id, int amount) {
         QEL_LOGE("achievement %d has no table row; progress ignored", id);
         return;
     }
-    const std::string thresholds = config::readStr(row, "infocount");
-    const std::vector<int> values = logic::intList(thresholds, "|");
-    const int threshold = logic::valueAt(values, tier > 0 ? tier - 1 : 0, 0);
+    const std::vector<int> thresholds = logic::intList(config::readStr(row, "infocount"), "|");
+    const std::size_t tierIndex = tier > 0 ? static_cast<std::size_t>(tier - 1) : 0;
     achieve_->setChengjiuCount(id, amount);
-    if (achieve_->getChengjiuCount(id) >= threshold) {
+    // A tier without a threshold is never reached: the progress counts, the claim waits.
+    if (tierIndex >= thresholds.size()) {
+        QEL_LOGE("achievement %d has no threshold for tier %d; not claimable", id, tier);
+        return;
+    }
+    if (achieve_->getChengjiuCount(id) >= thresholds[tierIndex]) {
         achieve_->setIsGetChengjiu(id, 1);
         engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
         if (tier == 0) {

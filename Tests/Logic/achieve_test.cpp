@@ -3,6 +3,12 @@
 // threshold, and a level above 3 ends it; claims and refreshes carry the vectors as brace lists.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "PlayerServiceFixture.h"
 
 using AchieveTest = PlayerServiceFixture;
@@ -83,4 +89,38 @@ TEST_F(AchieveTest, ClaimSendsRewardsGouyuAndVectors) {
     achieve.reqAchieveRefurbish();
     const auto& refresh = last<req_achieve_refurbish>();
     EXPECT_EQ(refresh.achieve_counts, "{10,4}");
+}
+
+// A tier whose threshold the table lacks (an empty or a short "infocount") is never reached: the
+// progress still counts, but the achievement does not become claimable.
+TEST_F(AchieveTest, ATierWithoutAThresholdIsNeverClaimable) {
+    const std::string root = ::testing::TempDir() + "qel_achieve_table_" + std::to_string(::getpid());
+    std::filesystem::create_directories(root + "/Config");
+    {
+        std::ofstream table(root + "/Config/TblChengjiuTable.json");
+        table << R"([{"id": 0, "infocount": ""}, {"id": 1, "infocount": "10"}])";
+    }
+    // The file layer looks at its root first: this table from the temporary root, the rest from
+    // the data set.
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setResourceRoot(root);
+    files->setSearchPaths({QEL_SOURCE_DIR "/Data", QEL_SOURCE_DIR "/Data/res", QEL_SOURCE_DIR "/Data/Config"});
+    ConfigDataCenter::destroyInstance();
+
+    Player& p = player();
+    Achieve& achieve = *p.getAchieve();
+    int* const marks = watch("NOTIFY_CHANGETANHAO");
+    p.chengjiuLogic(0, 5);
+    EXPECT_EQ(achieve.getChengjiuCount(0), 5);
+    EXPECT_EQ(achieve.getIsGetChengjiu(0), 0);
+
+    p.chengjiuLogic(1, 10);  // the one threshold: claimable
+    EXPECT_EQ(achieve.getIsGetChengjiu(1), 1);
+    achieve.reqAchieveResult({}, 0, 1, 1, 2);  // claimed: tier 2 has no threshold
+    p.chengjiuLogic(1, 500);
+    EXPECT_EQ(achieve.getChengjiuCount(1), 510);
+    EXPECT_EQ(achieve.getIsGetChengjiu(1), 2);
+    EXPECT_EQ(*marks, 1);
+
+    std::filesystem::remove_all(root);
 }

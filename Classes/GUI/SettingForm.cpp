@@ -381,6 +381,7 @@ void SettingForm::receiveGifsCallback(bool, rapidjson::Value& answer, void*) {
     const int code = net::jsonInt(answer, "code", -1);
     if (code != 0) {
         QEL_LOGI("SettingForm: the gift code was refused (%d)", code);
+        setSubmitEnabled(false);
         showError(getTabText(refusalTextId(code)));
         return;
     }

@@ -1,15 +1,17 @@
-// The player model with a hero whose total equals its base vector at full blood, a fake message
-// box that records its text ids, and copies of every message the model sends so that a test can
-// read the fields of the last one of a class.
+// The fixture of every service test: the player-model fixture plus a connection that keeps each
+// sent message whole (serialised as the transport would send it and read back into a fresh
+// message of its class, so a test reads the fields the server receives), a message box and the
+// mail, ranking and scene hooks that record what they are asked, and small bag helpers.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "LogicFixture.h"
 #include "Logic/Bag.h"
-#include "Logic/HeroProperties.h"
+#include "Logic/Mail.h"
+#include "Logic/MessageRegistry.h"
+#include "LogicFixture.h"
 #include "Net/ByteArray.h"
 #include "Net/MessageCatalogue.h"
 #include "Net/Messages.h"
@@ -18,34 +20,42 @@ class ServiceFixture : public LogicFixture {
 protected:
     void SetUp() override {
         LogicFixture::SetUp();
-        logic::screenPort().showMessageBox = [this](const char* id) { boxes.push_back(id); };
         logic::netPort().send = [this](INetPacket& message, bool drop) {
             sent.push_back({message.PacketName(), message.tostring(), drop});
-            packets.push_back(copyOf(message));
+            wire.push_back(readBack(message));
         };
-        hero = &player();
-        hero->refreshVecTotalHeroProperty({});
-        hero->curBlood = hero->totalProperty[0];
-        hero->gold = 10000;
-        hero->gouyu = 1000;
-        hero->daibi = 100;
+        logic::ScreenPort& screens = logic::screenPort();
+        screens.showMessageBox = [this](const char* id) { boxes.push_back(id); };
+        screens.showMailForm = [this] { screenCalls.push_back("mail form"); };
+        screens.refreshMailContent = [this](int id) { screenCalls.push_back("mail content " + std::to_string(id)); };
+        screens.refreshMailAttach = [this](const logic::MailGrant& grant) { grants.push_back(grant); };
+        screens.refreshMailList = [this] { screenCalls.push_back("mail list"); };
+        screens.showRankForm = [this] { screenCalls.push_back("rank form"); };
+        screens.showRoleInfoForm = [this](const obj_rank_playerinfo& profile) {
+            screenCalls.push_back("role info " + profile.nickname);
+        };
+        screens.changeScene = [this](int scene) { screenCalls.push_back("scene " + std::to_string(scene)); };
     }
 
-    // The last sent message of the class, or null.
+    // The last sent message, which must be of class T (else the test fails).
     template <class T>
-    const T* last() const {
-        for (auto it = packets.rbegin(); it != packets.rend(); ++it) {
-            if (const T* const typed = dynamic_cast<const T*>(it->get())) {
-                return typed;
-            }
+    const T& last() {
+        static const T none;
+        const T* const typed = wire.empty() ? nullptr : dynamic_cast<const T*>(wire.back().get());
+        if (typed == nullptr) {
+            ADD_FAILURE() << "last message is " << (wire.empty() ? "none" : wire.back()->PacketName());
+            return none;
         }
-        return nullptr;
+        return *typed;
     }
 
-    Bag& bag() { return *hero->getBag(); }
+    template <class T>
+    void deliver(T& answer) {
+        ASSERT_TRUE(logic::dispatchReceived(answer)) << answer.PacketName();
+    }
 
     // Puts an item into a list with the given index and returns it.
-    obj_bag_item* put(int bagType, int index, int type, int id, int count = 1, int level = 0) {
+    static obj_bag_item* putItem(Player& p, int bagType, int index, int type, int id, int count = 1, int level = 0) {
         logic::BagItemPtr item = std::make_unique<obj_bag_item>();
         item->index = index;
         item->type = type;
@@ -53,31 +63,31 @@ protected:
         item->count = count;
         item->level = level;
         obj_bag_item* const raw = item.get();
-        bag().addBagItem(bagType, std::move(item));
+        p.getBag()->addBagItem(bagType, std::move(item));
         return raw;
     }
 
-    // Fills the common bag with `n` pieces of equipment 1001 at indexes 0..n-1.
-    void fillCommonBag(int n) {
+    // Fills the common bag from index `first` with `n` single pieces of equipment 1001.
+    static void fillCommonBag(Player& p, int n, int first = 0) {
         for (int i = 0; i < n; ++i) {
-            put(logic::kBagCommon, i, logic::kItemEquip, 1001);
+            putItem(p, logic::kBagCommon, first + i, logic::kItemEquip, 1001);
         }
     }
 
-    float total(int index) const { return hero->totalProperty[static_cast<std::size_t>(index)]; }
-
-    Player* hero = nullptr;
+    std::vector<std::unique_ptr<INetPacket>> wire;
     std::vector<std::string> boxes;
-    std::vector<std::unique_ptr<INetPacket>> packets;
+    std::vector<std::string> screenCalls;
+    std::vector<logic::MailGrant> grants;
 
 private:
-    static std::unique_ptr<INetPacket> copyOf(INetPacket& message) {
-        ByteArray bytes;
-        message.build(bytes);
+    static std::unique_ptr<INetPacket> readBack(INetPacket& message) {
+        ByteArray out;
+        message.build(out);
+        ByteArray in(out.base(), static_cast<int>(out.wr_ptr() - out.base()), ByteArray::ReadOnly{});
         std::unique_ptr<INetPacket> copy = net::createMessage(message.key());
         try {
-            bytes.rd_ptr(12);  // the header: reserved word, main id, sub id
-            copy->decode(bytes);
+            copy->INetPacket::decode(in);
+            copy->decode(in);
         } catch (const char*) {
             ADD_FAILURE() << message.PacketName() << " does not read back";
         }

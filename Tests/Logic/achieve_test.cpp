@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-using AchieveTest = PlayerServiceFixture;
+using AchieveTest = ServiceFixture;
 
 TEST_F(AchieveTest, TierTable) {
     Player& p = player();

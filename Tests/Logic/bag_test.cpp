@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Engine/System.h"
-#include "ServiceFixture.h"
+#include "HeroFixture.h"
 
 using logic::kBagCommon;
 using logic::kBagStar;
@@ -11,7 +11,7 @@ using logic::kItemEquip;
 using logic::kItemPlain;
 using logic::kItemStar;
 
-class BagTest : public ServiceFixture {};
+class BagTest : public HeroFixture {};
 
 TEST_F(BagTest, ItemStringsReadBackUnchanged) {
     for (const char* text : {
@@ -61,7 +61,7 @@ TEST_F(BagTest, FreeIndexTable) {
 }
 
 TEST_F(BagTest, FullBagTakesNoNewSlotButStillStacks) {
-    fillCommonBag(149);
+    fillCommonBag(*hero, 149);
     obj_bag_item* const stack = put(kBagCommon, 149, kItemPlain, 6, 2);
     ASSERT_TRUE(bag().isCommonBagFull());
     obj_bag_item equipment;
@@ -128,7 +128,7 @@ TEST_F(BagTest, SortingOrdersRenumbersAndSendsTheWholeBag) {
     const std::vector<std::pair<int, int>> expected = {{4, 1}, {6, 5}, {7, 2}, {1002, 0}, {1011, 0}, {1001, 5}, {1001, 3}};
     EXPECT_EQ(order, expected);
     ASSERT_EQ(sentCount("req_ptbag_sort"), 1);
-    const req_ptbag_sort* const message = last<req_ptbag_sort>();
+    const req_ptbag_sort* const message = &last<req_ptbag_sort>();
     ASSERT_EQ(message->entries.size(), 7u);
     EXPECT_EQ(message->entries[0].key, 0);
     EXPECT_EQ(message->entries[0].value, "0|1|4|1|0|0|||");
@@ -138,14 +138,14 @@ TEST_F(BagTest, SortingOrdersRenumbersAndSendsTheWholeBag) {
     put(kBagStar, 4, kItemStar, 104, 1, 0);  // quality 4, LevelID 10
     put(kBagStar, 2, kItemStar, 111, 1, 7);  // quality 1, LevelID 1, level 7
     bag().sortXingzhouBagList();
-    const req_xzbag_sort* const stars = last<req_xzbag_sort>();
+    const req_xzbag_sort* const stars = &last<req_xzbag_sort>();
     ASSERT_NE(stars, nullptr);
     ASSERT_EQ(stars->entries.size(), 3u);
     EXPECT_EQ(stars->entries[0].value, "0|4|104|1|0|0|||");
     EXPECT_EQ(stars->entries[1].value, "1|4|111|1|0|7|||");
     EXPECT_EQ(stars->entries[2].value, "2|4|101|1|0|2|||");
     bag().refreshAllBagItem(logic::kBagWornEquip);
-    EXPECT_EQ(packets.size(), 2u);
+    EXPECT_EQ(wire.size(), 2u);
 }
 
 TEST_F(BagTest, SlotRemovalsHandBackAndClearMarks) {
@@ -204,7 +204,7 @@ TEST_F(BagTest, GrantOfEquipmentRollsPrefixesAndKeepsCopies) {
 }
 
 TEST_F(BagTest, NearlyFullBagRefusesTheWholeGrant) {
-    fillCommonBag(149);
+    fillCommonBag(*hero, 149);
     put(kBagCommon, 149, kItemPlain, 6, 1);  // the bag is full; item 6 stacks
     bag().removeCommonBagItemByIdx(148);              // one slot free
     const std::string before = Bag::changeBagItemToString(*bag().getCommonBagItemByIdx(149));

@@ -5,18 +5,18 @@
 
 #include "Android/JavaClasses.h"
 #include "Android/Jni.h"
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-class BattleTest : public PlayerServiceFixture {
+class BattleTest : public ServiceFixture {
 protected:
     void SetUp() override {
-        PlayerServiceFixture::SetUp();
+        ServiceFixture::SetUp();
         jni::JavaSide::getInstance().reset();
         jni::installTalkingData();
     }
     void TearDown() override {
         jni::JavaSide::getInstance().reset();
-        PlayerServiceFixture::TearDown();
+        ServiceFixture::TearDown();
     }
     std::vector<jni::JavaCall> goldEvents() const {
         return jni::JavaSide::getInstance().callsTo(jni::kTalkingDataClass, "onEventGetGold");
@@ -82,7 +82,7 @@ TEST_F(BattleTest, GoldRewardsAddUpAndReportOnce) {
 
 TEST_F(BattleTest, ItemsStackEquipmentIsNewAndStarItemsTakeARealIndex) {
     Player& p = player();
-    putPlain(p, 7, 2, 0);
+    putItem(p, logic::kBagCommon, 0, logic::kItemPlain, 7, 2);
     int gold = 0;
     std::vector<obj_bag_keyValue> common;
     std::vector<obj_bag_keyValue> star;

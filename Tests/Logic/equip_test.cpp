@@ -3,17 +3,17 @@
 #include <set>
 
 #include "Engine/System.h"
-#include "ServiceFixture.h"
+#include "HeroFixture.h"
 
 using logic::kBagCommon;
 using logic::kBagWornEquip;
 using logic::kItemEquip;
 using logic::kItemPlain;
 
-class EquipTest : public ServiceFixture {
+class EquipTest : public HeroFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
+        HeroFixture::SetUp();
         base = hero->totalProperty;
     }
     Equip& equip() { return *hero->getEquip(); }
@@ -33,7 +33,7 @@ TEST_F(EquipTest, WearAndTakeOffWithASet) {
     armour->prefix_values = {7, 5};
 
     equip().reqEquipClothing(nullptr, mask);
-    const req_equip_clothing* message = last<req_equip_clothing>();
+    const req_equip_clothing* message = &last<req_equip_clothing>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->off_slot, -1);
     EXPECT_EQ(message->on_bag_index, 2);
@@ -51,10 +51,10 @@ TEST_F(EquipTest, WearAndTakeOffWithASet) {
     EXPECT_FLOAT_EQ(total(10), base[10] + 5.0f);
     EXPECT_FLOAT_EQ(total(13), base[13] + 5.0f);
     EXPECT_FLOAT_EQ(hero->curBlood, base[0] - 100.0f + 180.0f);  // the main property; prefixes and sets raise the maximum only
-    EXPECT_EQ(last<req_equip_clothing>()->set_bonus_property.substr(0, 4), "{150");
+    EXPECT_EQ(last<req_equip_clothing>().set_bonus_property.substr(0, 4), "{150");
 
     equip().reqEquipTakeoff(bag().getEquipSlotItemByIdx(1));
-    message = last<req_equip_clothing>();
+    message = &last<req_equip_clothing>();
     EXPECT_EQ(message->off_slot, 1);
     EXPECT_EQ(message->on_bag_index, -1);
     EXPECT_EQ(message->worn_entry.key, -1);
@@ -89,12 +89,12 @@ TEST_F(EquipTest, ASetRecomputeKeepsFullBlood) {
 
 TEST_F(EquipTest, SwappingWithAFullBagChangesNothing) {
     put(kBagWornEquip, 0, kItemEquip, 1001);
-    fillCommonBag(150);
+    fillCommonBag(*hero, 150);
     obj_bag_item* const other = bag().getCommonBagItemByIdx(3);
     other->id = 1011;
     equip().reqEquipClothing(bag().getEquipSlotItemByIdx(0), other);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog38"}));
-    EXPECT_TRUE(packets.empty());
+    EXPECT_TRUE(wire.empty());
     EXPECT_EQ(bag().getEquipSlotItemByIdx(0)->id, 1001);
     EXPECT_EQ(bag().getCommonBagItemByIdx(3)->id, 1011);
     equip().reqEquipTakeoff(bag().getEquipSlotItemByIdx(0));
@@ -105,7 +105,7 @@ TEST_F(EquipTest, SwappingWithAFullBagChangesNothing) {
     bag().removeCommonBagItemByIdx(149);
     equip().reqEquipClothing(nullptr, bag().getCommonBagItemByIdx(3));
     EXPECT_EQ(bag().getEquipSlotItemByIdx(0)->id, 1011);
-    EXPECT_EQ(last<req_equip_clothing>()->off_slot, 0);
+    EXPECT_EQ(last<req_equip_clothing>().off_slot, 0);
     EXPECT_EQ(bag().items(kBagWornEquip).size(), 1u);
     EXPECT_EQ(bag().items(kBagCommon).size(), 149u);
 }
@@ -118,7 +118,7 @@ TEST_F(EquipTest, StrengthenWornAndInTheBag) {
     equip().reqEquipQianghua(bag().getEquipSlotItemByIdx(0), ore, 2, 300, true);
     EXPECT_EQ(hero->gold, 9700);
     EXPECT_FLOAT_EQ(total(2), base[2] + 13.0f);
-    const req_equip_strengthen* message = last<req_equip_strengthen>();
+    const req_equip_strengthen* message = &last<req_equip_strengthen>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->gold_cost, 300);
     EXPECT_EQ(message->material.key, 9);
@@ -132,18 +132,18 @@ TEST_F(EquipTest, StrengthenWornAndInTheBag) {
     obj_bag_item* const more = put(kBagCommon, 8, kItemPlain, 5, 3);
     equip().reqEquipQianghua(spare, more, 1, 100, false);
     EXPECT_EQ(hero->totalProperty, before);
-    message = last<req_equip_strengthen>();
+    message = &last<req_equip_strengthen>();
     EXPECT_EQ(message->bag_entry.value, "4|0|1011|1|0|1|||");
     EXPECT_EQ(message->worn_entry.key, -1);
     EXPECT_EQ(message->material.value, "8|1|5|2|0|0|||");
 
     // No level past the last line of the table, no negative cost, no call without a material.
     spare->level = 10;
-    const std::size_t sentBefore = packets.size();
+    const std::size_t sentBefore = wire.size();
     equip().reqEquipQianghua(spare, more, 1, 100, false);
     equip().reqEquipQianghua(bag().getEquipSlotItemByIdx(0), more, 1, -50, true);
     equip().reqEquipQianghua(spare, nullptr, 1, 100, false);
-    EXPECT_EQ(packets.size(), sentBefore);
+    EXPECT_EQ(wire.size(), sentBefore);
     EXPECT_EQ(spare->level, 10);
     EXPECT_EQ(hero->gold, 9600);
 }
@@ -215,26 +215,26 @@ TEST_F(EquipTest, RerollRecastAndBreakdownRequests) {
     equip().reqEquipXilianSave(bag().getEquipSlotItemByIdx(0), {14}, {5}, true);
     EXPECT_FLOAT_EQ(total(1), base[1]);
     EXPECT_FLOAT_EQ(total(11), base[11] + 5.0f);
-    EXPECT_EQ(last<req_equip_xiliansave>()->worn_entry.value, "0|0|1001|1|0|0|{14}|{5}|");
+    EXPECT_EQ(last<req_equip_xiliansave>().worn_entry.value, "0|0|1001|1|0|0|{14}|{5}|");
     equip().reqEquipXilianSave(bag().getEquipSlotItemByIdx(0), {14, 9}, {5}, true);  // damaged lists
     EXPECT_EQ(sentCount("req_equip_xiliansave"), 1);
 
     obj_bag_item* const stone = put(kBagCommon, 6, kItemPlain, 9, 4);
     equip().reqEquipXilian(stone, 1, 200);
     EXPECT_EQ(hero->gold, 9800);
-    EXPECT_EQ(last<req_equip_xilian>()->material.value, "6|1|9|3|0|0|||");
+    EXPECT_EQ(last<req_equip_xilian>().material.value, "6|1|9|3|0|0|||");
 
     obj_bag_item* const result = put(kBagCommon, 2, kItemEquip, 1002);
     equip().reqEquipChongzhu({{3, ""}, {4, ""}}, stone, 3, result, 500);
     EXPECT_EQ(hero->gold, 9300);
-    const req_equip_recast* const recast = last<req_equip_recast>();
+    const req_equip_recast* const recast = &last<req_equip_recast>();
     EXPECT_EQ(recast->material.key, 6);
     EXPECT_EQ(recast->material.value, "");
     EXPECT_EQ(recast->consumed.size(), 2u);
     EXPECT_EQ(recast->result_entry.value, "2|0|1002|1|0|0|||");
 
     equip().reqEquipFenjie({{2, ""}}, {{0, "0|1|9|2|0|0|||"}}, 120);
-    const req_equip_resolve* const resolve = last<req_equip_resolve>();
+    const req_equip_resolve* const resolve = &last<req_equip_resolve>();
     EXPECT_EQ(resolve->gold_gain, 120);
     EXPECT_EQ(resolve->material_gains.size(), 1u);
     EXPECT_EQ(hero->gold, 9300);  // the gain arrives with the answer

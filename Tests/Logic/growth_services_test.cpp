@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "Logic/MessageRegistry.h"
-#include "ServiceFixture.h"
+#include "HeroFixture.h"
 
-class GrowthServicesTest : public ServiceFixture {};
+class GrowthServicesTest : public HeroFixture {};
 
 TEST_F(GrowthServicesTest, LoginListsOfTheWrongLengthFallBack) {
     hero->getSkill()->initVecSkillPool({3, 4, 5, 6});
@@ -35,26 +35,26 @@ TEST_F(GrowthServicesTest, APriceNotCoveredRefusesTheRequest) {
     EXPECT_EQ(hero->shenqiStages, ranksBefore);
     EXPECT_EQ(hero->gold, 50);
     EXPECT_EQ(hero->gouyu, 1000);
-    EXPECT_TRUE(packets.empty());
+    EXPECT_TRUE(wire.empty());
 }
 
 TEST_F(GrowthServicesTest, SkillRequests) {
     Skill& skill = *hero->getSkill();
     skill.reqSkillFiton({0, 3, -1, -1, 7});
     EXPECT_EQ(hero->equippedSkills, (std::vector<int>{0, 3, -1, -1, 7}));
-    EXPECT_EQ(last<req_skill_fiton>()->skill_slots, "{0,3,-1,-1,7}");
+    EXPECT_EQ(last<req_skill_fiton>().skill_slots, "{0,3,-1,-1,7}");
     std::vector<int> levels(11, 1);
     levels[3] = 2;
     skill.reqSkillUpgrade(400, levels);
     EXPECT_EQ(hero->gold, 9600);
     EXPECT_EQ(hero->skillLevels, levels);
-    EXPECT_EQ(last<req_skill_upgrade>()->skill_levels, "{1,1,1,2,1,1,1,1,1,1,1}");
+    EXPECT_EQ(last<req_skill_upgrade>().skill_levels, "{1,1,1,2,1,1,1,1,1,1,1}");
     skill.saveNewSkill({3, 7});
     EXPECT_EQ(hero->newSkills, (std::vector<int>{3, 7}));
-    EXPECT_EQ(last<req_skill_newunlock>()->new_skills, "{3,7}");
+    EXPECT_EQ(last<req_skill_newunlock>().new_skills, "{3,7}");
     skill.reqSkillFiton({1, 2});
     skill.reqSkillUpgrade(100, {1, 2, 3});
-    EXPECT_EQ(packets.size(), 3u);
+    EXPECT_EQ(wire.size(), 3u);
     EXPECT_EQ(hero->gold, 9600);
 }
 
@@ -73,7 +73,7 @@ TEST_F(GrowthServicesTest, ArtifactBonusFollowsTheFormation) {
     shenqi.saveShenqiSlot({0, 0, 1});
     EXPECT_FLOAT_EQ(total(1), base[1] + 10.0f + 20.0f);  // rank 1 level 1: the base numbers
     EXPECT_FLOAT_EQ(total(6), base[6] + 6.0f + 10.0f);
-    EXPECT_EQ(last<req_shenqi_fiton>()->artifact_slots, "{0,0,1}");
+    EXPECT_EQ(last<req_shenqi_fiton>().artifact_slots, "{0,0,1}");
     const std::vector<float> carried = hero->totalProperty;
     shenqi.saveShenqiSlot({0, 0, 1});
     for (int i = 0; i < logic::kHeroPropertyCount; ++i) {
@@ -85,7 +85,7 @@ TEST_F(GrowthServicesTest, ArtifactBonusFollowsTheFormation) {
     shenqi.reqShenqiUpgrade(250, soul, 1, ranks, levels, true);
     EXPECT_FLOAT_EQ(total(1), carried[1] + 3.0f);
     EXPECT_FLOAT_EQ(total(6), carried[6]);
-    const req_shenqi_upgrade* const upgrade = last<req_shenqi_upgrade>();
+    const req_shenqi_upgrade* const upgrade = &last<req_shenqi_upgrade>();
     EXPECT_EQ(upgrade->material.value, "2|1|13|2|0|0|||");
     EXPECT_EQ(upgrade->artifact_levels, "{2,1,0,0,0,0,0}");
     EXPECT_EQ(hero->gold, 9650);
@@ -97,14 +97,14 @@ TEST_F(GrowthServicesTest, ArtifactBonusFollowsTheFormation) {
     for (int i = 0; i < logic::kHeroPropertyCount; ++i) {
         EXPECT_FLOAT_EQ(total(i), beforeOther[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(last<req_shenqi_upgrade>()->material.key, -1);
+    EXPECT_EQ(last<req_shenqi_upgrade>().material.key, -1);
 
-    const std::size_t sentBefore = packets.size();
+    const std::size_t sentBefore = wire.size();
     shenqi.saveShenqiSlot({0, 1, 1});   // the same artifact twice
     shenqi.saveShenqiSlot({5, 0, 1});   // no such formation
     shenqi.saveShenqiSlot({0, 0});
     shenqi.reqShenqiUnlock(0, 0, {1, 1}, {1, 1});
-    EXPECT_EQ(packets.size(), sentBefore);
+    EXPECT_EQ(wire.size(), sentBefore);
 
     shenqi.saveShenqiSlot({-1, -1, -1});
     for (int i = 0; i < logic::kHeroPropertyCount; ++i) {
@@ -119,7 +119,7 @@ TEST_F(GrowthServicesTest, CarriedDish) {
     const std::vector<float> base = hero->totalProperty;
     EXPECT_TRUE(cook.carryFirstDishIfNone());
     EXPECT_EQ(hero->carriedDish, 0);
-    EXPECT_EQ(last<req_cooking_fiton>()->carried_dish, 0);
+    EXPECT_EQ(last<req_cooking_fiton>().carried_dish, 0);
     EXPECT_FLOAT_EQ(total(0), base[0] + 20.0f);
     EXPECT_FALSE(cook.carryFirstDishIfNone());
     cook.reqCookingFiton(0);
@@ -129,20 +129,20 @@ TEST_F(GrowthServicesTest, CarriedDish) {
     EXPECT_FLOAT_EQ(total(0), base[0] + 20.0f);
     cook.reqCookingUpgrade({{4, ""}}, {1, 1, 1}, {2, 3, 1}, 0);
     EXPECT_FLOAT_EQ(total(0), base[0] + 40.0f);
-    const req_cooking_upgrade* const upgrade = last<req_cooking_upgrade>();
+    const req_cooking_upgrade* const upgrade = &last<req_cooking_upgrade>();
     EXPECT_EQ(upgrade->dish_levels, "{2,3,1}");
     EXPECT_EQ(upgrade->materials.size(), 1u);
 
     cook.reqCookingFiton(2);
     EXPECT_FLOAT_EQ(total(0), base[0] + 60.0f);
-    const std::size_t sentBefore = packets.size();
+    const std::size_t sentBefore = wire.size();
     cook.reqCookingFiton(7);
     cook.reqCookingUpgrade({}, {1}, {1}, 0);
-    EXPECT_EQ(packets.size(), sentBefore);
+    EXPECT_EQ(wire.size(), sentBefore);
     EXPECT_EQ(hero->carriedDish, 2);
 
     cook.reqCookingResult({{0, "0|1|6|2|0|0|||"}}, 300, 5);
-    const req_cooking_result* const result = last<req_cooking_result>();
+    const req_cooking_result* const result = &last<req_cooking_result>();
     EXPECT_EQ(result->gold_gain, 300);
     EXPECT_EQ(result->gouyu_gain, 5);
     EXPECT_EQ(hero->gold, 10000);
@@ -151,7 +151,7 @@ TEST_F(GrowthServicesTest, CarriedDish) {
 TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
     Activation& gifts = *hero->getActivation();
     ASSERT_TRUE(gifts.saveGifts({{logic::kItemPlain, 6, 3}, {logic::kItemStar, 101, 1}}));
-    const req_activation_save* message = last<req_activation_save>();
+    const req_activation_save* message = &last<req_activation_save>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->gouyu_gain, 0);
     EXPECT_EQ(message->gold_gain, 0);
@@ -163,14 +163,14 @@ TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
     EXPECT_TRUE(message->extra_changes.empty());
 
     ASSERT_TRUE(gifts.saveGifts({{logic::kItemGouyu, 0, 50}, {logic::kItemGold, 0, 800}, {logic::kItemDaibi, 0, 9}}));
-    message = last<req_activation_save>();
+    message = &last<req_activation_save>();
     EXPECT_EQ(message->gouyu_gain, 50);
     EXPECT_EQ(message->gold_gain, 800);
     EXPECT_EQ(message->daibi_gain, 9);
     EXPECT_EQ(sentCount("req_activation_save"), 2);
     EXPECT_EQ(hero->gouyu, 1000);  // the balances come with the answers
 
-    fillCommonBag(150);
+    fillCommonBag(*hero, 150);
     EXPECT_FALSE(gifts.saveGifts({{logic::kItemEquip, 1001, 1}}));
     EXPECT_EQ(sentCount("req_activation_save"), 2);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog38"}));

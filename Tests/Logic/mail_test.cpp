@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Logic/Mail.h"
-#include "SentRequests.h"
+#include "ServiceFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ obj_mail_data mailOf(int id, int status, const std::string& attachments, int lev
 
 }  // namespace
 
-class MailTest : public SentRequests {
+class MailTest : public ServiceFixture {
 protected:
     void listArrives(std::vector<obj_mail_data> mails) {
         ack_mail_list answer;

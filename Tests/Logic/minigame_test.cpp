@@ -2,9 +2,9 @@
 // their one value and change nothing until the answer.
 #include <gtest/gtest.h>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-using MiniGameTest = PlayerServiceFixture;
+using MiniGameTest = ServiceFixture;
 
 TEST_F(MiniGameTest, GoldfishFeeIsTakenAtOnceAlsoOffline) {
     Player& p = player();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Logic/Mission.h"
-#include "SentRequests.h"
+#include "ServiceFixture.h"
 
 // The data set's missions used here: 0 (chapter 1, type 0, level 3, rewards 300 gold and 2 of
 // item 5), 1 (chapter 1, type 1, 10 of monster skin 1, 200 gold), 10 (chapter 1, type 1, one of
 // skin 4, 20 gouyu).
-class MissionTest : public SentRequests {};
+class MissionTest : public ServiceFixture {};
 
 TEST_F(MissionTest, ProgressGrowsTheVectorsAndIsSentWhole) {
     Mission* const mission = player().getMission();

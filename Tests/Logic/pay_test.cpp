@@ -9,13 +9,13 @@
 #include "Engine/Log.h"
 #include "Logic/Pay.h"
 #include "SDK/SDKMgr.h"
-#include "SentRequests.h"
+#include "ServiceFixture.h"
 
 // The pay service with the Java side's payment SDK scripted: what reaches its "Pay" is recorded.
-class PayTest : public SentRequests {
+class PayTest : public ServiceFixture {
 protected:
     void SetUp() override {
-        SentRequests::SetUp();
+        ServiceFixture::SetUp();
         SDKMgr::destroyInstance();
         jni::JavaSide::getInstance().reset();
         script->onPay = [this](const std::string& json) { handed.push_back(json); };
@@ -28,7 +28,7 @@ protected:
         EntityMgr::destroyInstance();
         SDKMgr::destroyInstance();
         jni::JavaSide::getInstance().reset();
-        SentRequests::TearDown();
+        ServiceFixture::TearDown();
     }
 
     std::shared_ptr<jni::SdkApiScript> script = std::make_shared<jni::SdkApiScript>();

@@ -3,9 +3,9 @@
 // factor of happiness.
 #include <gtest/gtest.h>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-using PetTest = PlayerServiceFixture;
+using PetTest = ServiceFixture;
 
 TEST_F(PetTest, FeedingSpendsPeachesAndSendsTheStack) {
     struct Case {
@@ -21,13 +21,13 @@ TEST_F(PetTest, FeedingSpendsPeachesAndSendsTheStack) {
     };
     for (const Case& c : cases) {
         EntityMgr::destroyInstance();
-        messages.clear();
+        wire.clear();
         Player& p = player();
         Pet& pet = *p.getPet();
         pet.petOutputKind = -2;
         pet.petFood = c.food;
         p.savePetFoodTime(static_cast<int>(kStartTime));
-        putPlain(p, Pet::kPeachItemId, c.peaches, 3);
+        putItem(p, logic::kBagCommon, 3, logic::kItemPlain, Pet::kPeachItemId, c.peaches);
         EXPECT_EQ(pet.feed(), c.rise) << c.food << "/" << c.peaches;
         EXPECT_EQ(pet.petFood, c.food + c.rise);
         EXPECT_EQ(pet.peachCount(), c.peachesLeft);
@@ -44,7 +44,7 @@ TEST_F(PetTest, NoPeachOrNoRoomFeedsNothing) {
     pet.petOutputKind = -2;
     pet.petFood = 100;
     p.savePetFoodTime(static_cast<int>(kStartTime));
-    putPlain(p, Pet::kPeachItemId, 5, 0);
+    putItem(p, logic::kBagCommon, 0, logic::kItemPlain, Pet::kPeachItemId, 5);
     EXPECT_FALSE(pet.canFeed());
     EXPECT_EQ(pet.feed(), 0);
     EXPECT_TRUE(sent.empty());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Logic/Rank.h"
-#include "SentRequests.h"
+#include "ServiceFixture.h"
 
 TEST(RankRewards, BandsByOwnTrialRank) {
     struct Case {
@@ -25,7 +25,7 @@ TEST(RankRewards, BandsByOwnTrialRank) {
     }
 }
 
-class RankTest : public SentRequests {};
+class RankTest : public ServiceFixture {};
 
 TEST_F(RankTest, RankingsArriveOnceWithOwnPositions) {
     Rank* const rank = player().getRank();

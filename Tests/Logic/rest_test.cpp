@@ -2,9 +2,9 @@
 // change no balance, and a random event takes back exactly what it added when it ends.
 #include <gtest/gtest.h>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-class RestTest : public PlayerServiceFixture {
+class RestTest : public ServiceFixture {
 protected:
     Player& withTotals(float attack, float defence, float iceAttack) {
         Player& p = player();
@@ -15,7 +15,7 @@ protected:
         total[6] = iceAttack;
         p.refreshVecTotalHeroProperty(total);
         sent.clear();
-        messages.clear();
+        wire.clear();
         return p;
     }
 };

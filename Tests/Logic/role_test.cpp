@@ -3,9 +3,9 @@
 // ones paid; the answer keeps the new name even with the rename screen closed).
 #include <gtest/gtest.h>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
-using RoleTest = PlayerServiceFixture;
+using RoleTest = ServiceFixture;
 
 TEST_F(RoleTest, HeadIconsAndTheirUnlock) {
     Player& p = player();

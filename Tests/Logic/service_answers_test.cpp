@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "PlayerServiceFixture.h"
+#include "ServiceFixture.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ const AnswerCase kCases[] = {
 
 }  // namespace
 
-using ServiceAnswersTest = PlayerServiceFixture;
+using ServiceAnswersTest = ServiceFixture;
 
 TEST_F(ServiceAnswersTest, SetOrLowerAboveAndBelowTheLocalBalance) {
     for (const AnswerCase& c : kCases) {

@@ -5,7 +5,7 @@
 #include "Engine/System.h"
 #include "Logic/Jiaoyisuo.h"
 #include "Logic/Laohun.h"
-#include "SentRequests.h"
+#include "ServiceFixture.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ long lrandFor(double unit) { return static_cast<long>(unit * 2147483648.0); }
 
 }  // namespace
 
-class ShopsTest : public SentRequests {
+class ShopsTest : public ServiceFixture {
 protected:
     Player& runPlayer() {
         Player& p = player();
@@ -234,10 +234,10 @@ TEST_F(ShopsTest, BlackMarketPurchaseDrawsTheEquipment) {
 TEST_F(ShopsTest, TreasureHousePaysWithTrialTokens) {
     Player& p = player();
     Jiaoyisuo* const shop = p.getJiaoyisuo();
-    obj_bag_item* const tokens = putItem(p, 1, 17, 1, 0);
+    obj_bag_item* const tokens = putItem(p, logic::kBagCommon, 0, logic::kItemPlain, 17, 1);
     EXPECT_EQ(shop->buyTreasure(3), logic::ServiceResult::NotEnoughTokens);  // 5 of item 10 for 2
     tokens->count = 2;
-    putItem(p, 1, 10, 1, 1);
+    putItem(p, logic::kBagCommon, 1, logic::kItemPlain, 10, 1);
     EXPECT_EQ(shop->buyTreasure(3), logic::ServiceResult::Done);
     EXPECT_EQ(p.getBag()->getCommonBagItemByTypeAndId(1, 10)->count, 6);
     EXPECT_EQ(p.getBag()->getCommonBagItemByTypeAndId(1, 17), nullptr) << "the used-up stack leaves";
@@ -248,7 +248,7 @@ TEST_F(ShopsTest, TreasureHousePaysWithTrialTokens) {
     EXPECT_EQ(request.extra_entry.key, -1);
 
     fillCommonBag(p, 149, 1);
-    putItem(p, 1, 17, 20, 0);
+    putItem(p, logic::kBagCommon, 0, logic::kItemPlain, 17, 20);
     EXPECT_EQ(shop->buyTreasure(0), logic::ServiceResult::BagFull);
     EXPECT_EQ(shop->treasureTokens(), 20);
     EXPECT_EQ(shop->buyTreasure(4), logic::ServiceResult::Done) << "a star item needs no common slot";

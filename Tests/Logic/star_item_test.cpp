@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ServiceFixture.h"
+#include "HeroFixture.h"
 
 using logic::kBagCompose;
 using logic::kBagStar;
@@ -8,7 +8,7 @@ using logic::kBagWornStar;
 using logic::kItemPlain;
 using logic::kItemStar;
 
-class StarItemTest : public ServiceFixture {
+class StarItemTest : public HeroFixture {
 protected:
     Xingzhou& stars() { return *hero->getXingzhou(); }
 };
@@ -65,7 +65,7 @@ TEST_F(StarItemTest, WearStrengthenAndTakeOff) {
     hero->curBlood = base[0] - 40.0f;
     obj_bag_item* const blood = put(kBagStar, 6, kItemStar, 101, 1, 1);  // blood 60 at level 1
     stars().reqXingzhouClothing(blood, 2);
-    const req_xz_clothing* message = last<req_xz_clothing>();
+    const req_xz_clothing* message = &last<req_xz_clothing>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->off_slot, -1);
     EXPECT_EQ(message->on_bag_index, 6);
@@ -81,7 +81,7 @@ TEST_F(StarItemTest, WearStrengthenAndTakeOff) {
     EXPECT_FLOAT_EQ(total(0), base[0] + 90.0f);
     EXPECT_FLOAT_EQ(hero->starProperty[0], 90.0f);
     EXPECT_EQ(hero->gold, 9900);
-    const req_xz_strengthen* const strengthen = last<req_xz_strengthen>();
+    const req_xz_strengthen* const strengthen = &last<req_xz_strengthen>();
     EXPECT_EQ(strengthen->worn_entry.value, "2|4|101|1|0|2|||");
     EXPECT_EQ(strengthen->material.key, 3);
     EXPECT_EQ(strengthen->material.value, "");
@@ -90,10 +90,10 @@ TEST_F(StarItemTest, WearStrengthenAndTakeOff) {
     const std::vector<float> before = hero->totalProperty;
     stars().reqXingzhouQianghua(loose, put(logic::kBagCommon, 4, kItemPlain, 11, 5), 2, 100, false);
     EXPECT_EQ(hero->totalProperty, before);
-    EXPECT_EQ(last<req_xz_strengthen>()->bag_entry.value, "0|4|111|1|0|1|||");
+    EXPECT_EQ(last<req_xz_strengthen>().bag_entry.value, "0|4|111|1|0|1|||");
 
     stars().reqXingzhouTakeoff(bag().getXingzhouSlotItemByIdx(2));
-    message = last<req_xz_clothing>();
+    message = &last<req_xz_clothing>();
     EXPECT_EQ(message->off_slot, 2);
     EXPECT_EQ(message->bag_entry.key, 1);  // lowest free index
     EXPECT_EQ(message->bag_entry.value, "1|4|101|1|0|2|||");
@@ -108,14 +108,14 @@ TEST_F(StarItemTest, RefusedMoves) {
     stars().reqXingzhouClothing(first, 1);  // slot taken
     stars().reqXingzhouClothing(first, 5);  // no such slot
     stars().reqXingzhouClothing(nullptr, 0);
-    EXPECT_TRUE(packets.empty());
+    EXPECT_TRUE(wire.empty());
     for (int i = 1; i < logic::kBagSlots; ++i) {
         put(kBagStar, i, kItemStar, 121);
     }
     stars().reqXingzhouTakeoff(bag().getXingzhouSlotItemByIdx(1));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog38"}));
     EXPECT_NE(bag().getXingzhouSlotItemByIdx(1), nullptr);
-    EXPECT_TRUE(packets.empty());
+    EXPECT_TRUE(wire.empty());
 }
 
 // Two worn items of one effect type (as a damaged save could hold) are taken off exactly.
@@ -132,10 +132,10 @@ TEST_F(StarItemTest, ClearingTakesOffWhatWasAdded) {
 TEST_F(StarItemTest, ComposeReport) {
     obj_bag_item* const result = put(kBagStar, 8, kItemStar, 102);
     stars().reqXingzhouHecheng({{1, ""}, {2, ""}}, result);
-    const req_xz_compose* const message = last<req_xz_compose>();
+    const req_xz_compose* const message = &last<req_xz_compose>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->consumed.size(), 2u);
     EXPECT_EQ(message->result_entry.value, "8|4|102|1|0|0|||");
     stars().reqXingzhouHecheng({}, nullptr);
-    EXPECT_EQ(last<req_xz_compose>()->result_entry.key, -1);
+    EXPECT_EQ(last<req_xz_compose>().result_entry.key, -1);
 }

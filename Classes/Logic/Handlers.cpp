@@ -37,6 +37,17 @@ Player* livePlayer(const INetPacket& message) {
     return player;
 }
 
+// The player an accepted answer (result 0) applies to, with the answer of its class in `message`;
+// null when the packet is of another class, the server refused, or there is no player yet.
+template <class Message>
+Player* playerForAccepted(INetPacket* packet, const Message*& message) {
+    message = logic::messageAs<Message>(packet);
+    if (message == nullptr || message->result != 0) {
+        return nullptr;
+    }
+    return livePlayer(*message);
+}
+
 void applyStep(Player& player, const CurrencyStep& step, std::int32_t value) {
     switch (step.currency) {
         case Currency::Gold:
@@ -53,11 +64,8 @@ void applyStep(Player& player, const CurrencyStep& step, std::int32_t value) {
 
 template <class Message, std::size_t N>
 void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
-    const Message* const message = logic::messageAs<Message>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const Message* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -124,11 +132,8 @@ void hander_notify_disconnect_tip(INetPacket* packet, int) {
 }
 
 void hander_notify_pay_result(INetPacket* packet, int) {
-    const notify_pay_result* const message = logic::messageAs<notify_pay_result>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const notify_pay_result* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -141,11 +146,8 @@ void hander_notify_pay_result(INetPacket* packet, int) {
 }
 
 void hander_ack_pay_gouyu(INetPacket* packet, int) {
-    const ack_pay_gouyu* const message = logic::messageAs<ack_pay_gouyu>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_pay_gouyu* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -159,11 +161,8 @@ void hander_ack_pay_gouyu(INetPacket* packet, int) {
 }
 
 void hander_notify_new_mail(INetPacket* packet, int) {
-    const notify_new_mail* const message = logic::messageAs<notify_new_mail>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const notify_new_mail* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -215,21 +214,15 @@ void hander_ack_role_nickname_change(INetPacket* packet, int) {
 // --- pay, mail, rankings and profiles ---
 
 void hander_ack_pay_order(INetPacket* packet, int) {
-    const ack_pay_order* const message = logic::messageAs<ack_pay_order>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    if (Player* const player = livePlayer(*message)) {
+    const ack_pay_order* message = nullptr;
+    if (Player* const player = playerForAccepted(packet, message)) {
         player->getPay()->onPay(message->order_id, message->shop_key);
     }
 }
 
 void hander_ack_mail_list(INetPacket* packet, int) {
-    const ack_mail_list* const message = logic::messageAs<ack_mail_list>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_mail_list* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -246,11 +239,8 @@ void hander_ack_mail_list(INetPacket* packet, int) {
 }
 
 void hander_ack_receive_mail(INetPacket* packet, int) {
-    const ack_receive_mail* const message = logic::messageAs<ack_receive_mail>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_receive_mail* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -264,11 +254,8 @@ void hander_ack_receive_mail(INetPacket* packet, int) {
 }
 
 void hander_ack_open_mail_attachment(INetPacket* packet, int) {
-    const ack_open_mail_attachment* const message = logic::messageAs<ack_open_mail_attachment>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_open_mail_attachment* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -281,11 +268,8 @@ void hander_ack_open_mail_attachment(INetPacket* packet, int) {
 }
 
 void hander_ack_delete_mail(INetPacket* packet, int) {
-    const ack_delete_mail* const message = logic::messageAs<ack_delete_mail>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_delete_mail* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -297,11 +281,8 @@ void hander_ack_delete_mail(INetPacket* packet, int) {
 }
 
 void hander_ack_rank(INetPacket* packet, int) {
-    const ack_rank* const message = logic::messageAs<ack_rank>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_rank* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -311,11 +292,8 @@ void hander_ack_rank(INetPacket* packet, int) {
 }
 
 void hander_ack_wdsl(INetPacket* packet, int) {
-    const ack_wdsl* const message = logic::messageAs<ack_wdsl>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_wdsl* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }
@@ -324,11 +302,8 @@ void hander_ack_wdsl(INetPacket* packet, int) {
 }
 
 void hander_ack_role_info(INetPacket* packet, int) {
-    const ack_role_info* const message = logic::messageAs<ack_role_info>(packet);
-    if (message == nullptr || message->result != 0) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+    const ack_role_info* message = nullptr;
+    Player* const player = playerForAccepted(packet, message);
     if (player == nullptr) {
         return;
     }

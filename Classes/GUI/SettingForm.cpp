@@ -107,11 +107,52 @@ int iconTag(const logic::Reward& reward) {
     }
 }
 
+// Puts the rewards of a gifts text into the bags and reports them; false when nothing could be
+// read or the bags cannot hold them all (then nothing is stored).
+bool grantGifts(const std::vector<logic::Reward>& rewards) {
+    Player* const player = currentPlayer();
+    if (rewards.empty() || player == nullptr) {
+        QEL_LOGE("SettingForm: an accepted gift code came with no readable rewards; nothing granted");
+        return false;
+    }
+    return player->getActivation()->saveGifts(rewards);
+}
+
 }  // namespace
+
+class SettingForm::GiftRequest : public engine::Ref {
+public:
+    explicit GiftRequest(SettingForm* form) : form_(form) {}
+    void detach() { form_ = nullptr; }
+    void onAnswer(bool ok, rapidjson::Value& answer, void* userData) {
+        if (form_ != nullptr) {
+            form_->receiveGifsCallback(ok, answer, userData);
+            return;
+        }
+        const int code = net::jsonInt(answer, "code", -1);
+        QEL_LOGW("SettingForm: the gift answer (%d) came after the screen closed", code);
+        if (code == 0) {
+            grantGifts(gift::readGiftRewards(net::jsonText(answer, "gifts")));
+        }
+    }
+
+private:
+    SettingForm* form_;
+};
 
 void SettingForm::setItemDetailsOpener(ItemDetailsOpener opener) { itemDetailsOpener() = std::move(opener); }
 
-SettingForm::SettingForm() : Form(kWindowId) {}
+SettingForm::SettingForm() : Form(kWindowId), request_(new GiftRequest(this)) {}
+
+SettingForm::~SettingForm() {
+    request_->detach();
+    request_->release();
+}
+
+void SettingForm::onExit() {
+    request_->detach();
+    Form::onExit();
+}
 
 bool SettingForm::init() {
     if (!Form::init()) {
@@ -372,8 +413,8 @@ void SettingForm::onLingquButtonClicked() {
     }
     showNode(cursor_, false);
     setSubmitEnabled(false);
-    net::HttpProxy::instance()->sendRequest(net::kRequestLogin, this,
-                                            static_cast<net::HttpCallback>(&SettingForm::receiveGifsCallback),
+    net::HttpProxy::instance()->sendRequest(net::kRequestLogin, request_,
+                                            static_cast<net::HttpCallback>(&GiftRequest::onAnswer),
                                             giftRequestParameters(*player, codeField_->getString()), 0);
 }
 
@@ -393,14 +434,11 @@ void SettingForm::receiveGifsCallback(bool, rapidjson::Value& answer, void*) {
 
 void SettingForm::onAchieve(const std::string& gifts) {
     const std::vector<logic::Reward> rewards = gift::readGiftRewards(gifts);
-    Player* const player = currentPlayer();
-    if (rewards.empty() || player == nullptr) {
-        QEL_LOGE("SettingForm: an accepted gift code came with no readable rewards; nothing granted");
+    if (rewards.empty()) {
         showError(getTabText(refusalTextId(-1)));
-        return;
     }
     // All or nothing: a refusal shows the bag-full message and stores nothing.
-    if (!player->getActivation()->saveGifts(rewards)) {
+    if (!grantGifts(rewards)) {
         return;
     }
     clearIcons();

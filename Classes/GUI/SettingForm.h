@@ -49,7 +49,9 @@ public:
     static void setItemDetailsOpener(ItemDetailsOpener opener);
 
     SettingForm();
+    ~SettingForm() override;
     bool init() override;
+    void onExit() override;
 
     // The members of the gift-code request for a typed code.
     static std::map<std::string, std::string> giftRequestParameters(const Player& player, const std::string& code);
@@ -79,6 +81,12 @@ public:
     int getIconCount() const { return iconCount_; }
 
 private:
+    // The receiver of the gift request's answer. The HTTP proxy keeps the target of its last
+    // request for a retry, so the screen is not that target: it would outlive its closing and hold
+    // window 10. The receiver forwards the answer while the screen is open; an answer that arrives
+    // after the screen closed still grants a valid code's rewards (the code is used up).
+    class GiftRequest;
+
     void initData();
     void initSwitches();
     void initGiftPanel();
@@ -119,4 +127,5 @@ private:
     float iconTop_ = 0.f;
     engine::Vec2 lastIconPos_;
     engine::ui::Text* errorTip_ = nullptr;
+    GiftRequest* request_ = nullptr;  // retained; detached when the screen leaves
 };

@@ -19,6 +19,8 @@
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIText.h"
+#include "GUI/GameGuideForm.h"
+#include "GUI/GameText.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -400,4 +402,24 @@ int SceneManager::getGameLevelTabelIndex() const {
     }
     const GameLevel* const row = player->getGameLevelList()->getGameLevel(chapter, level);
     return row != nullptr ? row->id() : -1;
+}
+
+void SceneManager::showGameGuide(int guide, int step) {
+    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    if (player == nullptr || player->getGameGuideStatus(guide)) {
+        return;
+    }
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblGameGuide(), guide);
+    if (row == nullptr) {
+        QEL_LOGE("TblGameGuide: no row %d", guide);
+        return;
+    }
+    const std::vector<int> items = readIntList(config::readStr(row, "GuideItem"));
+    if (step < 0 || step >= static_cast<int>(items.size())) {
+        QEL_LOGE("TblGameGuide %d: no step %d among its %d items", guide, step, static_cast<int>(items.size()));
+        return;
+    }
+    if (!player->getGameGuideItemStatus(items[step])) {
+        UIFactory::instance()->show<GameGuideForm>(items[step]);
+    }
 }

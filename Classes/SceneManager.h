@@ -138,6 +138,12 @@ public:
     // The `TblGameLevelTable` row id of the level being played; -1 when there is none.
     int getGameLevelTabelIndex() const;
 
+    // --- Tutorial ---
+    // Opens the guide screen for item `step` of the guide's "GuideItem" list (`TblGameGuide`),
+    // unless the guide or that item is done. A guide without a row and a step outside its list
+    // are logged and open nothing.
+    void showGameGuide(int guide, int step);
+
 private:
     friend class qel::Singleton<SceneManager, qel::SingletonBase>;
     SceneManager();

@@ -1,12 +1,11 @@
 // The application shell on the repository's data set: the Java side with the scripted platform
-// SDK, an empty user-default store in a temporary file, a fixed clock and random stream, and every
-// singleton of the game destroyed before and after each test. `launch` starts the game as the
+// SDK, an empty user-default store in a temporary folder of the test's own, a fixed clock and
+// random stream, and every singleton of the game destroyed before and after each test. `launch` starts the game as the
 // engine does on a device of the given size; `step` and `stepSeconds` run the main loop.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "Engine/UIHelper.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UserDefault.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "GUI/Form.h"
 #include "GUI/SceneBase.h"
 #include "GUI/GuiServices.h"
@@ -49,8 +49,6 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetWorld();
-        store_ = ::testing::TempDir() + "qel_shell_userdefault.json";
-        std::remove(store_.c_str());
         engine::UserDefault::getInstance()->setFilePath(store_);
         engine::sys::setFixedTime(1700000000);
         engine::sys::srand48(7);
@@ -63,7 +61,6 @@ protected:
     void TearDown() override {
         app_.reset();
         resetWorld();
-        std::remove(store_.c_str());
     }
 
     static void resetWorld() {
@@ -171,5 +168,8 @@ protected:
     std::shared_ptr<jni::SdkApiScript> script = std::make_shared<jni::SdkApiScript>();
     int platformLogins = 0;
     std::unique_ptr<AppDelegate> app_;
-    std::string store_;
+    // A folder of this test's own (the process id is in its name): ctest runs the tests as
+    // parallel processes, which must not share one user-default file.
+    testsupport::TempDir temp_;
+    const std::string store_ = temp_.file("userdefault.json");
 };

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "Engine/HttpClient.h"
+#include "Engine/support/FramePump.h"
 #include "LoginFixture.h"
 #include "TestServer/GameServer.h"
 #include "TestServer/LoginWebService.h"
@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testserver::TranscriptEntry;
+using testsupport::pumpUntil;
 
 class LoginRoad : public LoginFixture {
 protected:
@@ -37,19 +38,6 @@ protected:
         web_.stop();
         game_.stop();
         LoginFixture::TearDown();
-    }
-
-    // Runs frames in real time until the condition holds (at most 3 s).
-    static bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine::Director::getInstance()->mainLoop(1.f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
     }
 
     std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();
@@ -76,7 +64,8 @@ TEST_F(LoginRoad, APlatformLoginReachesTheGameServerWithAnAcceptedSignature) {
     EXPECT_EQ(web_.requestCount(), 1);
 
     ASSERT_TRUE(l.onConnectServer());
-    ASSERT_TRUE(game_.transcript().waitFor(TranscriptEntry::Kind::Sent, "ack_login_server", 1, 3s));
+    ASSERT_TRUE(
+        game_.transcript().waitFor(TranscriptEntry::Kind::Sent, "ack_login_server", 1, testsupport::kPumpLimit));
     for (const TranscriptEntry& entry : game_.transcript().entries()) {
         if (entry.kind == TranscriptEntry::Kind::Sent && entry.name == "ack_login_server") {
             EXPECT_EQ(entry.text.rfind("ack_login_server{0", 0), 0u) << entry.text;

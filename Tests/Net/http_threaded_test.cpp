@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Config/ConfigDataCenter.h"
@@ -16,6 +15,7 @@
 #include "Engine/FileUtils.h"
 #include "Engine/HttpClient.h"
 #include "Engine/Scheduler.h"
+#include "Engine/support/FramePump.h"
 #include "Net/HttpProxy.h"
 #include "Net/NetUiHooks.h"
 #include "TestServer/LoginWebService.h"
@@ -79,13 +79,7 @@ protected:
 
     // Runs engine frames until the request has been answered (the waiting form is hidden).
     bool pumpUntilAnswered() {
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (hooks_->waiting > 0) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Director::getInstance()->getScheduler()->update(1.f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return testsupport::pumpUntil([this] { return hooks_->waiting <= 0; }, testsupport::schedulerFrame);
     }
 
     testserver::LoginWebService web_{std::make_shared<testserver::TokenBook>()};

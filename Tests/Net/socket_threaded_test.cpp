@@ -19,6 +19,7 @@
 
 #include "Engine/Director.h"
 #include "Engine/Scheduler.h"
+#include "Engine/support/FramePump.h"
 #include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
@@ -100,15 +101,9 @@ protected:
 
     static SocketProxy* proxy() { return SocketProxy::instance(); }
 
-    // Runs engine frames until the condition holds (at most two seconds).
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Director::getInstance()->getScheduler()->update(1.f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+    // Runs scheduler frames until the condition holds.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        return testsupport::pumpUntil(done, testsupport::schedulerFrame);
     }
 
     void sendLogin() {
@@ -122,7 +117,7 @@ protected:
     }
 
     bool connectedAndServed() {
-        return proxy()->run() && server_.transcript().waitFor(Kind::Event, "connect", 1, 2s);
+        return proxy()->run() && server_.transcript().waitFor(Kind::Event, "connect", 1, testsupport::kPumpLimit);
     }
 
     std::size_t receivedCount(const std::string& name) const {
@@ -275,7 +270,8 @@ TEST_F(SocketFixture, FrameLengthsOutsideTheLimitsCloseTheConnection) {
         received_.clear();
         hooks_->netTips = 0;
         ASSERT_TRUE(proxy()->run());
-        ASSERT_TRUE(server_.transcript().waitUntil([&](const auto&) { return server_.hasClient(); }, 2s));
+        ASSERT_TRUE(server_.transcript().waitUntil([&](const auto&) { return server_.hasClient(); },
+                                                   testsupport::kPumpLimit));
         const std::int32_t word = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.length));
         const std::size_t bodyBytes = c.accepted ? static_cast<std::size_t>(c.length) : 16;
         server_.pushRaw(lengthThenBytes(word, heartbeatPayload(bodyBytes)));
@@ -288,7 +284,8 @@ TEST_F(SocketFixture, FrameLengthsOutsideTheLimitsCloseTheConnection) {
             EXPECT_FALSE(proxy()->isConnected());
             EXPECT_TRUE(received_.empty());
         }
-        ASSERT_TRUE(server_.transcript().waitUntil([&](const auto&) { return !server_.hasClient(); }, 2s));
+        ASSERT_TRUE(server_.transcript().waitUntil([&](const auto&) { return !server_.hasClient(); },
+                                                   testsupport::kPumpLimit));
     }
 }
 
@@ -330,7 +327,7 @@ TEST_F(SocketFixture, PeerClosingMidFrameClosesAndTheNextConnectionStartsAfresh)
     EXPECT_TRUE(received_.empty());
 
     ASSERT_TRUE(proxy()->connect());
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, 2s));
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, testsupport::kPumpLimit));
     server_.pushRaw(frame);
     ASSERT_TRUE(pumpUntil([&] { return received_.size() == 1; }));
     EXPECT_EQ(received_[0], "notify_disconnect_tip");
@@ -395,7 +392,8 @@ TEST_F(SocketFixture, CloseAndConnectWhileSendingLosesNothing) {
     ASSERT_TRUE(proxy()->connect());
     sendLogin();
     ASSERT_TRUE(pumpUntil([&] { return proxy()->isOnline() && proxy()->offlineQueueSize() == 0; }));
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", kRequests, 3s));
+    ASSERT_TRUE(
+        server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", kRequests, testsupport::kPumpLimit));
     std::multiset<std::string> costs;
     for (const TranscriptEntry& entry : server_.transcript().entries()) {
         if (entry.kind == Kind::Received && entry.name == "req_equip_strengthen") costs.insert(entry.text.substr(21, 4));

@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Engine/UIButton.h"
+#include "Engine/support/FramePump.h"
 #include "GUI/Start/HomeForm.h"
 #include "Logic/Battle.h"
 #include "SDK/NativeCallbacks.h"
@@ -23,6 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testserver::TranscriptEntry;
+using testsupport::pumpUntil;
 
 class Road : public ShellFixture {
 protected:
@@ -54,23 +55,18 @@ protected:
         net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
         ASSERT_TRUE(pumpUntil([] {
             return HomeForm::getOpen() != nullptr && player()->getLogin()->isAnswered() && open(WINDOW_WAIT) == nullptr;
-        }, 10s));
+        }));
     }
 
-    // Runs frames in real time until the condition holds; false after the time limit.
-    static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            step(1);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
+    // Runs frames in real time for a while, so that other threads get their turn: only to see
+    // that something does not happen. What must happen is waited for with `pumpUntil`, and what
+    // takes game time with `stepSeconds`.
     static void pumpFor(std::chrono::milliseconds time) {
-        pumpUntil([] { return false; }, time);
+        pumpUntil([] { return false; }, testsupport::mainLoopFrame, time);
+    }
+    // The game time of the transition's second half, and a little more.
+    static void stepThroughTransitionIn() {
+        stepSeconds(SceneManager::kInHold + SceneManager::kInCurtainFade + 0.1f);
     }
 
     // Ends this client (as a closed app would) and waits until the server saw it go, so the next
@@ -83,10 +79,7 @@ protected:
         jni::installSdkApi(script);
         jni::installTalkingData();
         platformLogins = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
-        while (game_.hasClient() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1ms);
-        }
+        game_.transcript().waitUntil([this](const auto&) { return !game_.hasClient(); }, testsupport::kPumpLimit);
         game_.transcript().clear();
     }
 
@@ -141,7 +134,7 @@ TEST_F(Road, FromTheLogoToEachFirstSceneOfTheSavedProgress) {
         EXPECT_EQ(player()->gouyu, 200);
         EXPECT_TRUE(SocketProxy::instance()->isOnline());
         c.check(*player());
-        pumpFor(1400ms);  // the second half of the transition ends
+        stepThroughTransitionIn();
         EXPECT_EQ(SceneManager::instance()->getCurrentScene()->getChildByName("transition_curtain"), nullptr);
         EXPECT_FALSE(boxOpen()) << "connected: no reconnect question";
 
@@ -206,7 +199,7 @@ TEST_F(Road, AClosedServerEndsTheApplicationFromItsExitWindow) {
     Form* const exitWindow = open(WINDOW_SYSTEM_DIALOG);
     ASSERT_NE(exitWindow, nullptr);
     ASSERT_TRUE(tapNode(findShown(exitWindow, "Button_ok")));
-    ASSERT_TRUE(pumpUntil([] { return engine::Director::getInstance()->isEnding(); }, 2000ms));
+    ASSERT_TRUE(pumpUntil([] { return engine::Director::getInstance()->isEnding(); }));
     EXPECT_FALSE(game_.hasClient());
 }
 
@@ -214,7 +207,7 @@ TEST_F(Road, ReconnectDeliversTheRequestsMadeOfflineInOrder) {
     toAnsweredTitleScreen();
     tapNode(startButton());
     ASSERT_TRUE(pumpUntil([] { return sceneId() == SCENE_PLAY; }));
-    pumpFor(1400ms);
+    stepThroughTransitionIn();
 
     game_.dropConnection();
     ASSERT_TRUE(pumpUntil([] { return open(WINDOW_SYSTEM_DIALOG) != nullptr; }));
@@ -226,7 +219,7 @@ TEST_F(Road, ReconnectDeliversTheRequestsMadeOfflineInOrder) {
     EXPECT_EQ(SocketProxy::instance()->offlineQueueSize(), 2u);
     game_.transcript().clear();
 
-    pumpFor(600ms);  // the question's pop-in
+    stepSeconds(0.6f);  // the question's pop-in
     ASSERT_TRUE(tapNode(findShown(open(WINDOW_SYSTEM_DIALOG), "Button_yes")));
     ASSERT_TRUE(pumpUntil([this] { return serverGot("req_basecfg_IsInGameGuideXiuxi") == 1; }))
         << testing::PrintToString(game_.transcript().names(TranscriptEntry::Kind::Received))

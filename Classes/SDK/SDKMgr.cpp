@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
@@ -132,11 +133,10 @@ void SDKMgr::Pay(std::string serverId, std::string orderId, std::string itemId) 
         QEL_LOGE("SDKMgr: no shop row for the item of a payment; not handed to the platform");
         return;
     }
-    const auto price = row->FindMember("NeedSum");
-    const auto name = row->FindMember("Name");
-    const double priceValue = price != row->MemberEnd() && price->value.IsNumber() ? price->value.GetDouble() : 0.0;
-    const std::string nameText =
-        name != row->MemberEnd() && name->value.IsString() ? name->value.GetString() : std::string();
+    // The price as the table writes it (not narrowed to a float), the name by the tables' rule.
+    const rapidjson::Value* const price = config::column(row, "NeedSum");
+    const double priceValue = price != nullptr && price->IsNumber() ? price->GetDouble() : 0.0;
+    const std::string nameText = config::readStr(row, "Name");
     if (loginService_ == nullptr) {
         QEL_LOGE("SDKMgr: payment without a login service; not handed to the platform");
         return;

@@ -3,8 +3,10 @@
 // calls these directly when it plays the Java side). Java may call them on any thread: each one
 // converts its Java string to UTF-8 at once, on the calling thread, and hands the rest to the
 // engine's main thread (`Scheduler::performFunctionInMainThread`), where the SDK manager acts at
-// the start of the next frame. Bad input from Java (a null string, an unknown state) is logged and
-// read as empty text or as failure.
+// the start of the next frame. Bad input from Java is logged (never its content) and has one
+// outcome each: a null string reads as the empty text, an unknown state as failure, a negative
+// platform id is ignored, and a text longer than SDKBase::kMaxJavaTextBytes reads as the empty
+// text (a login with such a text fails).
 #pragma once
 
 #include "Android/JniTypes.h"

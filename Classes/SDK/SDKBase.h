@@ -5,6 +5,7 @@
 // since the platform is asked for each of them only once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The state the platform reports in its callbacks; 1 means success.
@@ -16,6 +17,9 @@ enum ESDKSate : int {
 class SDKBase {
 public:
     static constexpr const char* kUnknownText = "NA";
+    // The longest text the game takes from the Java side (callbacks and answers); a longer one is
+    // logged by its length and not used.
+    static constexpr std::size_t kMaxJavaTextBytes = 8192;
 
     SDKBase() = default;
     SDKBase(const SDKBase&) = delete;

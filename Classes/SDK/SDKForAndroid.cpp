@@ -7,6 +7,7 @@
 #include "Android/Jni.h"
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
+#include "Engine/Log.h"
 
 namespace {
 
@@ -14,12 +15,24 @@ void callVoid(const char* method) {
     jni::callStatic<void>(jni::kSdkApiClass, method);
 }
 
-// Asks Java for a value only while the kept one is still `unknown`; keeps what Java answers.
+// Whether an answer of Java can be kept: any number, a text of at most kMaxJavaTextBytes.
+bool isUsable(int, const char*) { return true; }
+bool isUsable(const std::string& text, const char* const method) {
+    if (text.size() <= SDKBase::kMaxJavaTextBytes) {
+        return true;
+    }
+    QEL_LOGE("SDK: %s answered a text of %zu bytes, more than %zu; not kept", method, text.size(),
+             SDKBase::kMaxJavaTextBytes);
+    return false;
+}
+
+// Asks Java for a value only while the kept one is still `unknown`; keeps what Java answers when
+// it is usable.
 template <class T>
 T cachedCall(T& kept, const T& unknown, const char* method) {
     if (kept == unknown) {
         const std::optional<T> answer = jni::callStatic<T>(jni::kSdkApiClass, method);
-        if (answer) {
+        if (answer && isUsable(*answer, method)) {
             kept = *answer;
         }
     }

@@ -1,7 +1,8 @@
 // The platform SDK on the phone: every operation is one static call of the same name on the Java
 // class "com/qel/sdk/SDKApi". A method the Java side does not have is skipped. The version text,
 // device id and version code are asked for only while they are still unknown ("NA", or 0 for the
-// code) and are then kept. A payment goes over as one flat JSON object of texts.
+// code) and are then kept; a text longer than kMaxJavaTextBytes is logged and not kept. A payment
+// goes over as one flat JSON object of texts.
 #pragma once
 
 #include "SDK/SDKBase.h"

@@ -45,6 +45,33 @@ TEST_F(NativeCallbacks, BadJavaInputReadsAsEmptyTextOrFailure) {
     EXPECT_TRUE(engine::Director::getInstance()->isEnding());
 }
 
+TEST_F(NativeCallbacks, AnOverLongLoginTextFromJavaMakesAFailedPlatformLogin) {
+    JNIEnv* const env = &jni::currentEnvironment();
+    SDKMgr::instance()->Login();
+    EXPECT_EQ(login.state, SDKLoginService::kStatePending);
+    sdk_native::LoginCallBack(env, nullptr, env->newStringUTF(std::string(SDKBase::kMaxJavaTextBytes + 1, 'm')),
+                              SDK_STATE_SUCCESS);
+    step(14);
+    EXPECT_EQ(login.state, SDKLoginService::kStateFailed);
+    EXPECT_TRUE(login.webLogins.empty());
+
+    // The longest text that is taken goes on to the web login.
+    sdk_native::LoginCallBack(env, nullptr, env->newStringUTF(std::string(SDKBase::kMaxJavaTextBytes, 'm')),
+                              SDK_STATE_SUCCESS);
+    step(14);
+    EXPECT_EQ(login.state, SDKLoginService::kStateLoggedIn);
+    ASSERT_EQ(login.webLogins.size(), 1u);
+    EXPECT_EQ(login.webLogins[0].size(), SDKBase::kMaxJavaTextBytes);
+}
+
+TEST_F(NativeCallbacks, ANegativePlatformIdFromJavaIsIgnored) {
+    JNIEnv* const env = &jni::currentEnvironment();
+    sdk_native::SetPlatfrom(env, nullptr, 7);
+    sdk_native::SetPlatfrom(env, nullptr, -3);
+    step(1);
+    EXPECT_EQ(SDKMgr::instance()->getPlatformId(), 7);
+}
+
 // The library the Java side loads sits beside the test directory of the build.
 std::filesystem::path gameLibraryPath() {
     char self[PATH_MAX] = {};

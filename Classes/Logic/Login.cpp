@@ -1,5 +1,7 @@
 #include "Logic/Login.h"
 
+#include <cstddef>
+
 #include "Common/QelString.h"
 #include "GUI/MessageBox.h"
 #include "GUI/UIFactory.h"
@@ -13,6 +15,11 @@
 #include "SDK/SDKMgr.h"
 
 namespace {
+
+// The longest user id, game-server host and channel name kept from the web login: they go into
+// the game-server login frame and the host must be a usable name (at most 253 characters).
+constexpr std::size_t kMaxIdentifierBytes = 255;
+constexpr int kMaxPort = 65535;
 
 bool isHomeScreenOpen() {
     return UIManager::instance()->findForm(WINDOW_HOME) != nullptr;
@@ -60,11 +67,16 @@ void Login::loginServerCallback(bool, rapidjson::Value& answer, void*) {
         QEL_LOGW("Login: the web login asks for another version (%d); the login stops", version_);
         return;
     }
-    userId_ = net::jsonText(answer, "userId");
-    serverHost_ = net::jsonText(answer, "serverIp");
+    userId_ = net::jsonText(answer, "userId", "", kMaxIdentifierBytes);
+    serverHost_ = net::jsonText(answer, "serverIp", "", kMaxIdentifierBytes);
     serverId_ = net::jsonInt(answer, "serverId");
     serverPort_ = net::jsonInt(answer, "serverProt");
-    channelName_ = net::jsonText(answer, "channelname");
+    if (serverPort_ < 0 || serverPort_ > kMaxPort) {
+        QEL_LOGE("Login: game-server port %d outside 0..%d; read as 0 (the connection will fail)", serverPort_,
+                 kMaxPort);
+        serverPort_ = 0;
+    }
+    channelName_ = net::jsonText(answer, "channelname", "", kMaxIdentifierBytes);
     signature_ = net::loginSignature(net::jsonText(answer, "token"), userId_, signatureWord_);
 
     if (answer.IsObject() && answer.HasMember("userState")) {

@@ -1,11 +1,13 @@
 // The login service of the player model: it carries the account from the platform SDK's login to
 // the game server. It posts the web login ("login") with the channel, app version code, the
 // platform's login text and the device id; keeps what the answer returns (user id, game-server
-// address, port and id, channel name, notices, account and server states, the version verdict);
-// signs the game-server login with the MD5 of the token, the user id and a fixed word (the token
-// itself is not kept); connects the transport and sends `req_login_server`. It also keeps the
-// platform-login state the back key and the title screen read (-1 while the platform login runs).
-// It registers itself with the SDK manager while it lives. The token, the signature, the signature
+// address, port and id, channel name, notices, account and server states, the version verdict;
+// a member of another type, a user id, host or channel name longer than 255 bytes and a port
+// outside 0..65535 read as empty or 0, each logged); signs the game-server login with the MD5 of
+// the token, the user id and a fixed word (the token itself is not kept); connects the transport
+// and sends `req_login_server`. It also keeps the platform-login state the back key and the title
+// screen read (-1 while the platform login runs). It registers itself with the SDK manager while
+// it lives. The token, the signature, the signature
 // word and the platform's login text are never logged. Main thread only.
 #pragma once
 

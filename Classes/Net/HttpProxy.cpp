@@ -142,15 +142,29 @@ void HttpProxy::onNetDataErrorCallBack(int, void*) {}
 int jsonInt(const rapidjson::Value& object, const char* member, int fallback) {
     if (!object.IsObject()) return fallback;
     const auto found = object.FindMember(member);
-    return found != object.MemberEnd() && found->value.IsInt() ? found->value.GetInt() : fallback;
+    if (found == object.MemberEnd()) return fallback;
+    if (!found->value.IsInt()) {
+        QEL_LOGE("web answer: member %s is not an integer; read as %d", member, fallback);
+        return fallback;
+    }
+    return found->value.GetInt();
 }
 
-std::string jsonText(const rapidjson::Value& object, const char* member, const std::string& fallback) {
+std::string jsonText(const rapidjson::Value& object, const char* member, const std::string& fallback,
+                     std::size_t maxBytes) {
     if (!object.IsObject()) return fallback;
     const auto found = object.FindMember(member);
-    return found != object.MemberEnd() && found->value.IsString()
-               ? std::string(found->value.GetString(), found->value.GetStringLength())
-               : fallback;
+    if (found == object.MemberEnd()) return fallback;
+    if (!found->value.IsString()) {
+        QEL_LOGE("web answer: member %s is not a text; read as the fallback", member);
+        return fallback;
+    }
+    if (found->value.GetStringLength() > maxBytes) {
+        QEL_LOGE("web answer: member %s is a text of %u bytes, more than %zu; read as the fallback", member,
+                 found->value.GetStringLength(), maxBytes);
+        return fallback;
+    }
+    return std::string(found->value.GetString(), found->value.GetStringLength());
 }
 
 }  // namespace net

@@ -8,6 +8,7 @@
 // callback until its answer has been handled. Bodies, tokens and signatures are never logged.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -72,9 +73,14 @@ private:
     engine::Ref* savedTarget_ = nullptr;  // retained
 };
 
-// Members of an answer as its readers take them: an absent member, or one of another type, reads
-// as 0 or the empty text.
+// The longest text member an answer is read with unless its reader asks for less.
+constexpr std::size_t kMaxAnswerTextBytes = 65536;
+
+// Members of an answer as its readers take them: an absent member reads as the fallback (0 or
+// the empty text); a member of another type, or a text longer than `maxBytes`, too, and is logged
+// by its name (never its value).
 int jsonInt(const rapidjson::Value& object, const char* member, int fallback = 0);
-std::string jsonText(const rapidjson::Value& object, const char* member, const std::string& fallback = "");
+std::string jsonText(const rapidjson::Value& object, const char* member, const std::string& fallback = "",
+                     std::size_t maxBytes = kMaxAnswerTextBytes);
 
 }  // namespace net

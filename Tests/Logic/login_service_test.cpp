@@ -89,6 +89,30 @@ TEST_F(LoginService, AbsentOrMistypedMembersReadAsZeroOrEmpty) {
     EXPECT_EQ(login().getSignature().size(), 32u);
 }
 
+TEST_F(LoginService, OverLongIdentifiersAndAPortOutOfRangeReadAsEmptyOrZero) {
+    const std::string longest(255, 'h');
+    const std::string tooLong(256, 'h');
+    const std::string kept = R"({"token":"t","userId":")" + longest + R"(","serverIp":")" + longest +
+                             R"(","channelname":")" + longest + R"(","serverProt":65535})";
+    answer(kept.c_str());
+    EXPECT_EQ(login().getUserId(), longest);
+    EXPECT_EQ(login().getServerHost(), longest);
+    EXPECT_EQ(login().getChannelName(), longest);
+    EXPECT_EQ(login().getServerPort(), 65535);
+
+    const std::string refused = R"({"token":"t","userId":")" + tooLong + R"(","serverIp":")" + tooLong +
+                                R"(","channelname":")" + tooLong + R"(","serverProt":65536})";
+    answer(refused.c_str());
+    EXPECT_TRUE(login().isAnswered());
+    EXPECT_EQ(login().getUserId(), "");
+    EXPECT_EQ(login().getServerHost(), "");
+    EXPECT_EQ(login().getChannelName(), "");
+    EXPECT_EQ(login().getServerPort(), 0);
+
+    answer(R"({"token":"t","userId":"u","serverProt":-1})");
+    EXPECT_EQ(login().getServerPort(), 0);
+}
+
 TEST_F(LoginService, NoticesPickTheFirstNonEmptyAndJoinAllThree) {
     struct Case {
         const char* json;

@@ -1,8 +1,9 @@
 // The application delegate: what the engine calls at the application's turning points. At launch
 // it fits the 640 x 1136 portrait design space to the screen (widened or lengthened to the
-// screen's aspect), sets 60 frames a second, connects the game's layers (GameWiring.h) and asks the scene manager to start the game. Going
-// to the background stops the animation and pauses all sound; coming back resumes both. Its
-// destruction destroys the scene manager, which takes the game's singletons with it.
+// screen's aspect), sets 60 frames a second, connects the game's layers (GameWiring.h) and asks
+// the scene manager to start the game. Going to the background stops the animation and pauses all
+// sound; coming back resumes both. Its destruction destroys the scene manager, which takes the
+// game's singletons with it.
 #pragma once
 
 #include "Engine/Types.h"

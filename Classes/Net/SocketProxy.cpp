@@ -91,7 +91,12 @@ bool SocketProxy::connect() {
     } else {
         ok = socket->CreateByIp(host, endpoint->port, kConnectTimeoutSeconds, false);
     }
-    if (ok) {
+    if (!ok) {
+        QEL_LOGW("connect to the game server failed (port %d)", endpoint->port);
+        error_ = false;
+        return false;
+    }
+    {
         const std::lock_guard<std::mutex> lock(ioMutex_);
         ++generation_;
         socket_ = std::move(socket);
@@ -100,15 +105,10 @@ bool SocketProxy::connect() {
         writeBlocked_ = false;
         error_ = false;
         connected_ = true;
-    } else {
-        QEL_LOGW("connect to the game server failed (port %d)", endpoint->port);
     }
-    error_ = false;
-    if (ok) {
-        if (heartbeatMark_) heartbeatMark_();
-        wake();
-    }
-    return connected_;
+    if (heartbeatMark_) heartbeatMark_();
+    wake();
+    return true;
 }
 
 bool SocketProxy::sendPacket(INetPacket* message, bool dropWhenOffline) {

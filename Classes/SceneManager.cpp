@@ -19,7 +19,6 @@
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIText.h"
-#include "GUI/GameGuideForm.h"
 #include "GUI/GameText.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
@@ -420,6 +419,6 @@ void SceneManager::showGameGuide(int guide, int step) {
         return;
     }
     if (!player->getGameGuideItemStatus(items[step])) {
-        UIFactory::instance()->show<GameGuideForm>(items[step]);
+        UIFactory::instance()->showGameGuideForm(items[step]);
     }
 }

@@ -10,6 +10,7 @@
 #include "GUI/BaseControl.h"
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
+#include "GUI/GameGuideForm.h"
 #include "GUI/GameText.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
@@ -145,6 +146,8 @@ UnLockTipForm* UIFactory::showUnLockTipForm(bool heroLevelUp, const std::vector<
 WinHelpForm* UIFactory::showWinHelpForm(int windowId) { return show<WinHelpForm>(windowId); }
 
 SettingForm* UIFactory::showSettingForm() { return show<SettingForm>(); }
+
+GameGuideForm* UIFactory::showGameGuideForm(int itemId) { return show<GameGuideForm>(itemId); }
 
 // --- Message boxes ----------------------------------------------------------------------------
 

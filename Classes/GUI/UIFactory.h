@@ -23,6 +23,7 @@
 #include "GUI/WindowId.h"
 
 class Form;
+class GameGuideForm;
 struct MessageBoxArg;
 class SettingForm;
 class SmallTipForm;
@@ -94,6 +95,8 @@ public:
     UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
     WinHelpForm* showWinHelpForm(int windowId);
     SettingForm* showSettingForm();
+    // The tutorial overlay playing guide item `itemId` (window 53).
+    GameGuideForm* showGameGuideForm(int itemId);
 
     // --- Message boxes ---
     Form* showMessgeBox(const MessageBoxArg& arg);

@@ -136,7 +136,7 @@ protected:
         std::remove(store_.c_str());
     }
 
-    GameGuideForm* showGuide(int itemId) { return UIFactory::instance()->show<GameGuideForm>(itemId); }
+    GameGuideForm* showGuide(int itemId) { return UIFactory::instance()->showGameGuideForm(itemId); }
     static GameGuideForm* guide() { return static_cast<GameGuideForm*>(open(WINDOW_GAME_GUIDE)); }
     static bool tapAt(const engine::Vec2& point) { return engine::Director::getInstance()->getEventDispatcher()->tap(point); }
     static void tapBackdrop() { tapAt(engine::Vec2(320.f, 100.f)); }

@@ -245,10 +245,7 @@ void HomeForm::showStoryAni() {
         return;
     }
     story_.getNode()->setVisible(true);
-    showTipAni(false);
-    if (tapSurface_ != nullptr) {
-        tapSurface_->setTouchEnabled(false);
-    }
+    setWaitingForTap(hint_, this, tapSurface_, false);
     playStoryAni();
 }
 
@@ -258,10 +255,7 @@ void HomeForm::playStoryAni() {
 
 void HomeForm::AnimationMovementEventListener() {
     if (!story_.isLastSegmentDone()) {
-        showTipAni(true);
-        if (tapSurface_ != nullptr) {
-            tapSurface_->setTouchEnabled(true);
-        }
+        setWaitingForTap(hint_, this, tapSurface_, true);
         return;
     }
     setStoryShown(false);
@@ -274,18 +268,12 @@ void HomeForm::onSkillButtonClicked() {
 }
 
 void HomeForm::onNextButtonClicked() {
-    showTipAni(false);
-    if (tapSurface_ != nullptr) {
-        tapSurface_->setTouchEnabled(false);
-    }
+    setWaitingForTap(hint_, this, tapSurface_, false);
     playStoryAni();
 }
 
 void HomeForm::setStoryShown(bool shown) {
-    showTipAni(false);
-    if (tapSurface_ != nullptr) {
-        tapSurface_->setTouchEnabled(false);
-    }
+    setWaitingForTap(hint_, this, tapSurface_, false);
     if (story_.getNode() != nullptr) {
         story_.getNode()->setVisible(shown);
     }

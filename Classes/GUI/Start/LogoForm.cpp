@@ -52,10 +52,7 @@ void LogoForm::showStoryAni() {
         SceneManager::instance()->onStatusChanged(SCENE_HOME);
         return;
     }
-    showTipAni(false);
-    if (tapSurface_ != nullptr) {
-        tapSurface_->setTouchEnabled(false);
-    }
+    setWaitingForTap(hint_, this, tapSurface_, false);
     playStoryAni();
 }
 
@@ -65,20 +62,14 @@ void LogoForm::playStoryAni() {
 
 void LogoForm::AnimationMovementEventListener() {
     if (!story_.isLastSegmentDone()) {
-        showTipAni(true);
-        if (tapSurface_ != nullptr) {
-            tapSurface_->setTouchEnabled(true);
-        }
+        setWaitingForTap(hint_, this, tapSurface_, true);
         return;
     }
     finishStory();
 }
 
 void LogoForm::onNextButtonClicked() {
-    showTipAni(false);
-    if (tapSurface_ != nullptr) {
-        tapSurface_->setTouchEnabled(false);
-    }
+    setWaitingForTap(hint_, this, tapSurface_, false);
     playStoryAni();
 }
 

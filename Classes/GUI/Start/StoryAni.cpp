@@ -51,6 +51,13 @@ engine::ui::Layout* makeTapSurface(engine::Node* parent, int zOrder, std::functi
     return surface;
 }
 
+void setWaitingForTap(TapHint& hint, engine::Node* screen, engine::ui::Layout* surface, bool waiting) {
+    hint.show(screen, waiting);
+    if (surface != nullptr) {
+        surface->setTouchEnabled(waiting);
+    }
+}
+
 bool StorySegments::load(engine::Node* parent, int zOrder, std::function<void()> onSkip) {
     if (story_ != nullptr) {
         return true;

@@ -37,6 +37,11 @@ private:
 // touches. It plays the screen backdrop's part of hearing taps between story segments.
 engine::ui::Layout* makeTapSurface(engine::Node* parent, int zOrder, std::function<void()> onTap);
 
+// The one rule of the pause between story segments: the hint under `screen` shows and the tap
+// surface (which may be null) takes touches while the story waits for a tap; both are off while
+// a segment plays and when the story is over.
+void setWaitingForTap(TapHint& hint, engine::Node* screen, engine::ui::Layout* surface, bool waiting);
+
 class StorySegments {
 public:
     static constexpr int kSegmentCount = 8;

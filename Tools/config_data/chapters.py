@@ -191,14 +191,16 @@ def build_story_and_guide():
     keyed("TblGameStorySystem", rows)
     keyed("TblGameGuide", [(1, {"GuideItem": braces([1, 2])}), (2, {"GuideItem": braces([3])}),
                            (3, {"GuideItem": braces([4])})])
+    # Tap steps name their target as {window id, tag} (100: the HUD); swipe steps give their path
+    # as [x,y]|[x,y]; dialogue lines name their portrait ("2.0:...").
     items = {
-        1: (1, 2, [2, 0], [1, 0], ["[320,200]", "[320,700]"], ["[320,420]", "[320,900]"],
-            ["Tap a skill card to use it.", "Drag to move."], ["NA", "NA"]),
-        2: (1, -1, [3], [2], ["[560,980]"], ["[320,760]"], ["Tap the pause button if you need a break."],
-            ["{2,0,200}"]),
-        3: (2, -1, [3, 0], [1, 1], ["[120,300]", "[320,560]"], ["[320,560]", "[320,800]"],
-            ["The blacksmith strengthens equipment.", "Tap Strengthen."], ["{1,5,3}", "NA"]),
-        4: (3, -1, [2], [0], ["[320,568]"], ["[320,568]"], ["Cook a dish to heal in battle."], ["{1,6,2}|{1,7,2}"]),
+        1: (1, 2, [2, 0], [1, 1], ["NA", "{100,1}"], ["[320,420]", "[320,900]"],
+            ["2.0:Tap a skill card to use it.", "2.0:Now tap it."], ["NA", "NA"]),
+        2: (1, -1, [3], [2], ["{100,2}"], ["[320,760]"], ["2.0:Tap the pause button if you need a break."],
+            ["{2,200,0}"]),
+        3: (2, -1, [3, 0], [1, 1], ["{22,1}", "{22,2}"], ["[320,560]", "[320,800]"],
+            ["2.0:The blacksmith strengthens equipment.", "1.0:Tap Strengthen."], ["{1,5,3}", "NA"]),
+        4: (3, -1, [2], [0], ["NA"], ["[320,568]"], ["2.0:Cook a dish to heal in battle."], ["{1,6,2}|{1,7,2}"]),
     }
     keyed("TblGameGuideItem", ((gid, {"GameGuideId": guide, "NextID": nxt, "LayerAlpha": 150,
                                       "SwitchCount": len(types), "TypeList": braces(types), "HoleType": braces(holes),

@@ -65,6 +65,14 @@ void HttpProxy::saveRequest(int type, engine::Ref* target, HttpCallback callback
     savedParams_ = params;
     savedCallback_ = callback;
     savedUserData_ = userData;
+    ++savedSerial_;
+}
+
+void HttpProxy::forgetSavedRequest(unsigned serial) {
+    if (serial == 0 || serial != savedSerial_ || savedTarget_ == nullptr) return;
+    savedTarget_->release();
+    savedTarget_ = nullptr;
+    savedCallback_ = nullptr;
 }
 
 int HttpProxy::sendRequest(int type, engine::Ref* target, HttpCallback callback,
@@ -83,7 +91,9 @@ int HttpProxy::sendRequest(int type, engine::Ref* target, HttpCallback callback,
     const auto id = params.find("id");
     request.url = urlOf(type, id != params.end() ? id->second : std::string());
     request.body = json;
-    const Pending pending{target, callback, userData};
+    // A request sent right after saving it is the saved one; a plain JSON send is not.
+    const unsigned serial = (target == savedTarget_ && callback == savedCallback_) ? savedSerial_ : 0;
+    const Pending pending{target, callback, userData, serial};
     auto self = std::make_shared<Hold>(this);
     auto keepTarget = std::make_shared<Hold>(target);
     engine::HttpClient::getInstance()->send(
@@ -104,6 +114,8 @@ void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, con
                                     [this](int click) { onNetMessageCallBack(click, nullptr); });
         return;
     }
+    // An answered request is never retried, so the proxy lets go of its target.
+    forgetSavedRequest(pending.serial);
     rapidjson::Document answer;
     answer.Parse(response.body.c_str(), response.body.size());
     const rapidjson::Value* flag = !answer.HasParseError() && answer.IsObject() ? &answer : nullptr;

@@ -59,10 +59,13 @@ private:
         engine::Ref* target;
         HttpCallback callback;
         int userData;
+        unsigned serial;  // the saved request this one was sent as, 0 for none
     };
     void onHttpRequestCompleted(const engine::HttpResponse& response, const Pending& pending);
     void saveRequest(int type, engine::Ref* target, HttpCallback callback,
                      const std::map<std::string, std::string>& params, int userData);
+    // Once the saved request has been answered it can no longer be retried: its target goes.
+    void forgetSavedRequest(unsigned serial);
 
     std::string loginBaseUrl_;
     std::string payBaseUrl_;
@@ -70,7 +73,8 @@ private:
     std::map<std::string, std::string> savedParams_;
     int savedUserData_ = 0;
     HttpCallback savedCallback_ = nullptr;
-    engine::Ref* savedTarget_ = nullptr;  // retained
+    engine::Ref* savedTarget_ = nullptr;  // retained while a retry is possible
+    unsigned savedSerial_ = 0;
 };
 
 // The longest text member an answer is read with unless its reader asks for less.

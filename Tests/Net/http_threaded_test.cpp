@@ -185,8 +185,21 @@ TEST_F(HttpFixture, TargetStaysAliveUntilItsAnswer) {
     EXPECT_GT(before, 1u);
     ASSERT_TRUE(pumpUntilAnswered());
     EXPECT_EQ(receiver_->calls, 1);
-    // The saved request (for a retry) still holds one reference.
+    // An answered request cannot be retried, so nothing but the test holds the target now: a
+    // screen that sent a request can go when it closes.
+    EXPECT_EQ(receiver_->getReferenceCount(), 1u);
+}
+
+TEST_F(HttpFixture, AFailedRequestKeepsItsTargetForTheRetry) {
+    web_.setRawAnswer("login", "{}", 503);
+    post({{"id", "login"}});
+    ASSERT_TRUE(pumpUntilAnswered());
     EXPECT_EQ(receiver_->getReferenceCount(), 2u);
+    web_.resetMisbehaviour();
+    hooks_->lastCallback(net::kNetBoxYes);
+    ASSERT_TRUE(pumpUntilAnswered());
+    EXPECT_EQ(receiver_->calls, 1);
+    EXPECT_EQ(receiver_->getReferenceCount(), 1u);
 }
 
 TEST_F(HttpFixture, GiftCodesAreRedeemedOncePerUser) {

@@ -3,6 +3,7 @@
 #include "Engine/Log.h"
 #include "GUI/GuiNetHooks.h"
 #include "GUI/GuiServices.h"
+#include "GUI/MessageBox.h"
 #include "GUI/Start/HomeForm.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -79,6 +80,8 @@ void wireScreens() {
     };
     screens.hideWaitingForm = [] { UIFactory::instance()->hideWaitingForm(); };
     screens.showExitWindow = [](const char* textId) { UIFactory::instance()->showExitWindow(textId); };
+    // The services' refusals ("Dialog38" for a full bag ...) reach the player as one-button boxes.
+    screens.showMessageBox = [](const char* textId) { showMessageBoxID(textId); };
     screens.hasHud = [] { return SceneManager::instance()->getMenuCtrl() != nullptr; };
     screens.currentSceneId = [] { return SceneManager::instance()->getCurrentSceneId(); };
     // The HUD's blood bar comes with the HUD; until then there is nothing to redraw.

@@ -11,6 +11,7 @@
 #include "GUI/Start/HomeForm.h"
 #include "GUI/Start/LogoForm.h"
 #include "Logic/Battle.h"
+#include "Logic/LogicPorts.h"
 #include "Scenes/GameScenes.h"
 #include "ShellFixture.h"
 
@@ -77,6 +78,13 @@ TEST_F(Launch, TheSceneManagerTakesTheGameSingletonsWithIt) {
     EXPECT_FALSE(UIFactory::hasInstance());
     EXPECT_FALSE(UIManager::hasInstance());
     EXPECT_FALSE(SoundManage::hasInstance());
+}
+
+TEST_F(Launch, AServiceRefusalReachesThePlayerAsAMessageBox) {
+    launch();
+    step(1);
+    logic::screen_calls::showMessageBox("Dialog38");
+    EXPECT_NE(UIManager::instance()->findForm(74), nullptr);
 }
 
 // --- scene switching -------------------------------------------------------------------------

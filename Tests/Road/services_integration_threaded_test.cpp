@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Config/ConfigDataCenter.h"
 #include "Engine/Director.h"
 #include "Engine/FileUtils.h"
@@ -64,7 +66,7 @@ protected:
         engine::NotificationCenter::getInstance()->reset();
         engine::sys::reset();
         engine::sys::setFixedTime(1700000000);
-        store_ = ::testing::TempDir() + "qel_services_road_userdefault.json";
+        store_ = ::testing::TempDir() + "qel_services_road_userdefault_" + std::to_string(::getpid()) + ".json";
         std::remove(store_.c_str());
         engine::UserDefault::getInstance()->reset();
         engine::UserDefault::getInstance()->setFilePath(store_);

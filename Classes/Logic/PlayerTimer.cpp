@@ -229,10 +229,7 @@ bool Player::getPetSystemIsHaveOut() {
     if (!petAwayOverLatch && time - (getPetClickAchieveTime() + getPetToStopTime()) > kPetRefreshSeconds) {
         pet_->petFood = remaining;
         pet_->petOutputKind = -1;
-        req_pet_refresh refresh;
-        refresh.pet_state = pet_->petOutputKind;
-        refresh.pet_minutes = pet_->petFood;
-        logic::net_calls::send(refresh, false);
+        pet_->reqPetRefresh();
         return true;
     }
     return false;

@@ -265,3 +265,98 @@ TEST_F(HandlersTest, TrialAndCookHints) {
     p.getCook()->initCookLevel({1, 4, 4}, {1, 1, 1});  // rank 1 star 1 needs 6 x 2
     EXPECT_TRUE(p.getCookTishengStatus());
 }
+
+// The pet rule: a pet at home is out; an away pet comes back once its away minutes are used up
+// by the time since feeding, and no sooner than 1800 s after its find was last collected.
+TEST_F(HandlersTest, PetRuleBringsTheAwayPetBack) {
+    struct Case {
+        const char* name;
+        int state;
+        int awayMinutes;
+        int minutesSinceFood;
+        int secondsSinceCollect;
+        bool out;
+        int stateAfter;
+        int minutesAfter;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"at home", 0, 30, 10, 0, true, 0, 30, 0},
+        {"away, collected 1800 s ago", -2, 30, 10, 1800, true, -1, 20, 1},
+        {"away, collected 1799 s ago", -2, 30, 10, 1799, false, -2, 30, 0},
+        {"away time over", -2, 30, 30, 3600, false, -2, 30, 0},
+    };
+    Player& p = player();
+    const int now = static_cast<int>(kStartTime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        p.petAwayOverLatch = false;
+        p.savePetStopTime(0);
+        p.savePetToStopTime(0);
+        p.getPet()->petOutputKind = c.state;
+        p.getPet()->petFood = c.awayMinutes;
+        p.savePetFoodTime(now - c.minutesSinceFood * 60);
+        p.savePetClickAchieveTime(now - c.secondsSinceCollect);
+        EXPECT_EQ(p.getPetSystemIsHaveOut(), c.out);
+        EXPECT_EQ(p.getPet()->petOutputKind, c.stateAfter);
+        EXPECT_EQ(p.getPet()->petFood, c.minutesAfter);
+        EXPECT_EQ(sentCount("req_pet_refresh"), c.refreshes);
+    }
+    // The last case ran out of away time: the stop time is kept and the latch holds from now on.
+    EXPECT_EQ(p.getPetStopTime(), now);
+    EXPECT_TRUE(p.petAwayOverLatch);
+    p.savePetClickAchieveTime(now - 7200);
+    p.savePetFoodTime(now);
+    EXPECT_FALSE(p.getPetSystemIsHaveOut());
+
+    // Hint 1 follows the rule only once the pet's NPC is unlocked (chapter 2, level 1).
+    p.hintFlags.assign(10, 0);
+    p.getPet()->petOutputKind = 0;
+    int* const tips = watch("NOTIFY_REFRESHTISHENGTIPS");
+    p.refreshPetSystemTip();
+    EXPECT_EQ(p.hintFlags[1], 0);
+    EXPECT_EQ(*tips, 0);
+    p.getBattle()->initGameChapterLevel({0, 10, 1});
+    p.refreshPetSystemTip();
+    EXPECT_EQ(p.hintFlags[1], 1);
+    EXPECT_EQ(*tips, 1);
+}
+
+// The artifact hint: the first artifact's upgrade row (rank x 10 + level) names the gold and, for
+// an upgrade (level below 10), the upgrade material, for a breakthrough the breakthrough one.
+TEST_F(HandlersTest, ArtifactHintNeedsTheGoldAndTheRightMaterial) {
+    struct Case {
+        const char* name;
+        int rank;
+        int level;
+        int gold;
+        int itemId;
+        int count;
+        bool hint;
+    };
+    // Artifact 0: upgrade material 13, breakthrough material 14; row 11 costs 5500 gold and 22
+    // of 13, row 20 costs 10000 gold and 2 of 14.
+    const Case cases[] = {
+        {"upgrade paid", 1, 1, 5500, 13, 22, true},
+        {"one gold short", 1, 1, 5499, 13, 22, false},
+        {"one material short", 1, 1, 5500, 13, 21, false},
+        {"breakthrough material for an upgrade", 1, 1, 5500, 14, 22, false},
+        {"breakthrough paid", 1, 10, 10000, 14, 2, true},
+        {"upgrade material for a breakthrough", 1, 10, 10000, 13, 40, false},
+    };
+    Player& p = player();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.getBag()->removeCommonBag();
+        auto material = std::make_unique<obj_bag_item>();
+        material->type = logic::kItemPlain;
+        material->id = c.itemId;
+        material->count = c.count;
+        p.getBag()->addBagItem(logic::kBagCommon, std::move(material));
+        p.shenqiStages = {c.rank};
+        p.shenqiStars = {c.level};
+        p.gold = c.gold;
+        EXPECT_EQ(p.getShenqiTishengStatus(), c.hint);
+    }
+}

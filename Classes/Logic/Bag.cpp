@@ -296,7 +296,9 @@ int Bag::reduceEquipMaterials(obj_bag_item* item, int n) {
     if (item->count >= 1) {
         return item->count;
     }
-    take(list(logic::kBagCommon), item);
+    if (BagItemPtr gone = take(list(logic::kBagCommon), item)) {
+        spent_.push_back(std::move(gone));
+    }
     return 0;
 }
 

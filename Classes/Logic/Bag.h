@@ -124,8 +124,10 @@ public:
     int saveNewBagItem_Xingzhou(const obj_bag_item& item);
 
     // --- spending ---
-    // count -= n. When the count falls below 1 the item leaves the common bag and is freed, and 0
-    // is returned; otherwise the new count; -1 for a null item. A negative n changes nothing.
+    // count -= n. When the count falls below 1 the item leaves the common bag and 0 is returned;
+    // its record stays readable (the screens read a spent stack after spending it): the bag
+    // keeps it, out of every list, until the bag itself goes. Otherwise the new count; -1 for a
+    // null item. A negative n changes nothing.
     int reduceEquipMaterials(obj_bag_item* item, int n);
     // The material rule of the save requests: spends n of the material and gives its change
     // entry: {index, ""} when it is used up, {index, item string} when some remain, {-1, ""} for
@@ -198,4 +200,5 @@ private:
 
     logic::BagItemList lists_[9];
     logic::BagItemList szBag_;
+    logic::BagItemList spent_;  // used-up materials, in no list, kept readable
 };

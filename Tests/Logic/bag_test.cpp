@@ -110,6 +110,21 @@ TEST_F(BagTest, SpendingMaterials) {
     EXPECT_EQ(none.value, "");
 }
 
+// A used-up stack leaves the bag, but a screen may still read what it spent.
+TEST_F(BagTest, AUsedUpMaterialStaysReadable) {
+    obj_bag_item* const ore = put(kBagCommon, 7, kItemPlain, 5, 2);
+    obj_bag_item* const stone = put(kBagCommon, 8, kItemPlain, 9, 1);
+    ASSERT_EQ(bag().reduceEquipMaterials(ore, 2), 0);
+    ASSERT_EQ(bag().spendMaterial(stone, 1).value, "");
+    EXPECT_TRUE(bag().items(kBagCommon).empty());
+    EXPECT_EQ(ore->index, 7);
+    EXPECT_EQ(ore->id, 5);
+    EXPECT_EQ(ore->count, 0);
+    EXPECT_EQ(stone->index, 8);
+    EXPECT_EQ(stone->count, 0);
+    EXPECT_EQ(bag().getCommonBagItemByTypeAndId(kItemPlain, 5), nullptr);
+}
+
 TEST_F(BagTest, SortingOrdersRenumbersAndSendsTheWholeBag) {
     put(kBagCommon, 0, kItemEquip, 1001, 1, 3);   // quality 1, LevelID 1, level 3
     put(kBagCommon, 1, kItemPlain, 7, 2);         // quality 1, count 2

@@ -5,6 +5,8 @@
 
 #include "Engine/Actions.h"
 #include "Engine/EventListener.h"
+#include "Engine/Label.h"
+#include "Engine/Sprite.h"
 #include "GUI/Dialogs.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ModalBackdrop.h"
@@ -296,3 +298,213 @@ TEST_F(FrameworkTest, TagLookupGivesZeroWhenMissing) {
 }
 
 }  // namespace
+
+// --- Form helpers: voices, icon decorations, property texts, tag lookup -------------------------
+
+namespace helpers {
+
+std::vector<const engine::AudioEvent*> effectEvents() {
+    std::vector<const engine::AudioEvent*> found;
+    for (const engine::AudioEvent& event : engine::AudioEngine::getInstance()->events()) {
+        if (event.call == engine::AudioCall::PlayEffect || event.call == engine::AudioCall::StopEffect ||
+            event.call == engine::AudioCall::StopMusic) {
+            found.push_back(&event);
+        }
+    }
+    return found;
+}
+
+template <class T>
+std::vector<T*> childrenOf(engine::Node* node) {
+    std::vector<T*> found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* const typed = dynamic_cast<T*>(child)) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
+
+}  // namespace helpers
+
+TEST_F(FrameworkTest, NpcScreenStopsTheEffectsAndPlaysOneOfItsVoices) {
+    guiServices().chapterLevelReached = [](int) { return 99; };
+    SoundManage::instance()->playSound("music_main");
+    const unsigned earlier = SoundManage::instance()->playSound("sound_click");
+    engine::AudioEngine::getInstance()->clearEvents();
+
+    Form* const cook = UIFactory::instance()->show<PlainForm<WINDOW_COOK>>();
+    ASSERT_NE(cook, nullptr);
+    std::vector<const engine::AudioEvent*> events = helpers::effectEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->call, engine::AudioCall::StopEffect);  // the recorded effect; the music goes on
+    EXPECT_EQ(events[0]->id, earlier);
+    EXPECT_EQ(events[1]->call, engine::AudioCall::PlayEffect);
+    EXPECT_TRUE(events[1]->path == "Sound/npc_chuniang_hi1.ogg" || events[1]->path == "Sound/npc_chuniang_hi2.ogg")
+        << events[1]->path;
+    EXPECT_TRUE(events[1]->found);
+    EXPECT_TRUE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+
+    engine::AudioEngine::getInstance()->clearEvents();
+    cook->removeFromParent();
+    step(1);
+    events = helpers::effectEvents();
+    ASSERT_EQ(events.size(), 2u);  // the greeting stops, a farewell plays
+    EXPECT_EQ(events[0]->call, engine::AudioCall::StopEffect);
+    EXPECT_TRUE(events[1]->path == "Sound/npc_chuniang_bye1.ogg" || events[1]->path == "Sound/npc_chuniang_bye2.ogg")
+        << events[1]->path;
+
+    // A screen without voices leaves the sound alone.
+    engine::AudioEngine::getInstance()->clearEvents();
+    UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    EXPECT_TRUE(helpers::effectEvents().empty());
+}
+
+TEST_F(FrameworkTest, NpcVoiceIsDrawnFromTheRandomStream) {
+    // r = lrand48() / 2^31; index = int(2 r), capped at 1.
+    struct Case {
+        long draw;
+        const char* voice;
+    };
+    for (const Case c : {Case{0, "Sound/npc_tiejiang_hi1.ogg"}, Case{1073741823, "Sound/npc_tiejiang_hi1.ogg"},
+                         Case{1073741824, "Sound/npc_tiejiang_hi2.ogg"}, Case{2147483647, "Sound/npc_tiejiang_hi2.ogg"}}) {
+        SCOPED_TRACE(c.draw);
+        engine::sys::queueLrand48({c.draw});
+        engine::AudioEngine::getInstance()->clearEvents();
+        Form::playOpenNPCSound(WINDOW_BLACKSMITH);
+        const std::vector<const engine::AudioEvent*> events = helpers::effectEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()->path, c.voice);
+    }
+}
+
+TEST_F(FrameworkTest, QualityFrameSitsBehindTheIconCentred) {
+    struct Case {
+        int quality;
+        const char* file;
+    };
+    for (const Case c : {Case{1, "res/uibag/xingnang_wupinlan_bai.png"}, Case{2, "res/uibag/xingnang_wupinlan_lv.png"},
+                         Case{3, "res/uibag/xingnang_wupinlan_lan.png"}, Case{4, "res/uibag/xingnang_wupinlan_zi.png"},
+                         Case{5, "res/uibag/xingnang_wupinlan_cheng.png"}, Case{0, "res/uibag/xingnang_wupinlan_cheng.png"},
+                         Case{9, "res/uibag/xingnang_wupinlan_cheng.png"}}) {
+        SCOPED_TRACE(c.quality);
+        engine::Node* const icon = engine::Node::create();
+        icon->setContentSize(engine::Size(100, 80));
+        Form::setSlotQualityImg(c.quality, icon);
+        const std::vector<engine::Sprite*> frames = helpers::childrenOf<engine::Sprite>(icon);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0]->getTexturePath(), c.file);
+        EXPECT_EQ(frames[0]->getTag(), Form::kQualityFrameTag);
+        EXPECT_EQ(frames[0]->getLocalZOrder(), -1);
+        EXPECT_EQ(frames[0]->getPosition(), engine::Vec2(50, 40));
+
+        engine::Node* const star = engine::Node::create();
+        star->setContentSize(engine::Size(100, 80));
+        Form::setSlotQualityImg_Xingzhou(c.quality, star);
+        const std::vector<engine::Sprite*> starFrames = helpers::childrenOf<engine::Sprite>(star);
+        ASSERT_EQ(starFrames.size(), 1u);
+        EXPECT_EQ(starFrames[0]->getTexturePath(), c.file);
+        EXPECT_NE(starFrames[0]->getTag(), Form::kQualityFrameTag);  // the star-item frame is not tagged
+    }
+}
+
+TEST_F(FrameworkTest, LevelBadgeInTheCornerOrAtTheTop) {
+    struct Case {
+        bool corner;
+        int plus;
+    };
+    for (const Case c : {Case{true, 0}, Case{true, 3}, Case{false, 0}, Case{false, 12}}) {
+        SCOPED_TRACE(std::to_string(c.corner) + " +" + std::to_string(c.plus));
+        engine::Node* const icon = engine::Node::create();
+        icon->setContentSize(engine::Size(100, 100));
+        Form::setEquipLevel(icon, 7, c.plus, c.corner);
+
+        const std::vector<engine::Sprite*> badges = helpers::childrenOf<engine::Sprite>(icon);
+        ASSERT_EQ(badges.size(), 1u);
+        engine::Sprite* const badge = badges[0];
+        EXPECT_EQ(badge->getTexturePath(), "res/uiitemproperty/tankuang_xingji.png");
+        EXPECT_EQ(badge->getLocalZOrder(), 11);
+        const engine::Size b = badge->getContentSize();
+        const engine::Vec2 expected = c.corner ? engine::Vec2(b.width / 2 + 5, 100 - b.height / 2 - 5)
+                                               : engine::Vec2(50, 100 - b.height / 2);
+        EXPECT_EQ(badge->getPosition(), expected);
+
+        const std::vector<engine::Label*> labels = helpers::childrenOf<engine::Label>(icon);
+        ASSERT_EQ(labels.size(), c.plus > 0 ? 2u : 1u);
+        engine::Label* const level = labels[0];
+        EXPECT_EQ(level->getString(), "7");
+        EXPECT_EQ(level->getFont(), "res/font/xingjian.ttf");
+        EXPECT_TRUE(level->isTTF());
+        EXPECT_EQ(level->getFontSize(), 18.f);
+        EXPECT_EQ(level->getOutlineSize(), 2);
+        EXPECT_EQ(level->getPosition(), badge->getPosition());
+        EXPECT_EQ(level->getLocalZOrder(), 11);
+        if (c.plus == 0) {
+            continue;  // no "+" text
+        }
+        engine::Label* const plus = labels[1];
+        EXPECT_EQ(plus->getString(), "+" + std::to_string(c.plus));
+        EXPECT_EQ(plus->getFont(), "Arial");
+        EXPECT_EQ(plus->getFontSize(), 16.f);
+        EXPECT_EQ(plus->getTextColor().g, 255);
+        EXPECT_EQ(plus->getTextColor().r, 0);
+        const engine::Size t = plus->getContentSize();
+        EXPECT_EQ(plus->getPosition(),
+                  c.corner ? engine::Vec2(100 - t.width, t.height) : engine::Vec2(50, t.height / 2));
+    }
+}
+
+TEST_F(FrameworkTest, SecondaryPropertyWording) {
+    struct Case {
+        int equip;
+        int prefix;
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // EffectType 1: the value and the table's maximum, both in percent.
+        {1001, 1, 4, "Ice attack +4% (up to 6%)"},
+        // Otherwise the value and max / 100 x the item's base for the prefix (1101: base 10 for 9).
+        {1101, 9, 5, "Attack +5 (up to 0)"},
+        {1115, 9, 5, "Attack +5 (up to 8)"},
+        {1115, 11, 7, "Blood +7 (up to 0)"},  // no pair for the prefix: base 0
+        {1105, 6, 3, "Fire defence +3% (up to 5%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Form::getSencondPropertyString(c.equip, c.prefix, c.value), c.text);
+    }
+    EXPECT_EQ(Form::getSencondPropertyString(1001, 999, 1), "");  // no prefix row
+}
+
+// A screen whose root holds a tagged node two levels down.
+struct TaggedForm : Form {
+    static constexpr int kWindowId = WINDOW_BAG;
+    TaggedForm() : Form(kWindowId) {}
+    bool init() override {
+        if (!Form::init()) {
+            return false;
+        }
+        engine::Node* const root = engine::Node::create();
+        root->setPosition(100, 200);
+        addChild(root);
+        setRootNode(root);
+        engine::Node* const panel = engine::Node::create();
+        panel->setPosition(10, 20);
+        root->addChild(panel);
+        engine::Node* const target = engine::Node::create();
+        target->setTag(77);
+        target->setContentSize(engine::Size(30, 40));
+        target->setPosition(5, 6);
+        panel->addChild(target);
+        return true;
+    }
+};
+
+TEST_F(FrameworkTest, TagLookupFindsTheNodeAnywhereBelowTheRoot) {
+    TaggedForm* const form = UIFactory::instance()->show<TaggedForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getNodeWorldPosition(77), engine::Vec2(115, 226));
+    EXPECT_EQ(form->getNodeSize(77).width, 30.f);
+    EXPECT_EQ(form->getNodeSize(77).height, 40.f);
+}

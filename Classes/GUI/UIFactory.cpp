@@ -18,6 +18,9 @@
 #include "GUI/SceneBase.h"
 #include "GUI/SettingForm.h"
 #include "GUI/SmallForms.h"
+#include "GUI/Start/HomeForm.h"
+#include "GUI/Start/LoadingForm.h"
+#include "GUI/Start/LogoForm.h"
 #include "SceneManager.h"
 
 namespace {
@@ -109,6 +112,12 @@ bool UIFactory::isUnlockNPC(int index) {
 }
 
 // --- Screens of the framework ----------------------------------------------------------------
+
+LogoForm* UIFactory::showLogoForm() { return show<LogoForm>(); }
+
+HomeForm* UIFactory::showHomeForm() { return show<HomeForm>(); }
+
+LoadingForm* UIFactory::showLoadingForm() { return show<LoadingForm>(); }
 
 WaitForm* UIFactory::showWaitingForm() {
     ++waitGeneration_;

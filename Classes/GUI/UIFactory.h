@@ -24,6 +24,9 @@
 
 class Form;
 class GameGuideForm;
+class HomeForm;
+class LoadingForm;
+class LogoForm;
 struct MessageBoxArg;
 class SettingForm;
 class SmallTipForm;
@@ -89,6 +92,9 @@ public:
     bool isUnlockNPC(int index);
 
     // --- Screens of the framework ---
+    LogoForm* showLogoForm();
+    HomeForm* showHomeForm();
+    LoadingForm* showLoadingForm();
     WaitForm* showWaitingForm();
     void hideWaitingForm();
     SmallTipForm* showSmallTipForm(int type, const std::string& text);

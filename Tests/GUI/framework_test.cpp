@@ -508,3 +508,53 @@ TEST_F(FrameworkTest, TagLookupFindsTheNodeAnywhereBelowTheRoot) {
     EXPECT_EQ(form->getNodeSize(77).width, 30.f);
     EXPECT_EQ(form->getNodeSize(77).height, 40.f);
 }
+
+// --- The show mechanism: failures and data fetched first --------------------------------------
+
+// A screen whose initialisation fails after Form's own (which put it into the scene).
+struct FailingForm : Form {
+    static constexpr int kWindowId = WINDOW_SHOP;
+    static int alive;
+    FailingForm() : Form(kWindowId) { ++alive; }
+    ~FailingForm() override { --alive; }
+    bool init() override { return Form::init() && false; }
+};
+int FailingForm::alive = 0;
+
+TEST_F(FrameworkTest, AScreenThatFailsToInitialiseIsReleasedAndUnregistered) {
+    const std::size_t children = scene()->getChildren().size();
+    EXPECT_EQ(UIFactory::instance()->show<FailingForm>(), nullptr);
+    EXPECT_EQ(FailingForm::alive, 0);
+    EXPECT_EQ(open(WINDOW_SHOP), nullptr);
+    EXPECT_EQ(scene()->getChildren().size(), children);
+    EXPECT_EQ(SceneManager::instance()->getOpenFormCount(), 0);
+}
+
+TEST_F(FrameworkTest, DataFirstScreensWaitForTheirAnswer) {
+    using Mail = PlainForm<WINDOW_MAIL>;
+    using Rank = PlainForm<WINDOW_RANK>;
+    guiServices().chapterLevelReached = [](int) { return 99; };
+    UIFactory* const factory = UIFactory::instance();
+    bool loaded = false;
+    int requests = 0;
+    const UIFactory::DataFetch fetch{[&] { return loaded; }, [&] { ++requests; }};
+
+    // Not loaded: the waiting form and a request, no screen; asked again, it asks again.
+    EXPECT_EQ(factory->showAfterFetch<Rank>(fetch), nullptr);
+    EXPECT_EQ(factory->showAfterFetch<Rank>(fetch), nullptr);
+    EXPECT_EQ(requests, 2);
+    EXPECT_NE(open(WINDOW_WAIT), nullptr);
+    EXPECT_EQ(open(WINDOW_RANK), nullptr);
+
+    // The answer arrived: the screen opens without a request, once.
+    loaded = true;
+    EXPECT_NE(factory->showAfterFetch<Mail>(fetch), nullptr);
+    EXPECT_EQ(factory->showAfterFetch<Mail>(fetch), nullptr);
+    EXPECT_EQ(requests, 2);
+
+    // A locked gate (rankings: 17) neither asks nor waits.
+    guiServices().chapterLevelReached = [](int) { return 0; };
+    loaded = false;
+    EXPECT_EQ(factory->showAfterFetch<Rank>(fetch), nullptr);
+    EXPECT_EQ(requests, 2);
+}

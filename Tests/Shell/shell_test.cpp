@@ -5,13 +5,16 @@
 
 #include <cmath>
 
+#include "Config/GameLevel.h"
 #include "Engine/UIButton.h"
 #include "Engine/UILayout.h"
 #include "Engine/UIText.h"
 #include "GUI/Start/HomeForm.h"
+#include "GUI/WindowId.h"
 #include "GUI/Start/LogoForm.h"
 #include "Logic/Battle.h"
 #include "Logic/LogicPorts.h"
+#include "SDK/SDKMgr.h"
 #include "Scenes/GameScenes.h"
 #include "ShellFixture.h"
 
@@ -85,6 +88,12 @@ TEST_F(Launch, AServiceRefusalReachesThePlayerAsAMessageBox) {
     step(1);
     logic::screen_calls::showMessageBox("Dialog38");
     EXPECT_NE(UIManager::instance()->findForm(74), nullptr);
+}
+
+TEST_F(Launch, TheTrialRankingAnswerEntersTheTrialLobby) {
+    reachHome();
+    logic::screen_calls::changeScene(SCENE_WUSHENJIE);
+    EXPECT_EQ(sceneId(), SCENE_WUSHENJIE);
 }
 
 // --- scene switching -------------------------------------------------------------------------
@@ -162,6 +171,66 @@ TEST(TipIndex, StaysWithinTheTableEvenWhenTheFractionRoundsUp) {
     EXPECT_EQ(SceneManager::tipIndex(6, 0.9999999999), 5);
     EXPECT_EQ(SceneManager::tipIndex(6, 1.0), 5);
     EXPECT_EQ(SceneManager::tipIndex(0, 0.5), -1);
+}
+
+// A screen's z-order in its scene: the open-form counter (raised by the screen's own constructor,
+// so the first screen of a scene gets 1), plus 100 for the pet and default dialogs, plus 200 for
+// the waiting form and the system dialog; the exit window always at 255.
+TEST(ZOrder, TheCounterAndTheWindowIdGiveTheOrder) {
+    struct Case {
+        int windowId;
+        int counter;
+        int z;
+    };
+    const Case cases[] = {
+        {WINDOW_HOME, 1, 1},           {WINDOW_PET, 2, 102},          {WINDOW_DIALOG, 3, 103},
+        {WINDOW_WAIT, 2, 202},         {WINDOW_SYSTEM_DIALOG, 4, 204}, {WINDOW_EXIT_DIALOG, 1, 255},
+        {WINDOW_EXIT_DIALOG, 40, 255}, {WINDOW_LOADING, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SceneManager::zOrderForWindow(c.windowId, c.counter), c.z) << c.windowId << " at " << c.counter;
+    }
+}
+
+// In the home scene the title screen came first (z 1); the logo scene, destroyed after the home
+// scene ran, then added 3 to the counter and its logo screen took 1 off, so the counter is 3 and
+// the waiting form opened next is at 4 + 200. The log-out question is at 255 whatever the counter.
+TEST_F(Switching, ScreensOfTheHomeSceneTakeTheCounterAfterTheOldSceneWent) {
+    reachHome();
+    UIManager* const forms = UIManager::instance();
+    engine::Node* const home = forms->findForm(WINDOW_HOME);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getLocalZOrder(), 1);
+    EXPECT_EQ(SceneManager::instance()->getOpenFormCount(), 3);
+    UIFactory::instance()->showWaitingForm();
+    engine::Node* const waiting = forms->findForm(WINDOW_WAIT);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->getLocalZOrder(), 204);
+    SDKMgr::instance()->Logout();
+    engine::Node* const question = forms->findForm(WINDOW_EXIT_DIALOG);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getLocalZOrder(), 255);
+}
+
+// The level being played as a table row: level -1 stands for the chapter's last level, the
+// "ChapterCount" of its `TblChapter` row (8 for chapter 1).
+TEST_F(Switching, LevelMinusOneIsTheLastLevelOfTheChapter) {
+    reachHome();
+    Player* const p = player();
+    ASSERT_NE(p, nullptr);
+    p->getBattle()->saveCurrGameChapter(1);
+    const GameLevel* const last = p->getGameLevelList()->getGameLevel(1, 8);
+    const GameLevel* const first = p->getGameLevelList()->getGameLevel(1, 1);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last->id(), first->id());
+    SceneManager* const manager = SceneManager::instance();
+    p->nextLevelId = -1;
+    EXPECT_EQ(manager->getGameLevelTabelIndex(), last->id());
+    p->nextLevelId = 8;
+    EXPECT_EQ(manager->getGameLevelTabelIndex(), last->id());
+    p->nextLevelId = 1;
+    EXPECT_EQ(manager->getGameLevelTabelIndex(), first->id());
 }
 
 TEST_F(Switching, PreloadListsLoadAndRemoveAndTheHeroIsDressedByDefault) {

@@ -68,6 +68,9 @@ bool Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
     grant.gold = gold;
     if (!player_.getBag()->openBoxInfo(rewards, grant, logic::refusalText(logic::ServiceResult::BagFull))) {
         QEL_LOGW("%zu rewards do not fit into the bags; none stored", rewards.size());
+        // Every call replaces the new-equipment list: a refused one created none, so the chest
+        // screen never shows an earlier chest's equipment as this one's.
+        player_.newEquipment.clear();
         return false;
     }
     gold = grant.gold;

@@ -34,8 +34,8 @@ public:
     // Opens reward strings into the bags: items into the common bag, star items into the star-item
     // bag, gold added to `gold`; the changed slots are appended to the two lists and the player's
     // new-equipment list becomes the equipment created. The whole grant must fit: when it does not,
-    // nothing is stored (the bag shows its refusal) and false is returned. Gold above 0 is reported
-    // to analytics whole, with whatever `gold` held before.
+    // nothing is stored (the bag shows its refusal), the new-equipment list is emptied and false is
+    // returned. Gold above 0 is reported to analytics whole, with whatever `gold` held before.
     bool openBoxInfo(const std::vector<std::string>& rewards, int& gold, std::vector<obj_bag_keyValue>& commonChanges,
                      std::vector<obj_bag_keyValue>& starChanges);
 

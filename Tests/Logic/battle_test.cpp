@@ -114,6 +114,19 @@ TEST_F(BattleTest, AGrantThatDoesNotFitIsRefusedWhole) {
     EXPECT_EQ(p.pendingRewards.size(), 3u);  // the chest screen shows and empties it
 }
 
+TEST_F(BattleTest, ARefusedChestLeavesNoEarlierEquipmentAsNew) {
+    Player& p = player();
+    int gold = 0;
+    std::vector<obj_bag_keyValue> common;
+    std::vector<obj_bag_keyValue> star;
+    ASSERT_TRUE(p.getBattle()->openBoxInfo({"{0,1001,1}"}, gold, common, star));
+    ASSERT_EQ(p.newEquipment.size(), 1u);
+    fillCommonBag(p, logic::kBagSlots - 1, 1);
+    EXPECT_FALSE(p.getBattle()->openBoxInfo({"{0,1002,1}"}, gold, common, star));
+    EXPECT_TRUE(p.newEquipment.empty());
+    EXPECT_EQ(common.size(), 1u);
+}
+
 TEST_F(BattleTest, SettlementsOpenThePendingRewards) {
     Player& p = player();
     Battle& battle = *p.getBattle();

@@ -86,6 +86,8 @@ void wireScreens() {
     screens.currentSceneId = [] { return SceneManager::instance()->getCurrentSceneId(); };
     // The HUD's blood bar comes with the HUD; until then there is nothing to redraw.
     screens.setHudBlood = [](float, float) {};
+    // The martial-trial ranking's arrival moves the game to the trial lobby.
+    screens.changeScene = [](int sceneId) { SceneManager::instance()->onStatusChanged(sceneId); };
 
     Login::HomeScreenHooks& home = Login::homeScreenHooks();
     home.showPlayerId = [](const std::string& userId) {

@@ -3,6 +3,7 @@
 // lost-connection loop and the small tips.
 #include "Engine/UIButton.h"
 #include "Engine/UIHelper.h"
+#include "Engine/UIText.h"
 #include "GUI/Dialogs.h"
 #include "GUI/GuiNetHooks.h"
 #include "GUI/MessageBox.h"
@@ -297,3 +298,106 @@ TEST_F(DialogsTest, NetworkLayerBoxesAnswerThroughTheirCallback) {
 }
 
 }  // namespace
+
+namespace more {
+
+std::string textAt(engine::Node* root, const std::string& name) {
+    auto* const text = engine::ui::seekByName<engine::ui::Text>(root, name);
+    return text != nullptr ? text->getString() : std::string("(none)");
+}
+
+}  // namespace more
+
+TEST_F(DialogsTest, UnlockTipOfALevelUpSplitsItsRowAtLineFeeds) {
+    struct Case {
+        int level;
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+    };
+    const Case cases[] = {
+        {5, {"Cooking", "Dash"}, {"Town", "Skill"}},
+        {3, {"Frost Slash"}, {"Skill"}},
+        {1, {}, {}},  // "NA": nothing unlocked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        guiServices().heroLevel = [&] { return c.level; };
+        UnLockTipForm* const tip = UIFactory::instance()->showUnLockTipForm(true, {});
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->getNames(), c.names);
+        EXPECT_EQ(tip->getTypes(), c.types);
+        EXPECT_EQ(tip->getIcons().size(), c.names.size());
+        EXPECT_FALSE(tip->getBackdrop()->isVisible());  // the screen behind stays usable
+        for (std::size_t n = 1; n <= 4; ++n) {
+            engine::Node* const panel = engine::ui::seekNodeByName(tip->getRootNode(), "Panel_" + std::to_string(n));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->isVisible(), n == c.names.size()) << n;
+        }
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            engine::Node* const panel =
+                engine::ui::seekNodeByName(tip->getRootNode(), "Panel_" + std::to_string(c.names.size()));
+            const std::string n = std::to_string(i + 1);
+            EXPECT_EQ(more::textAt(panel, "Text_name_" + n), c.names[i]);
+            EXPECT_EQ(more::textAt(panel, "Text_type_" + n), c.types[i]);
+        }
+        tip->removeFromParent();
+        step(1);
+    }
+}
+
+TEST_F(DialogsTest, SoulShopTipStacksItsLinesAndGrowsPerBonus) {
+    guiServices().laohunBonus = [](int type) { return type == 1 || type == 4 ? 2.5f : 0.f; };
+    SmallTipForm* const tip = UIFactory::instance()->showSmallTipForm(SMALL_TIP_LAOHUN, "");
+    ASSERT_NE(tip, nullptr);
+    engine::Node* const image = tip->getImage();
+    EXPECT_EQ(image->getName(), "Image_3");
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_EQ(image->getContentSize().height, 60.f + 2 * SmallTipForm::kLineStep);
+    const std::vector<std::string> lines = tip->shownLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("+2.5%"), std::string::npos);
+    engine::Node* const model = engine::ui::seekNodeByName(image, "Text_value");
+    ASSERT_NE(model, nullptr);
+    // Each line 25 above the one before, the first where "Text_value" is.
+    float expectedY = model->getPositionY();
+    int shown = 0;
+    for (engine::Node* child : image->getChildren()) {
+        if (child == model || child->getName() != "Text_value") {
+            continue;
+        }
+        EXPECT_EQ(child->getPositionY(), expectedY);
+        expectedY += SmallTipForm::kLineStep;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3);
+}
+
+TEST_F(DialogsTest, PlainTipsShowTheirTextInTheirKindsImage) {
+    for (const int kind : {SMALL_TIP_BLOOD, SMALL_TIP_NUQI, SMALL_TIP_AUTO_BATTLE}) {
+        SCOPED_TRACE(kind);
+        SmallTipForm* const tip = UIFactory::instance()->showSmallTipForm(kind, "120/300");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->getImage()->getName(), "Image_" + std::to_string(kind + 1));
+        EXPECT_EQ(tip->shownLines(), std::vector<std::string>{"120/300"});
+        tip->closeSmallTipForm();
+        stepSeconds(0.5f);
+        EXPECT_EQ(open(WINDOW_SMALL_TIP), nullptr);
+    }
+    // The status kinds word the rest stop's current record.
+    guiServices().restRandomEvent = [] { return std::vector<int>{10, -4, 2}; };
+    SmallTipForm* const loss = UIFactory::instance()->showSmallTipForm(SMALL_TIP_STATUS_LOSS, "");
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(loss->shownLines(), std::vector<std::string>{SmallTipForm::statusText({10, -4, 2}, SMALL_TIP_STATUS_LOSS)});
+    EXPECT_NE(loss->shownLines()[0].find(" -4 "), std::string::npos);
+}
+
+TEST_F(DialogsTest, RulesWindowSizesItsPartsFromItsRow) {
+    auto* const help = UIFactory::instance()->showWinHelpForm(WINDOW_COOK);
+    ASSERT_NE(help, nullptr);
+    engine::Node* const background = help->getBackground();
+    EXPECT_EQ(background->getContentSize().width, 560.f);  // widths unchanged
+    EXPECT_EQ(engine::ui::seekNodeByName(background, "Image_contentbg")->getContentSize().height, 420.f);
+    EXPECT_EQ(engine::ui::seekNodeByName(background, "Text_content")->getContentSize().height, 380.f);
+    EXPECT_EQ(more::textAt(background, "Text_content").rfind("How this screen works", 0), 0u);
+    EXPECT_EQ(engine::ui::seekNodeByName(background, "Button_ok")->getLocalZOrder(), 10);
+}

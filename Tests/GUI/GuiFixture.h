@@ -1,5 +1,7 @@
-// A running scene in a 640 x 1136 design space, stepped by hand, with the tables, the layouts and
-// fresh framework singletons for every test.
+// A running scene in a 640 x 1136 design space, stepped by hand, with the tables, the layouts,
+// fresh framework singletons and a user-default store in a temporary folder of its own for every
+// test (ctest runs tests as parallel processes, which must not share the store that holds the
+// sound switches). A fixture that chose its own store before this set-up keeps it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "Engine/System.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UserDefault.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "GUI/Form.h"
 #include "GUI/GuiServices.h"
 #include "GUI/SceneBase.h"
@@ -50,6 +53,7 @@ public:
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        useOwnStore();
         resetAll();
         engine::FileUtils* const files = engine::FileUtils::getInstance();
         files->setResourceRoot(QEL_SOURCE_DIR "/Data");
@@ -64,7 +68,22 @@ protected:
         enterScene(SCENE_SELECT);
     }
 
-    void TearDown() override { resetAll(); }
+    void TearDown() override {
+        resetAll();
+        if (ownStore_) {
+            engine::UserDefault::getInstance()->reset();
+        }
+    }
+
+    // Points the store at this test's folder unless a derived fixture chose another file first.
+    void useOwnStore() {
+        engine::UserDefault* const store = engine::UserDefault::getInstance();
+        const std::string chosen = store->getFilePath();
+        const std::string own = temp_.file("userdefault.json");
+        store->reset();
+        ownStore_ = chosen == store->getFilePath() || chosen == own;
+        store->setFilePath(ownStore_ ? own : chosen);
+    }
 
     static void resetAll() {
         engine::Director::getInstance()->reset();
@@ -117,4 +136,8 @@ protected:
         }
         ~PostRecorder() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
     };
+
+private:
+    testsupport::TempDir temp_;
+    bool ownStore_ = false;
 };

@@ -853,6 +853,49 @@ TEST_F(DataSetTest, TheChaptersHoldEveryLevelKindTheSettlementDistinguishes) {
     }
 }
 
+TEST_F(DataSetTest, TheChallengeDungeonHasSixTypesAndLevelsThatCanUnlock) {
+    // The carousel and the upgrade hint read types 0-5, one row each; every type lists levels of
+    // the level table, and every level belongs to exactly one type.
+    const rapidjson::Document& types = table("TblZYCopyType");
+    const rapidjson::Document& levels = table("TblGameZYCopy");
+    EXPECT_EQ(types.MemberCount(), 6u);
+    std::map<long, int> owners;
+    long firstOfTypeZero = -1;
+    for (int type = 0; type < 6; ++type) {
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(types, type);
+        ASSERT_NE(row, nullptr) << "challenge type " << type;
+        EXPECT_GT(config::readInt(row, "PlayCount"), 0) << "challenge type " << type;
+        std::vector<long> ids;
+        ASSERT_TRUE(intsOf(config::readStr(row, "LevelIdxList"), ids)) << "challenge type " << type;
+        if (type == 0) {
+            firstOfTypeZero = ids.front();
+        }
+        for (const long id : ids) {
+            EXPECT_NE(ConfigDataCenter::findRow(levels, static_cast<double>(id)), nullptr)
+                << "challenge type " << type << ": level " << id;
+            ++owners[id];
+        }
+    }
+    // Level 1 is the one the hint tests for the whole dungeon: the first level of type 0.
+    EXPECT_NE(ConfigDataCenter::findRow(levels, 1), nullptr) << "the hint reads challenge level 1";
+    EXPECT_EQ(firstOfTypeZero, 1);
+    // A level unlocks at "chapter,level" of the main story, which must name a level that exists.
+    const rapidjson::Document& story = table("TblGameLevelTable");
+    forEachRow("TblGameZYCopy", [&](const std::string& row, const rapidjson::Value& value) {
+        EXPECT_EQ(owners[std::atol(row.c_str())], 1) << "challenge level " << row << " belongs to one type";
+        std::vector<long> condition;
+        ASSERT_TRUE(intsOf(config::readStr(&value, "UnLockCondition"), condition) && condition.size() == 2)
+            << "challenge level " << row;
+        bool reachable = false;
+        for (const rapidjson::Value& level : story.GetArray()) {
+            reachable |= config::readInt(&level, "MapID") == condition[0] &&
+                         config::readInt(&level, "LevelID") == condition[1];
+        }
+        EXPECT_TRUE(reachable) << "challenge level " << row << " unlocks at " << condition[0] << "-" << condition[1]
+                               << ", which is no level of the main story";
+    });
+}
+
 TEST_F(DataSetTest, FilesNamedByRowsAreListedWhenTheyDoNotExistYet) {
     engine::FileUtils* const files = engine::FileUtils::getInstance();
     std::set<std::string> missing;

@@ -103,10 +103,17 @@ def skin_ani_id(skin, state):
     return skin * 100 + state
 
 
+# The NPC screens' greeting and farewell voices: two of each per NPC.
+NPC_VOICES = ["npc_yangdaoxiaogui", "npc_chuniang", "npc_heishishangren", "npc_cunzhang", "npc_tiejiang",
+              "npc_youshang", "npc_baiduren", "npc_shenmiren", "npc_laohunshi"]
+
+
 def build_sound():
     rows = [(name, {"type": 0, "fileName": name, "isLoop": 1, "Volume": 1}) for name in MUSIC]
     rows += [(name, {"type": 1, "fileName": name, "isLoop": 1 if name in LOOPED else 0, "Volume": 1})
              for name in EFFECTS]
+    rows += [("%s_%s" % (npc, line), {"type": 1, "fileName": "%s_%s" % (npc, line), "isLoop": 0, "Volume": 1})
+             for npc in NPC_VOICES for line in ("hi1", "hi2", "bye1", "bye2")]
     named("TabSound", rows)
 
 

@@ -125,6 +125,17 @@ def copy_row(name, kinds, counts, scale, copy_id):
     return row
 
 
+# Challenge types 0-5: name and the gouyu price of a paid play.
+ZY_TYPES = [("Novice trial", 10), ("Gold trial", 20), ("Material trial", 40), ("Star trial", 60),
+            ("Soul trial", 80), ("Master trial", 100)]
+# Main-story progress points (chapter, level) in the order the challenge levels unlock.
+ZY_UNLOCKS = [(2, 4), (2, 5), (2, 6)] + [(c, lv) for c in (3, 4, 5) for lv in range(1, 7)]
+
+
+def zy_level_id(zy_type, number):
+    return zy_type * 10 + number
+
+
 def build_copies():
     jy_chapters, jy_levels = [], []
     for jy in (1, 2):
@@ -139,14 +150,23 @@ def build_copies():
     keyed("TblChapterJY", jy_chapters)
     keyed("TblGameJYCopy", jy_levels)
 
+    # The challenge (ZY) dungeon: six types, 0-5, each with three levels whose ids are
+    # type * 10 + 1..3, so the first level of type 0 is level 1, the row the upgrade hint tests.
+    # Each level unlocks at a main-story progress point a player can reach: level n of type t at
+    # ZY_UNLOCKS[t + 3 * (n - 1)], the first one where the dungeon's NPC opens (chapter 2 level 4).
     zy_types, zy_levels = [], []
-    for t, name in ((1, "Gold trial"), (2, "Material trial"), (3, "Star trial")):
-        ids = [t * 10 + n for n in (1, 2, 3)]
+    for t, (name, price) in enumerate(ZY_TYPES):
+        ids = [zy_level_id(t, n) for n in (1, 2, 3)]
         zy_types.append((t, dict({"TypeName": name, "PlayCount": 2, "ChargeCount": 1,
                                   "IconFile": "res/zy/zy_%d.png" % t, "LevelIdxList": commas(ids),
-                                  "GouYuNum": 20 * t}, **map_columns("zy%d" % t))))
+                                  "GouYuNum": price}, **map_columns("zy%d" % t))))
         for n, cid in enumerate(ids, start=1):
-            zy_levels.append((cid, copy_row("%s %d" % (name, n), [[1, 3], [2, 5]], [5, 2], 1 + n, cid)))
+            row = copy_row("%s %d" % (name, n), [[1, 3], [2, 5]], [5, 2], 1 + n, cid)
+            chapter, level = ZY_UNLOCKS[t + 3 * (n - 1)]
+            row["UnLockCondition"] = commas([chapter, level])
+            row["UnLockTip"] = "Clear level %d-%d first." % (chapter, level)
+            row["Type"] = "res/zy/zy_level_%d.png" % cid
+            zy_levels.append((cid, row))
     keyed("TblZYCopyType", zy_types)
     keyed("TblGameZYCopy", zy_levels)
 

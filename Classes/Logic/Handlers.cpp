@@ -6,6 +6,7 @@
 #include "Common/QelString.h"
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
+#include "GUI/NotifyNames.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/MessageRegistry.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kRefreshGoldNotification = "NOTIFY_REFRESHGOLDCOUNT";
 
 enum class Currency { Gold, Gouyu, Daibi };
 enum class Rule { Set, Lower };
@@ -72,7 +72,7 @@ void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
     for (const CurrencyStep& step : steps) {
         applyStep(*player, step, step.read(*message));
     }
-    engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void hander_ack_login_server(INetPacket* packet, int) {
         return;
     }
     logic::net_calls::reSend();
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_NETWORK_OK");
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_OK);
 }
 
 void hander_notify_disconnect_tip(INetPacket* packet, int) {
@@ -140,9 +140,9 @@ void hander_notify_pay_result(INetPacket* packet, int) {
     logic::screen_calls::hideWaitingForm();
     player->refreshGouyuCount(message->gouyu);
     engine::NotificationCenter* const centre = engine::NotificationCenter::getInstance();
-    centre->postNotification(kRefreshGoldNotification);
+    centre->postNotification(NOTIFY_REFRESHGOLDCOUNT);
     int boughtItem = qel::QelString::string2Int(message->item_id);
-    centre->postNotification("NOTIFY_RMBBUY_OK", &boughtItem);
+    centre->postNotification(NOTIFY_RMBBUY_OK, &boughtItem);
 }
 
 void hander_ack_pay_gouyu(INetPacket* packet, int) {
@@ -153,7 +153,7 @@ void hander_ack_pay_gouyu(INetPacket* packet, int) {
     }
     const int before = player->gouyu;
     player->refreshGouyuCount(message->gouyu);
-    engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
     if (message->gouyu > before) {
         player->chengjiuLogic(5, message->gouyu - before);
         player->getAchieve()->reqAchieveRefurbish();
@@ -167,7 +167,7 @@ void hander_notify_new_mail(INetPacket* packet, int) {
         return;
     }
     player->getMail()->addMail(message->mail.id, message->mail);
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
 }
 
 void hander_req_heartbeat(INetPacket* packet, int) {
@@ -203,7 +203,7 @@ void hander_ack_role_nickname_change(INetPacket* packet, int) {
             player->nickname = message->nickname;
         }
         player->nickChanged = message->nick_changed;
-        engine::NotificationCenter::getInstance()->postNotification(kRefreshGoldNotification);
+        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
     }
     if (logic::screen_calls::isWindowOpen(logic::kRoleWindowId)) {
         logic::screen_calls::resetNickResult(message->result, message->gouyu, message->nick_changed,
@@ -235,7 +235,7 @@ void hander_ack_mail_list(INetPacket* packet, int) {
         logic::screen_calls::showMailForm();
     }
     logic::screen_calls::hideWaitingForm();
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
 }
 
 void hander_ack_receive_mail(INetPacket* packet, int) {
@@ -245,7 +245,7 @@ void hander_ack_receive_mail(INetPacket* packet, int) {
         return;
     }
     if (player->getMail()->receiveMailContent(message->mail_id, message->content)) {
-        engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
     }
     logic::screen_calls::hideWaitingForm();
     if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {

@@ -8,6 +8,7 @@
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
+#include "GUI/NotifyNames.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
@@ -203,7 +204,7 @@ logic::ServiceResult Jiaoyisuo::refreshMarket() {
     }
     reqExchangeRefurbish(offers, cost);
     logic::setValueAt(player_.hintFlags, logic::kTipJiaoyisuo, 0);
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFY_REFRESHTISHENGTIPS");
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
     return logic::ServiceResult::Done;
 }
 

@@ -2,15 +2,16 @@
 
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
-#include "Config/JsonWraper.h"
 #include "Config/GameLevel.h"
 #include "Config/HeroProperty.h"
+#include "Config/JsonWraper.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/Scheduler.h"
 #include "Engine/System.h"
 #include "Engine/UserDefault.h"
+#include "GUI/NotifyNames.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
@@ -287,7 +288,7 @@ void Player::chengjiuLogic(int id, int amount) {
     }
     if (achieve_->getChengjiuCount(id) >= thresholds[tierIndex]) {
         achieve_->setIsGetChengjiu(id, 1);
-        engine::NotificationCenter::getInstance()->postNotification("NOTIFY_CHANGETANHAO");
+        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
         if (tier == 0) {
             achieve_->setAchieverLevel(id, 1);
         }

@@ -9,6 +9,7 @@
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
+#include "GUI/NotifyNames.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
@@ -25,7 +26,6 @@ constexpr int kWdslPlaysPerDay = 10;
 constexpr int kZyTypeCount = 6;
 constexpr int kZyGameModel = 2;
 
-constexpr const char* kRefreshTipsNotification = "NOTIFY_REFRESHTISHENGTIPS";
 
 int now() { return static_cast<int>(engine::sys::time()); }
 
@@ -86,7 +86,7 @@ void Player::refreshJiaoyisuoTishengStatus() {
     const bool due = isUnlockNPC(logic::kTipJiaoyisuo) && now() - getJiaoyisuoRefreshTime() >= kJiaoyisuoRefreshSeconds;
     setHint(hintFlags, logic::kTipJiaoyisuo, due);
     if (due) {
-        engine::NotificationCenter::getInstance()->postNotification(kRefreshTipsNotification);
+        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
     }
 }
 
@@ -202,13 +202,13 @@ void Player::refreshPetSystemTip() {
     const bool back = isUnlockNPC(logic::kTipPet) && getPetSystemIsHaveOut();
     setHint(hintFlags, logic::kTipPet, back);
     if (back) {
-        engine::NotificationCenter::getInstance()->postNotification(kRefreshTipsNotification);
+        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
     }
 }
 
 void Player::setPetSystemTipType(int value) {
     logic::setValueAt(hintFlags, logic::kTipPet, value);
-    engine::NotificationCenter::getInstance()->postNotification(kRefreshTipsNotification);
+    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
 }
 
 bool Player::getPetSystemIsHaveOut() {

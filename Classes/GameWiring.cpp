@@ -130,6 +130,13 @@ void wireFrameworkServices() {
         const Player* const p = player();
         return p != nullptr ? p->getRest()->randomEventRecord : std::vector<int>();
     };
+    services.laohunBonus = [](int type) {
+        const Player* const p = player();
+        if (p == nullptr || type < 0 || type >= static_cast<int>(p->soulStones.size())) {
+            return 0.f;
+        }
+        return static_cast<float>(p->soulStones[static_cast<std::size_t>(type)]);
+    };
     services.loginGameServer = [] {
         if (Player* const p = player()) {
             p->getLogin()->onGameServer();

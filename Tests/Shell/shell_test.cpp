@@ -9,11 +9,13 @@
 #include "Engine/UIButton.h"
 #include "Engine/UILayout.h"
 #include "Engine/UIText.h"
+#include "GUI/GuiServices.h"
 #include "GUI/Start/HomeForm.h"
 #include "GUI/WindowId.h"
 #include "GUI/Start/LogoForm.h"
 #include "Logic/Battle.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/Player.h"
 #include "SDK/SDKMgr.h"
 #include "Scenes/GameScenes.h"
 #include "ShellFixture.h"
@@ -81,6 +83,17 @@ TEST_F(Launch, TheSceneManagerTakesTheGameSingletonsWithIt) {
     EXPECT_FALSE(UIFactory::hasInstance());
     EXPECT_FALSE(UIManager::hasInstance());
     EXPECT_FALSE(SoundManage::hasInstance());
+}
+
+TEST_F(Launch, TheSoulShopTipReadsThePlayersStones) {
+    launch();
+    step(1);
+    ASSERT_NE(player(), nullptr);
+    player()->soulStones.assign(11, 0);
+    player()->soulStones[3] = 6;
+    EXPECT_FLOAT_EQ(guiServices().laohunBonus(3), 6.f);
+    EXPECT_FLOAT_EQ(guiServices().laohunBonus(4), 0.f);
+    EXPECT_FLOAT_EQ(guiServices().laohunBonus(11), 0.f);
 }
 
 TEST_F(Launch, AServiceRefusalReachesThePlayerAsAMessageBox) {

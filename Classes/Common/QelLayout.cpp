@@ -1,10 +1,11 @@
 #include "Common/QelLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/Director.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
-
-#include <cmath>
 
 namespace {
 
@@ -57,6 +58,16 @@ float QelLayout::QelGetScaleY() {
     }
     return scaleY_;
 }
+
+float QelLayout::QelGegMinScale() { return std::min(QelGetScaleX(), QelGetScaleY()); }
+
+float QelLayout::QelGegMaxScale() { return std::max(QelGetScaleX(), QelGetScaleY()); }
+
+float QelLayout::QelGetCenterX() { return engine::Director::getInstance()->getWinSize().width / 2; }
+
+float QelLayout::QelGetCenterY() { return engine::Director::getInstance()->getWinSize().height / 2; }
+
+engine::Vec2 QelLayout::QelGetCenterXY() { return {QelGetCenterX(), QelGetCenterY()}; }
 
 engine::Vec2 QelLayout::QelGetScreenPoint(float x, float y, int alignment) {
     if (alignment < QEL_ALIGN_LEFT_BOTTOM || alignment > QEL_ALIGN_RIGHT_TOP) {

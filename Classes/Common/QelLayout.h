@@ -53,6 +53,13 @@ public:
     // The scales, computed first if they have not been yet.
     static float QelGetScaleX();
     static float QelGetScaleY();
+    // The smaller and the larger of the two scales.
+    static float QelGegMinScale();
+    static float QelGegMaxScale();
+    // Half the window width, half its height, or both.
+    static float QelGetCenterX();
+    static float QelGetCenterY();
+    static engine::Vec2 QelGetCenterXY();
 
     // (x * scale X, y * scale Y) offset by the grid anchor: 0, half or all of the window width
     // for the columns, of the window height for the rows. An alignment outside 0..8 is logged

@@ -46,6 +46,15 @@ TEST_F(QelLayoutTest, DesignSizeFollowsTheScreenAspect) {
     }
 }
 
+TEST_F(QelLayoutTest, MinMaxScalesAndCentres) {
+    launchOn(1536, 2048);
+    EXPECT_FLOAT_EQ(QelLayout::QelGegMinScale(), 1.f);
+    EXPECT_FLOAT_EQ(QelLayout::QelGegMaxScale(), 1.33125f);
+    EXPECT_NEAR(QelLayout::QelGetCenterX(), 426.f, 1e-3);
+    EXPECT_NEAR(QelLayout::QelGetCenterY(), 568.f, 1e-3);
+    EXPECT_EQ(QelLayout::QelGetCenterXY(), engine::Vec2(QelLayout::QelGetCenterX(), QelLayout::QelGetCenterY()));
+}
+
 TEST_F(QelLayoutTest, ScalesAreComputedOnFirstUse) {
     EXPECT_EQ(QEL_DEFAULT_W, 500.f);
     EXPECT_EQ(QEL_DEFAULT_H, 1000.f);

@@ -13,10 +13,7 @@
 class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
         ConfigDataCenter::destroyInstance();
     }
     void TearDown() override {

@@ -23,6 +23,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
 #include "Net/INetPacket.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 struct SentMessage {
     std::string name;
@@ -35,10 +36,7 @@ protected:
     static constexpr long long kStartTime = 1700000000;
 
     void SetUp() override {
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
         ConfigDataCenter::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::NotificationCenter::getInstance()->reset();

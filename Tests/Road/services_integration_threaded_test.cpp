@@ -36,6 +36,7 @@
 #include "Net/NetUiHooks.h"
 #include "Net/SocketProxy.h"
 #include "TestServer/GameServer.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ protected:
     static constexpr int kHomeWindow = 1;
 
     void SetUp() override {
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
         ConfigDataCenter::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::NotificationCenter::getInstance()->reset();

@@ -22,6 +22,7 @@
 #include "SDK/SDKMgr.h"
 #include "SDK/SDKTalkingData.h"
 #include "SceneManager.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 class FakeLoginService : public SDKLoginService {
 public:
@@ -40,10 +41,7 @@ public:
 class SdkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
         resetWorld();
         jni::installSdkApi(script);
         jni::installTalkingData();

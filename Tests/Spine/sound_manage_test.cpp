@@ -27,10 +27,7 @@ protected:
     void SetUp() override {
         SoundManage::destroyInstance();
         ConfigDataCenter::destroyInstance();
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
         engine::UserDefault::getInstance()->reset();
         engine::UserDefault::getInstance()->setFilePath(dir.file("UserDefault.json"));
         audio()->reset();

@@ -10,6 +10,7 @@
 #include "Config/ConfigDataCenter.h"
 #include "Engine/FileUtils.h"
 #include "Spine/SpineCache.h"
+#include "Engine/support/ServiceTestSupport.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ protected:
     void SetUp() override {
         SpineCache::destroyInstance();
         ConfigDataCenter::destroyInstance();
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        files->setSearchPaths({"res", "Config", "Sound"});
+        testsupport::useGameData();
     }
     void TearDown() override {
         SpineCache::destroyInstance();

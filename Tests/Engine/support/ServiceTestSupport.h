@@ -1,5 +1,6 @@
-// Helpers for the engine-service tests: a temporary directory removed at the end of the test, a
-// log capture that collects the lines the code under test writes, and the header of a PNG image.
+// Helpers for the tests: a temporary directory removed at the end of the test, a log capture that
+// collects the lines the code under test writes, the header of a PNG image, and the file layer
+// pointed at the sample data set the way the game points it at start-up.
 #pragma once
 
 #include <atomic>
@@ -10,9 +11,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Engine/FileUtils.h"
 #include "Engine/Log.h"
 
 namespace testsupport {
+
+// A fresh file layer reading the repository's data set through the game's search paths.
+inline void useGameData() {
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->reset();
+    files->setResourceRoot(QEL_SOURCE_DIR "/Data");
+    files->setSearchPaths({"res", "Config", "Sound"});
+}
 
 // Four bytes, most significant first, as PNG headers write their numbers.
 inline std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }

@@ -6,6 +6,7 @@
 // those files come with the screens and scenes that use them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -894,6 +895,100 @@ TEST_F(DataSetTest, TheChallengeDungeonHasSixTypesAndLevelsThatCanUnlock) {
         EXPECT_TRUE(reachable) << "challenge level " << row << " unlocks at " << condition[0] << "-" << condition[1]
                                << ", which is no level of the main story";
     });
+}
+
+// The "ID" (play order) of the main-story level `chapter`-`level`, or -1 when the story has none.
+long storyPosition(const rapidjson::Document& story, long chapter, long level) {
+    for (const rapidjson::Value& row : story.GetArray()) {
+        if (config::readInt(&row, "MapID") == chapter && config::readInt(&row, "LevelID") == level) {
+            return config::readInt(&row, "ID");
+        }
+    }
+    return -1;
+}
+
+// The integers of a "chapter,level" text, with or without braces.
+bool pointOf(std::string text, std::vector<long>& point) {
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
+        text = text.substr(1, text.size() - 2);
+    }
+    return intsOf(text, point) && point.size() == 2;
+}
+
+TEST_F(DataSetTest, EliteXzAndTrialLevelsUnlockAtMainStoryLevelsInOrder) {
+    const rapidjson::Document& story = table("TblGameLevelTable");
+    // A condition past the end of a chapter names no level (chapter 1 has no level 101).
+    EXPECT_EQ(storyPosition(story, 1, 101), -1);
+    // Where a level unlocks, as a main-story play position; fails when no such level exists.
+    const auto unlockOf = [&](const char* tableName, long id) -> long {
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(table(tableName), static_cast<double>(id));
+        if (row == nullptr) {
+            ADD_FAILURE() << tableName << ": no level " << id;
+            return -1;
+        }
+        std::vector<long> point;
+        if (!pointOf(config::readStr(row, "UnLockCondition"), point)) {
+            ADD_FAILURE() << tableName << " level " << id << ": unlock condition is not \"chapter,level\"";
+            return -1;
+        }
+        const long position = storyPosition(story, point[0], point[1]);
+        EXPECT_GE(position, 0) << tableName << " level " << id << " unlocks at " << point[0] << "-" << point[1]
+                               << ", which is no level of the main story";
+        return position;
+    };
+    // The main-story position at which an NPC (the gate of a dungeon screen) opens.
+    const auto npcOpens = [&](long npc) -> long {
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(table("TblNPCUnlock"), static_cast<double>(npc));
+        std::vector<long> point;
+        if (row == nullptr || !pointOf(config::readStr(row, "UnlockLevel"), point)) {
+            ADD_FAILURE() << "NPC " << npc << " has no unlock level";
+            return -1;
+        }
+        return storyPosition(story, point[0], point[1]);
+    };
+    // Levels in the order they are played: none unlocks before the screen's NPC opens or before
+    // the level played before it.
+    const auto inOrder = [&](const char* tableName, const std::vector<long>& ids, long from) {
+        long previous = from;
+        for (const long id : ids) {
+            const long position = unlockOf(tableName, id);
+            if (position >= 0) {
+                EXPECT_GE(position, previous) << tableName << " level " << id << " unlocks before the one before it";
+                previous = position;
+            }
+        }
+    };
+    const auto idsOf = [&](const char* tableName) {
+        std::vector<long> ids;
+        forEachRow(tableName, [&](const std::string& row, const rapidjson::Value&) { ids.push_back(std::atol(row.c_str())); });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+
+    // Elite chapters (gate 22): a chapter's levels in "PartIDList" order, none before the
+    // main-story chapter of the same id is cleared, which is when the screen unlocks them.
+    std::set<long> listed;
+    forEachRow("TblChapterJY", [&](const std::string& row, const rapidjson::Value& value) {
+        const long chapter = std::atol(row.c_str());
+        std::string list = config::readStr(&value, "PartIDList");
+        if (!list.empty() && list.front() == '{') {
+            list = list.substr(1, list.size() - 2);
+        }
+        std::vector<long> ids;
+        ASSERT_TRUE(intsOf(list, ids)) << "elite chapter " << row;
+        const rapidjson::Value* const mainChapter = ConfigDataCenter::findRow(table("TblChapter"), chapter);
+        ASSERT_NE(mainChapter, nullptr) << "elite chapter " << row;
+        const long cleared = storyPosition(story, chapter, config::readInt(mainChapter, "ChapterCount"));
+        EXPECT_GE(cleared, 0) << "elite chapter " << row;
+        inOrder("TblGameJYCopy", ids, std::max(cleared, npcOpens(22)));
+        listed.insert(ids.begin(), ids.end());
+    });
+    for (const long id : idsOf("TblGameJYCopy")) {
+        EXPECT_EQ(listed.count(id), 1u) << "elite level " << id << " is in no elite chapter";
+    }
+    // The XZ tower (gate 21) floor by floor, the martial trial (gate 19) level by level.
+    inOrder("TblGameXZCopy", idsOf("TblGameXZCopy"), npcOpens(21));
+    inOrder("TblGameWDSLCopy", idsOf("TblGameWDSLCopy"), npcOpens(19));
 }
 
 TEST_F(DataSetTest, FilesNamedByRowsAreListedWhenTheyDoNotExistYet) {

@@ -115,9 +115,19 @@ def build_chapters():
     array("TblGameLevelTable", levels)
 
 
-def copy_row(name, kinds, counts, scale, copy_id):
+# The main-story levels as (chapter, level) in the order they are played.
+STORY_ORDER = [(chapter, number) for chapter in sorted(PARTS) for numbers, _ in PARTS[chapter] for number in numbers]
+
+
+def story_point(first, step, index):
+    """The main-story level `index * step` levels after `first`, capped at the last level."""
+    position = min(STORY_ORDER.index(first) + index * step, len(STORY_ORDER) - 1)
+    return STORY_ORDER[position]
+
+
+def copy_row(name, kinds, counts, scale, unlock):
     row = {"Name": name, "SceneDesc": "%s: clear every wave." % name, "LevelDesc": name,
-           "UnLockTip": "Clear the previous level first.", "UnLockCondition": commas([1, copy_id]),
+           "UnLockTip": "Clear the previous level first.", "UnLockCondition": commas(unlock),
            "Type": "1", "PlayCount": 3, "CookUseCount": 2}
     row.update(reward_columns(3, 4, int(150 * scale)))
     row["XingzhouIDRect"] = "101,1|131,1"
@@ -130,6 +140,10 @@ ZY_TYPES = [("Novice trial", 10), ("Gold trial", 20), ("Material trial", 40), ("
             ("Soul trial", 80), ("Master trial", 100)]
 # Main-story progress points (chapter, level) in the order the challenge levels unlock.
 ZY_UNLOCKS = [(2, 4), (2, 5), (2, 6)] + [(c, lv) for c in (3, 4, 5) for lv in range(1, 7)]
+# The XZ tower opens with its NPC (gate 21, level 2-5); each floor two main-story levels later.
+XZ_FIRST_UNLOCK, XZ_UNLOCK_STEP = (2, 5), 2
+# The martial trial opens with its NPC (level 1-1); each trial level three main-story levels later.
+WDSL_FIRST_UNLOCK, WDSL_UNLOCK_STEP = (1, 1), 3
 
 
 def zy_level_id(zy_type, number):
@@ -144,9 +158,12 @@ def build_copies():
                                       "IconFile": "res/jy/jy_chapter_%d.png" % jy, "PartIDList": braces(ids),
                                       "UnLockTip": "Clear chapter %d first." % jy},
                                      **map_columns("jy%d" % jy))))
+        # An elite chapter opens when its main-story chapter is cleared (its last level); its levels
+        # then open one after the other as they are cleared.
+        last_level = (jy, sum(len(numbers) for numbers, _ in PARTS[jy]))
         for n, cid in enumerate(ids, start=1):
             kinds = [[1, 2, 3], [4] if n < 3 else [6]]
-            jy_levels.append((cid, copy_row("Elite %d-%d" % (jy, n), kinds, [4, 1], jy + n / 2, cid)))
+            jy_levels.append((cid, copy_row("Elite %d-%d" % (jy, n), kinds, [4, 1], jy + n / 2, last_level)))
     keyed("TblChapterJY", jy_chapters)
     keyed("TblGameJYCopy", jy_levels)
 
@@ -161,9 +178,8 @@ def build_copies():
                                   "IconFile": "res/zy/zy_%d.png" % t, "LevelIdxList": commas(ids),
                                   "GouYuNum": price}, **map_columns("zy%d" % t))))
         for n, cid in enumerate(ids, start=1):
-            row = copy_row("%s %d" % (name, n), [[1, 3], [2, 5]], [5, 2], 1 + n, cid)
             chapter, level = ZY_UNLOCKS[t + 3 * (n - 1)]
-            row["UnLockCondition"] = commas([chapter, level])
+            row = copy_row("%s %d" % (name, n), [[1, 3], [2, 5]], [5, 2], 1 + n, (chapter, level))
             row["UnLockTip"] = "Clear level %d-%d first." % (chapter, level)
             row["Type"] = "res/zy/zy_level_%d.png" % cid
             zy_levels.append((cid, row))
@@ -172,7 +188,8 @@ def build_copies():
 
     xz_levels = []
     for n in range(1, 6):
-        row = copy_row("Tower floor %d" % n, [[1, 2], [4, 5], [7]], [4, 2, 1], 2 + n, n)
+        row = copy_row("Tower floor %d" % n, [[1, 2], [4, 5], [7]], [4, 2, 1], 2 + n,
+                       story_point(XZ_FIRST_UNLOCK, XZ_UNLOCK_STEP, n - 1))
         row.update({"Icon": "res/xz/xz_%d.png" % n, "ATKlist": commas([60 * n, 0, 10 * n, 0, 0]),
                     "DEFlist": commas([20 * n, 5, 5, 5, 5]), "SweepNum": "3", "SweepItem": commas([1, 18, 1])})
         xz_levels.append((n, row))
@@ -180,7 +197,8 @@ def build_copies():
 
     wd_levels = []
     for n in range(1, 11):
-        row = copy_row("Trial %d" % n, [[1, 2, 3], [4 if n % 2 else 5]], [3 + n // 3, 1], 1 + n / 2, n)
+        row = copy_row("Trial %d" % n, [[1, 2, 3], [4 if n % 2 else 5]], [3 + n // 3, 1], 1 + n / 2,
+                       story_point(WDSL_FIRST_UNLOCK, WDSL_UNLOCK_STEP, n - 1))
         row.update({"SLName": "Challenger %d" % n, "SLLevel": str(5 * n), "SLDesc": "A fighter of rank %d." % n,
                     "SLAniID": "res/wdsl/challenger_%d.png" % ((n - 1) % 4 + 1)})
         wd_levels.append((n, row))

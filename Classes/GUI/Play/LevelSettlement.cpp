@@ -1,0 +1,268 @@
+#include "GUI/Play/LevelSettlement.h"
+
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Engine/Log.h"
+#include "Engine/NotificationCenter.h"
+#include "Engine/System.h"
+#include "GUI/NotifyNames.h"
+#include "GUI/Play/HeroLevelUp.h"
+#include "Logic/HeroProperties.h"
+#include "Logic/NumberLists.h"
+#include "Logic/Player.h"
+#include "SDK/SDKTalkingData.h"
+
+namespace play {
+namespace {
+
+constexpr int kLastUnlockingChapter = 4;
+constexpr std::size_t kMaxUnlockTips = 3;
+constexpr float kRestStopDelay = 2.0f;
+constexpr float kLoadingDelay = 3.0f;
+constexpr float kMainResultDelay = 1.0f;
+constexpr float kCopyResultDelay = 2.0f;
+
+ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
+
+int chapterCount(int chapter) {
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(tables().tblChapter(), chapter);
+    if (row == nullptr) {
+        QEL_LOGE("TblChapter: no row %d; its level count is 0", chapter);
+    }
+    return config::readInt(row, "ChapterCount");
+}
+
+const rapidjson::Value* partRow(const rapidjson::Value* levelRow) {
+    const int part = config::readInt(levelRow, "PartID");
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(tables().tblPart(), part);
+    if (row == nullptr) {
+        QEL_LOGE("TblGamePart: no row %d", part);
+    }
+    return row;
+}
+
+// The level number being played: the player's, the chapter's last when it is -1.
+int currentLevel(const Player& player, int chapter) {
+    return player.nextLevelId == -1 ? chapterCount(chapter) : player.nextLevelId;
+}
+
+void post(const char* name, void* object = nullptr) {
+    engine::NotificationCenter::getInstance()->postNotification(name, object);
+}
+
+NextStep resultScreen(float delay) { return NextStep{NextKind::ResultScreen, delay, -1}; }
+
+// The unlock tip ids of a first clear: the "UnlockList" ids when there are 1 to 3 of them.
+std::vector<int> unlockTips(const rapidjson::Value* levelRow) {
+    const std::string text = config::readStr(levelRow, "UnlockList", "NA");
+    if (text == "NA") {
+        return {};
+    }
+    const std::vector<int> ids = logic::intList(text);
+    return ids.empty() || ids.size() > kMaxUnlockTips ? std::vector<int>{} : ids;
+}
+
+}  // namespace
+
+const rapidjson::Value* findLevelRow(int chapter, int level) {
+    const rapidjson::Document& table = tables().tblGameLevel();
+    if (!table.IsArray()) {
+        return nullptr;
+    }
+    for (const rapidjson::Value& row : table.GetArray()) {
+        if (config::readInt(&row, "MapID") == chapter && config::readInt(&row, "LevelID") == level) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+float LevelSettlement::goldBonusPercent() const {
+    const std::vector<float>& total = player_.totalProperty;
+    const auto index = static_cast<std::size_t>(logic::kPropGoldBonus);
+    return index < total.size() ? total[index] : 0.0f;
+}
+
+Settlement LevelSettlement::settle(long long battleStart) {
+    if (player_.gameModel == kModelMain) {
+        return showJiesuanLogic();
+    }
+    return showJiesuanLogic_Copy(battleStart);
+}
+
+// --- main chapters ---
+
+Settlement LevelSettlement::showJiesuanLogic() {
+    Battle& battle = *player_.getBattle();
+    Settlement out;
+    out.model = kModelMain;
+    out.settled = true;
+    out.chapter = battle.getCurrGameChapter();
+    out.level = currentLevel(player_, out.chapter);
+    const int c = out.chapter;
+    const int l = out.level;
+    const rapidjson::Value* const row = findLevelRow(c, l);
+    if (row == nullptr) {
+        QEL_LOGE("TblGameLevelTable: no row for level %d-%d; it gives no rewards", c, l);
+    }
+
+    post(NOTIFY_SHOWZHEZHAOLAYOUT);
+    SDKTalkingData::instance()->onMissionCompleted(SDKTalkingData::missionName(c, l));
+    out.firstClear = battle.getGameChapterLevel(c) < l;
+    if (out.firstClear) {
+        out.unlockTips = unlockTips(row);
+    }
+    showBaoxiangAndGoldAni(row, out);
+    player_.getRest()->calcRandomEventRec(false, false);
+
+    if (c <= kLastUnlockingChapter && l >= chapterCount(c) && battle.getGameChapterLevel(c + 1) == -1) {
+        battle.setGameChapterLevel(c + 1, 0);
+        if (player_.isUnlockNPC(0)) {
+            player_.getRole()->reqRoleTishengstatus(1);
+        }
+        out.chapterUnlocked = true;
+    }
+
+    out.missionIndex = player_.getMission()->onLevelReached(c, l);
+    if (out.missionIndex >= 0) {
+        int payload = out.missionIndex;
+        post(NOTIFY_SHOWMISSIONFINISHFORM, &payload);
+    }
+
+    out.next = nextLevelLogic(row, out.chapterUnlocked, l);
+    out.chapterFinished = out.next.kind == NextKind::ResultScreen && l >= chapterCount(c);
+    battle.reqBattleMainEnd(out.gold.total);
+    return out;
+}
+
+void LevelSettlement::showBaoxiangAndGoldAni(const rapidjson::Value* levelRow, Settlement& out) {
+    Battle& battle = *player_.getBattle();
+    const int c = out.chapter;
+    const int l = out.level;
+    out.gold = drawLevelGold(levelRow, goldBonusPercent());
+    out.levelRewards = calcGiftFunc(levelRow);
+    out.chestType = config::readInt(levelRow, "BaoxiangType");
+    player_.restLevelId = config::readInt(levelRow, "RestLevelID", -1);
+
+    const rapidjson::Value* const part = partRow(levelRow);
+    const std::vector<int> partLevels = logic::intList(config::readStr(part, "LevelList"));
+    out.partComplete = l == chapterCount(c) || (!partLevels.empty() && l == partLevels.back());
+    if (out.partComplete) {
+        calcGameSuccessGift(part);
+        player_.nextLevelId = -1;
+    } else {
+        player_.nextLevelId = l + 1;
+    }
+    if (battle.getGameChapterLevel(c) < l) {
+        battle.setGameChapterLevel(c, l);
+    }
+}
+
+std::vector<std::string> LevelSettlement::calcGiftFunc(const rapidjson::Value* levelRow) {
+    std::vector<std::string> rewards = calcLevelGifts(levelRow);
+    if (rewards.empty()) {
+        return rewards;
+    }
+    if (rewards.size() > static_cast<std::size_t>(kMaxChestRewards)) {
+        QEL_LOGE("level chest of %zu rewards cut to %d", rewards.size(), kMaxChestRewards);
+        rewards.resize(static_cast<std::size_t>(kMaxChestRewards));
+    }
+    std::vector<std::string>& boxes =
+        config::readInt(levelRow, "BaoxiangType") != 0 ? player_.goodBoxInfo : player_.commonBoxInfo;
+    boxes.push_back(Player::changeBoxInfo(rewards));
+    return rewards;
+}
+
+void LevelSettlement::calcGameSuccessGift(const rapidjson::Value* partRow) {
+    player_.pendingRewards = calcLevelGifts(partRow);
+}
+
+NextStep LevelSettlement::nextLevelLogic(const rapidjson::Value* levelRow, bool unlocked, int level) {
+    Battle& battle = *player_.getBattle();
+    const int c = battle.getCurrGameChapter();
+    if (player_.restLevelId != -1) {
+        player_.chestChosen = false;
+        battle.setInChapterSaveLevelId(c, player_.nextLevelId);
+        return NextStep{NextKind::RestStop, kRestStopDelay, kSceneRestStop};
+    }
+    if (player_.nextLevelId != -1) {
+        return NextStep{NextKind::LoadingRelay, kLoadingDelay, kSceneLoading};
+    }
+    const int count = chapterCount(config::readInt(levelRow, "MapID", c));
+    player_.restLevelId = config::readInt(partRow(levelRow), "RestLevelID", -1);
+    if (level < count) {
+        battle.setInChapterSaveLevelId(c, -1);
+    } else {
+        player_.getLaohun()->clearLaohunStatus();
+        player_.getRest()->calcRandomEventRec(false, true);
+        if (unlocked) {
+            battle.saveCurrGameChapter(c + 1);
+        }
+    }
+    return resultScreen(kMainResultDelay);
+}
+
+// --- dungeons and the martial trial ---
+
+Settlement LevelSettlement::showJiesuanLogic_Copy(long long battleStart) {
+    Battle& battle = *player_.getBattle();
+    Settlement out;
+    out.model = player_.gameModel;
+    out.next = resultScreen(kCopyResultDelay);
+    const int id = player_.copyLevelId;
+    switch (player_.gameModel) {
+        case kModelJY:
+            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            battle.setGameCopyJYCount(id, battle.getGameCopyJYCount(id) + 1);
+            if (battle.getGameCopyJYLevel(player_.jyChapter) <= player_.jyLevelIndex) {
+                battle.setGameCopyJYLevel(player_.jyChapter, player_.jyLevelIndex);
+            }
+            out.expShown = player_.expGainedInBattle;
+            out.levelsGained = calcHeroLevelAndEXP(player_, out.expShown);
+            calcGameCopySuccessGift(kModelJY);
+            battle.reqBattleJYEnd();
+            break;
+        case kModelZY:
+            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            battle.setGameCopyZYCount(player_.zyCopyType, battle.getGameCopyZYCount(player_.zyCopyType) + 1);
+            battle.setGameCopyZYLevel(id, 1);
+            calcGameCopySuccessGift(kModelZY);
+            battle.reqBattleZYEnd();
+            break;
+        case kModelXZ:
+            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            battle.setGameCopyXZLevel(battle.getGameCopyXZLevel() + 1);
+            calcGameCopySuccessGift(kModelXZ);
+            battle.reqBattleXZEnd();
+            break;
+        case kModelWDSL: {
+            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            calcWDSLSuccessGift(battle.getWDSLLevel(), id);
+            const long long elapsed = static_cast<long long>(engine::sys::time()) - battleStart;
+            battle.setWDSLTime(static_cast<int>(elapsed), id);
+            battle.setWDSLLevel(id);
+            battle.setWDSLCount(battle.getWDSLCount() + 1);
+            battle.reqBattleWDSLEnd();
+            break;
+        }
+        default:
+            QEL_LOGE("settlement: unknown game model %d; nothing settled", player_.gameModel);
+            return out;
+    }
+    out.settled = true;
+    return out;
+}
+
+void LevelSettlement::calcGameCopySuccessGift(int model) {
+    const rapidjson::Value* const row = ConfigDataCenter::findRow(tables().tblGameCopyLevel(model), player_.copyLevelId);
+    if (row == nullptr) {
+        QEL_LOGE("dungeon table of model %d: no row %d; no rewards", model, player_.copyLevelId);
+    }
+    player_.pendingRewards = calcCopyGifts(row, goldBonusPercent(), model != kModelZY);
+}
+
+void LevelSettlement::calcWDSLSuccessGift(int storedLevel, int level) {
+    player_.pendingRewards = calcWDSLGifts(storedLevel, level);
+}
+
+}  // namespace play

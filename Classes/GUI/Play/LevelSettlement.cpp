@@ -146,7 +146,9 @@ void LevelSettlement::showBaoxiangAndGoldAni(const rapidjson::Value* levelRow, S
 
     const rapidjson::Value* const part = partRow(levelRow);
     const std::vector<int> partLevels = logic::intList(config::readStr(part, "LevelList"));
-    out.partComplete = l == chapterCount(c) || (!partLevels.empty() && l == partLevels.back());
+    // A level without a row ends its part: relaying to the level after it would start a level
+    // that the table does not describe either.
+    out.partComplete = levelRow == nullptr || l == chapterCount(c) || (!partLevels.empty() && l == partLevels.back());
     if (out.partComplete) {
         calcGameSuccessGift(part);
         player_.nextLevelId = -1;

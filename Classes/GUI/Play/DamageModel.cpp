@@ -1,6 +1,7 @@
 #include "GUI/Play/DamageModel.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Engine/System.h"
 
@@ -27,7 +28,7 @@ void addTypeResult(DamageResult& result, int type, float v) {
     result.total = static_cast<int>(static_cast<float>(result.total) + v);
 }
 
-// At least `floor` for physical damage, and never below 0 for any type.
+// Physical damage at least 10 % of the incoming value, and no type below 0.
 float withFloors(int type, float v, float incoming) {
     if (type == kDamagePhysical && v < incoming * kPhysicalFloor) v = incoming * kPhysicalFloor;
     return std::max(0.0f, v);

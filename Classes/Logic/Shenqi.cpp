@@ -29,18 +29,20 @@ bool Shenqi::validProgress(const std::vector<int>& ranks, const std::vector<int>
     return true;
 }
 
+void Shenqi::applyProgress(const std::vector<int>& ranks, const std::vector<int>& levels) {
+    const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
+    clearShenqiPropertyValue();
+    player_.shenqiStages = ranks;
+    player_.shenqiStars = levels;
+    refreshShenqiPropertyValue();
+}
+
 void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks, const std::vector<int>& levels) {
     if (!validProgress(ranks, levels) ||
         !logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}, {logic::kCostGold, gold}}, "artifact unlock")) {
         return;
     }
-    {
-        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
-        clearShenqiPropertyValue();
-        player_.shenqiStages = ranks;
-        player_.shenqiStars = levels;
-        refreshShenqiPropertyValue();
-    }
+    applyProgress(ranks, levels);
     req_shenqi_unlock message;
     message.gold_cost = gold;
     message.gouyu_cost = gouyu;
@@ -54,13 +56,7 @@ void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std
     if (!validProgress(ranks, levels) || !logic::takeCosts(player_, {{logic::kCostGold, cost}}, "artifact upgrade")) {
         return;
     }
-    {
-        const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
-        clearShenqiPropertyValue();
-        player_.shenqiStages = ranks;
-        player_.shenqiStars = levels;
-        refreshShenqiPropertyValue();
-    }
+    applyProgress(ranks, levels);
     req_shenqi_upgrade message;
     message.gold_cost = cost;
     message.material = player_.getBag()->spendMaterial(material, n);

@@ -39,4 +39,6 @@ public:
 private:
     bool validProgress(const std::vector<int>& ranks, const std::vector<int>& levels) const;
     void applyCarried(float sign);
+    // Takes the carried bonus off with the old progress and puts it back with the new one.
+    void applyProgress(const std::vector<int>& ranks, const std::vector<int>& levels);
 };

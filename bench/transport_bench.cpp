@@ -1,7 +1,8 @@
 // Transport speed on loopback: the round trip of one request through the client's queues and
 // network thread, the local game server and `dispatch` (median and 99th percentile are reported
 // by the repetitions' statistics), and how many received messages per second `dispatch` hands to
-// the main thread after a burst from the server.
+// the main thread after a burst from the server, and how long a login takes from the connect to
+// its answer (a login whose request waited for the network thread's idle sleep shows as slow).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,6 +75,28 @@ void BM_RoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_ConnectToLoginAnswer(benchmark::State& state) {
+    Loop loop;
+    SocketProxy* const proxy = SocketProxy::instance();
+    req_login_server login;
+    login.user_id = "10001";
+    login.login_sign = net::loginSignature("tok", "10001");
+    std::vector<double> millis;
+    for (auto _ : state) {
+        proxy->close();
+        const auto start = std::chrono::steady_clock::now();
+        proxy->connect();
+        proxy->sendPacket(&login, false);
+        loop.waitFor(loop.handled + 1);
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const auto slow = std::count_if(millis.begin(), millis.end(), [](double ms) { return ms > 250.0; });
+    state.counters["slow_logins_pct"] = millis.empty() ? 0.0 : 100.0 * static_cast<double>(slow) / millis.size();
+    std::sort(millis.begin(), millis.end());
+    if (!millis.empty()) state.counters["median_ms"] = millis[millis.size() / 2];
+}
+BENCHMARK(BM_ConnectToLoginAnswer)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_BurstToMainThread(benchmark::State& state) {
     Loop loop;

@@ -1,6 +1,7 @@
 #include "Net/GameSocket.h"
 
 #include <algorithm>
+#include <chrono>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,7 +30,70 @@ bool setKeepAlive(int fd) {
     return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+struct Endpoint {
+    int family;
+    int type;
+    int protocol;
+    const sockaddr* address;
+    socklen_t length;
+};
+
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Opens a non-blocking socket and connects it, waiting for the handshake until the deadline; the
+// connected descriptor, or -1 with the reason logged.
+int connectBefore(const Endpoint& to, Clock::time_point deadline, bool keepAlive) {
+    const int fd = socket(to.family, to.type | SOCK_CLOEXEC, to.protocol);
+    if (fd < 0) {
+        QEL_LOGE("create socket error: %s", std::strerror(errno));
+        return -1;
+    }
+    const auto fail = [fd](int error) {
+        QEL_LOGE("connect error: %s", std::strerror(error));
+        ::close(fd);
+        return -1;
+    };
+    if ((keepAlive && !setKeepAlive(fd)) || !setNonBlocking(fd)) return fail(errno);
+    if (::connect(fd, to.address, to.length) == 0) return fd;
+    if (GameSocket::hasError()) return fail(errno);
+    for (;;) {
+        pollfd waiting{fd, POLLOUT, 0};
+        const int ready = poll(&waiting, 1, millisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return fail(errno);
+        if (ready == 0) return fail(ETIMEDOUT);
+        break;
+    }
+    int soError = 0;
+    socklen_t length = sizeof soError;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) return fail(errno);
+    if (soError != 0) return fail(soError);
+    return fd;
+}
+
 }  // namespace
+
+ConnectForm chooseConnectForm(int platformId, const std::string& host) {
+    if (platformId <= 100) return ConnectForm::ByName;
+    return host.find("korvad") != std::string::npos ? ConnectForm::ByHost : ConnectForm::ByIp;
+}
+
+const char* connectFormName(ConnectForm form) {
+    switch (form) {
+        case ConnectForm::ByName:
+            return "name resolution";
+        case ConnectForm::ByHost:
+            return "host name";
+        case ConnectForm::ByIp:
+            return "dotted address";
+    }
+    return "?";
+}
 
 GameSocket::~GameSocket() { Destroy(); }
 
@@ -52,82 +115,64 @@ std::string GameSocket::query_ip(const char* host) {
     return ok ? std::string(text) : std::string();
 }
 
-bool GameSocket::CreateByIp(const char* ip, int port, int timeoutSeconds, bool keepAlive) {
+bool GameSocket::CreateByIp(const char* ip, int port, int timeoutMs, bool keepAlive) {
     if (ip == nullptr || std::strlen(ip) >= 16) return false;
     in_addr address{};
     if (inet_pton(AF_INET, ip, &address) != 1) return false;
-    return connectTimed(address.s_addr, port, timeoutSeconds, keepAlive);
+    return connectIpv4(address.s_addr, port, timeoutMs, keepAlive);
 }
 
-bool GameSocket::CreateByHost(const char* host, int port, int timeoutSeconds, bool keepAlive) {
+bool GameSocket::CreateByHost(const char* host, int port, int timeoutMs, bool keepAlive) {
     const std::string ip = query_ip(host);
     in_addr address{};
     if (ip.empty() || inet_pton(AF_INET, ip.c_str(), &address) != 1) return false;
-    return connectTimed(address.s_addr, port, timeoutSeconds, keepAlive);
+    return connectIpv4(address.s_addr, port, timeoutMs, keepAlive);
 }
 
-bool GameSocket::connectTimed(std::uint32_t addressNetworkOrder, int port, int timeoutSeconds, bool keepAlive) {
+bool GameSocket::connectIpv4(std::uint32_t addressNetworkOrder, int port, int timeoutMs, bool keepAlive) {
     Destroy();
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if ((keepAlive && !setKeepAlive(fd)) || !setNonBlocking(fd)) {
-        ::close(fd);
-        return false;
-    }
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(static_cast<std::uint16_t>(port));
     target.sin_addr.s_addr = addressNetworkOrder;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-        if (hasError()) {
-            ::close(fd);
-            return false;
-        }
-        pollfd waiting{fd, POLLOUT, 0};
-        const int ready = poll(&waiting, 1, timeoutSeconds * 1000);
-        int soError = 0;
-        socklen_t length = sizeof soError;
-        if (ready <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
-            ::close(fd);
-            return false;
-        }
-    }
-    fd_ = fd;
+    const Endpoint endpoint{AF_INET, SOCK_STREAM, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target};
+    fd_ = connectBefore(endpoint, Clock::now() + std::chrono::milliseconds(timeoutMs), keepAlive);
+    if (fd_ < 0) return false;
     finishConnected();
     return true;
 }
 
-bool GameSocket::CreateByIpv6(const char* host, int port) {
+bool GameSocket::CreateByIpv6(const char* host, int port, int timeoutMs) {
     Destroy();
     if (host == nullptr) return false;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (getaddrinfo(host, service.c_str(), &hints, &found) != 0) return false;
-    for (const addrinfo* at = found; at != nullptr; at = at->ai_next) {
-        const int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
-        if (fd < 0) {
-            QEL_LOGE("create socket error: %s", std::strerror(errno));
-            continue;
-        }
-        if (::connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
-            QEL_LOGE("connect error: %s", std::strerror(errno));
-            ::close(fd);
-            continue;
-        }
-        if (!setNonBlocking(fd)) {
-            ::close(fd);
-            continue;
-        }
-        fd_ = fd;
-        break;
+    for (const addrinfo* at = found; at != nullptr && fd_ < 0; at = at->ai_next) {
+        const Endpoint endpoint{at->ai_family, at->ai_socktype, at->ai_protocol, at->ai_addr, at->ai_addrlen};
+        fd_ = connectBefore(endpoint, deadline, false);
+        if (fd_ < 0 && Clock::now() >= deadline) break;
     }
     freeaddrinfo(found);
     if (fd_ < 0) return false;
     finishConnected();
     return true;
+}
+
+bool GameSocket::open(ConnectForm form, const char* host, int port, int timeoutMs) {
+    switch (form) {
+        case ConnectForm::ByName:
+            return CreateByIpv6(host, port, timeoutMs);
+        case ConnectForm::ByHost:
+            return CreateByHost(host, port, timeoutMs, false);
+        case ConnectForm::ByIp:
+            return CreateByIp(host, port, timeoutMs, false);
+    }
+    return false;
 }
 
 void GameSocket::finishConnected() {

@@ -1,11 +1,13 @@
 // The game server's TCP socket and the reader of its frame stream.
 //
 // `GameSocket` owns one descriptor (-1 when closed) and opens it in one of three ways: an IPv4
-// connect to a dotted address with a time limit, the same to a host name resolved to IPv4, or an
-// address-family-independent connect through name resolution (IPv6 capable). Every connected
-// socket is left non-blocking, without SIGPIPE on writes and without a long linger on close, so a
-// close never stalls the thread that makes it. Reads and writes report whether they moved bytes,
-// would block, met the end of the stream or failed.
+// connect to a dotted address, the same to a host name resolved to IPv4, or an
+// address-family-independent connect through name resolution (IPv6 capable). `chooseConnectForm`
+// picks the way from the platform id and the host text. Every form waits at most the time it is
+// given for the whole connect (all addresses together), so a server that never answers cannot
+// hold the caller longer. Every connected socket is left non-blocking, without SIGPIPE on writes
+// and without a long linger on close, so a close never stalls the thread that makes it. Reads and
+// writes report whether they moved bytes, would block, met the end of the stream or failed.
 //
 // `FrameReader` turns the bytes of a stream into whole frames: a 4-byte little-endian length N,
 // then N payload bytes. Bytes may arrive in any pieces; a frame is handed on only when all of it
@@ -22,6 +24,17 @@ namespace net {
 
 enum class IoStatus { Done, WouldBlock, Closed, Failed };
 
+// How a connect reaches the server.
+enum class ConnectForm {
+    ByName,  // name resolution, any address family (`CreateByIpv6`)
+    ByHost,  // a host name resolved to IPv4 (`CreateByHost`)
+    ByIp,    // a dotted IPv4 address (`CreateByIp`)
+};
+// Platform ids of 100 or less connect by name resolution; otherwise a host text containing the
+// word korvad is a host name and anything else a dotted address.
+ConnectForm chooseConnectForm(int platformId, const std::string& host);
+const char* connectFormName(ConnectForm form);
+
 struct IoResult {
     IoStatus status;
     std::size_t count;  // bytes moved when Done
@@ -35,12 +48,15 @@ public:
     GameSocket& operator=(const GameSocket&) = delete;
 
     // IPv4 connect to a dotted address text shorter than 16 characters, waiting at most
-    // timeoutSeconds; true on success.
-    bool CreateByIp(const char* ip, int port, int timeoutSeconds, bool keepAlive);
+    // timeoutMs; true on success.
+    bool CreateByIp(const char* ip, int port, int timeoutMs, bool keepAlive);
     // The same with the address of `query_ip(host)` and no length limit on the text.
-    bool CreateByHost(const char* host, int port, int timeoutSeconds, bool keepAlive);
-    // Connects to the first address of the name resolution (any family) that accepts.
-    bool CreateByIpv6(const char* host, int port);
+    bool CreateByHost(const char* host, int port, int timeoutMs, bool keepAlive);
+    // Connects to the first address of the name resolution (any family) that accepts, trying
+    // them in order within timeoutMs in all.
+    bool CreateByIpv6(const char* host, int port, int timeoutMs);
+    // The form's connect, without keep-alive.
+    bool open(ConnectForm form, const char* host, int port, int timeoutMs);
     // The dotted IPv4 text of a dotted text or of the first address a host-name lookup gives;
     // empty when there is none.
     static std::string query_ip(const char* host);
@@ -64,7 +80,7 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
 private:
-    bool connectTimed(std::uint32_t addressNetworkOrder, int port, int timeoutSeconds, bool keepAlive);
+    bool connectIpv4(std::uint32_t addressNetworkOrder, int port, int timeoutMs, bool keepAlive);
     void finishConnected();
 
     int fd_ = -1;

@@ -1,6 +1,7 @@
 #include "Net/SocketProxy.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -52,6 +53,21 @@ std::size_t SocketProxy::receivedQueueSize() const {
     return received_.size();
 }
 
+SocketProxy::Backlog SocketProxy::backlog() const {
+    Backlog backlog;
+    {
+        const std::lock_guard<std::mutex> lock(ioMutex_);
+        backlog.toWrite = sendQueue_.size() + (inFlight_ ? 1 : 0);
+        backlog.toHandOn = decoding_ + (reader_.midFrame() ? 1 : 0);
+        int unread = 0;
+        if (socket_ && socket_->isOpen() && ioctl(socket_->descriptor(), FIONREAD, &unread) == 0 && unread > 0) {
+            ++backlog.toHandOn;  // bytes have arrived that the network thread has not read yet
+        }
+    }
+    backlog.toHandOn += receivedQueueSize();
+    return backlog;
+}
+
 bool SocketProxy::run() {
     if (!threadStarted_) {
         stop_ = false;
@@ -82,23 +98,16 @@ bool SocketProxy::connect() {
         return false;
     }
     auto socket = std::make_unique<net::GameSocket>();
-    const char* host = endpoint->host.c_str();
-    bool ok = false;
-    if (endpoint->platformId <= 100) {
-        ok = socket->CreateByIpv6(host, endpoint->port);
-    } else if (endpoint->host.find("korvad") != std::string::npos) {
-        ok = socket->CreateByHost(host, endpoint->port, kConnectTimeoutSeconds, false);
-    } else {
-        ok = socket->CreateByIp(host, endpoint->port, kConnectTimeoutSeconds, false);
-    }
+    const net::ConnectForm form = net::chooseConnectForm(endpoint->platformId, endpoint->host);
+    const bool ok = socket->open(form, endpoint->host.c_str(), endpoint->port, connectTimeoutMs_);
     if (!ok) {
-        QEL_LOGW("connect to the game server failed (port %d)", endpoint->port);
+        QEL_LOGW("connect to the game server failed (%s, port %d, limit %d ms)", net::connectFormName(form),
+                 endpoint->port, connectTimeoutMs_.load());
         error_ = false;
         return false;
     }
     {
         const std::lock_guard<std::mutex> lock(ioMutex_);
-        ++generation_;
         socket_ = std::move(socket);
         reader_.reset();
         inFlightOffset_ = 0;
@@ -152,7 +161,6 @@ void SocketProxy::close() {
     std::vector<std::vector<char>> frames;
     {
         const std::lock_guard<std::mutex> lock(ioMutex_);
-        ++generation_;
         // Taking in what has already arrived lets the close end the stream gracefully, so what
         // was written before it still reaches the server.
         if (socket_ && !reader_.broken()) drainReadable(frames);
@@ -202,32 +210,37 @@ void SocketProxy::networkLoop() {
     while (!stop_) {
         int fd = -1;
         short events = POLLIN;
-        std::uint64_t generation = 0;
         {
             const std::lock_guard<std::mutex> lock(ioMutex_);
             if (connected_ && !error_ && socket_) {
                 fd = socket_->descriptor();
                 if (writeBlocked_) events |= POLLOUT;
             }
-            generation = generation_;
         }
         pollfd waits[2] = {{wakeFd_, POLLIN, 0}, {fd, events, 0}};
-        poll(waits, fd >= 0 ? 2 : 1, kPollMilliseconds);
+        poll(waits, fd >= 0 ? 2 : 1, pollMilliseconds_);
         if (waits[0].revents & POLLIN) {
             std::uint64_t count = 0;
             const ssize_t got = ::read(wakeFd_, &count, sizeof count);
             (void)got;
         }
         if (stop_) break;
+        // The pass works on the connection as it is now, whatever the poll waited on: a connect
+        // and the first request may wake the thread once, and that request must go out now.
         {
             const std::lock_guard<std::mutex> lock(ioMutex_);
-            if (generation == generation_ && connected_ && !error_ && socket_) {
+            if (connected_ && !error_ && socket_) {
                 readAvailable(frames);
                 if (!error_) writeQueued();
             }
+            decoding_ = frames.size();
         }
         for (const std::vector<char>& payload : frames) onRecvPacket(payload);
         frames.clear();
+        {
+            const std::lock_guard<std::mutex> lock(ioMutex_);
+            decoding_ = 0;
+        }
     }
 }
 

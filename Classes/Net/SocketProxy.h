@@ -4,8 +4,10 @@
 // every request in `sendPacket` and queues the bytes: onto the send queue while connected, else
 // onto the offline queue, which waits for the next successful game-server login (`reSend`). The
 // network thread waits on the socket with poll (at most 0.5 s, woken early when a frame is queued
-// or the connection changes), reads every complete frame there is, decodes it through the message
-// catalogue and queues the message, then writes the queued frames. Each engine frame `dispatch`
+// or the connection changes); every pass reads every complete frame there is on the connection
+// of that moment, decodes it through the message catalogue and queues the message, then writes
+// the queued frames, so a frame queued before a wake never waits for the next one. A connect, in
+// whichever form the platform and host call for, is bounded by one time limit. Each engine frame `dispatch`
 // hands one received message to the dispatch function (the message registry of the player state
 // installs it) and, when it was handled, renews the heartbeat mark.
 //
@@ -39,8 +41,10 @@
 class SocketProxy : public qel::Singleton<SocketProxy, engine::Ref> {
 public:
     static constexpr int kMaxMessageBytes = 32768;
+    // The longest the network thread sleeps when nothing wakes it.
     static constexpr int kPollMilliseconds = 500;
-    static constexpr int kConnectTimeoutSeconds = 30;
+    // The longest a connect may take, whichever form it uses (the main thread waits for it).
+    static constexpr int kDefaultConnectTimeoutMs = 5000;
 
     // One serialised frame waiting in a queue: the payload length and the bytes to write (the
     // 4-byte length word, then the payload).
@@ -90,10 +94,25 @@ public:
     void setDispatchFunction(DispatchFunction function);
     void setHeartbeatMark(HeartbeatMark mark) { heartbeatMark_ = std::move(mark); }
 
+    // The time limit of every connect, in milliseconds (any thread).
+    void setConnectTimeoutMs(int milliseconds) { connectTimeoutMs_ = milliseconds; }
+    int connectTimeoutMs() const { return connectTimeoutMs_; }
+    // The network thread's sleep when nothing wakes it (tests lengthen it to show that no frame
+    // waits for it).
+    void setPollMilliseconds(int milliseconds) { pollMilliseconds_ = milliseconds; }
+
     // Queue sizes (tests, benchmarks, the host's trace).
     std::size_t offlineQueueSize() const { return offlineQueue_.size(); }
     std::size_t sendQueueSize() const { return sendQueue_.size(); }
     std::size_t receivedQueueSize() const;
+
+    // What the connection still carries on the client's side (any thread).
+    struct Backlog {
+        std::size_t toWrite = 0;   // frames queued to send or being written
+        std::size_t toHandOn = 0;  // frames arrived (or arriving) but not yet handed to dispatch
+        bool empty() const { return toWrite == 0 && toHandOn == 0; }
+    };
+    Backlog backlog() const;
 
     // Stops and joins the network thread (also done by the destructor). `run` starts it again.
     void stopThread();
@@ -119,17 +138,19 @@ private:
     mutable std::mutex receivedMutex_;
 
     // The connection, guarded by ioMutex_ (main thread: connect and close; network thread: I/O).
-    std::mutex ioMutex_;
+    mutable std::mutex ioMutex_;
     std::unique_ptr<net::GameSocket> socket_;
     net::FrameReader reader_;
     std::unique_ptr<NetMsg> inFlight_;  // the frame being written, still whole
     std::size_t inFlightOffset_ = 0;
     bool writeBlocked_ = false;
-    std::uint64_t generation_ = 0;  // counts connects and closes
+    std::size_t decoding_ = 0;  // frames read by the current pass, not yet queued for dispatch
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> error_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<int> connectTimeoutMs_{kDefaultConnectTimeoutMs};
+    std::atomic<int> pollMilliseconds_{kPollMilliseconds};
     bool online_ = false;
     bool threadStarted_ = false;
     std::thread thread_;

@@ -1,6 +1,8 @@
 // The TCP transport against the local game server: the login handshake byte for byte, the frame
-// limits and the ways frames can arrive, a peer that goes away mid-frame, the offline queue, and
-// connects and closes while the main thread keeps sending.
+// limits and the ways frames can arrive, a peer that goes away mid-frame, the offline queue,
+// connects and closes while the main thread keeps sending, the choice of connect form, the time
+// limit of every connect against a server that never answers, and requests that leave at once
+// after a connect.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -131,20 +133,23 @@ protected:
     std::vector<std::string> received_;
 };
 
+// A socket listening on an ephemeral loopback port; `address` receives where.
+int listenOnLoopback(int backlog, sockaddr_in& address) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    address = sockaddr_in{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, backlog);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return fd;
+}
+
 // A listening socket that records the first bytes a client writes.
 class RawPeer {
 public:
-    RawPeer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listen_, 1);
-        socklen_t length = sizeof address;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    RawPeer() : listen_(listenOnLoopback(1, address_)), port_(ntohs(address_.sin_port)) {}
     ~RawPeer() {
         if (client_ >= 0) ::close(client_);
         ::close(listen_);
@@ -167,9 +172,36 @@ public:
     }
 
 private:
+    sockaddr_in address_{};
     int listen_ = -1;
     int client_ = -1;
     int port_ = 0;
+};
+
+// A listening port whose accept queue is full: a connect to it is never answered.
+class SilentPort {
+public:
+    SilentPort() : listen_(listenOnLoopback(0, address_)), port_(ntohs(address_.sin_port)) {
+        // Connections that are never accepted, until one is left unanswered.
+        for (int i = 0; i < 8; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            fillers_.push_back(fd);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+            pollfd waiting{fd, POLLOUT, 0};
+            if (poll(&waiting, 1, 100) == 0) return;
+        }
+    }
+    ~SilentPort() {
+        for (const int fd : fillers_) ::close(fd);
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+
+private:
+    sockaddr_in address_{};
+    int listen_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 std::vector<char> expectedLoginFrame() {
@@ -400,6 +432,79 @@ TEST_F(SocketFixture, CloseAndConnectWhileSendingLosesNothing) {
     }
     ASSERT_EQ(costs.size(), static_cast<std::size_t>(kRequests));
     for (int i = 0; i < kRequests; ++i) EXPECT_EQ(costs.count(std::to_string(1000 + i)), 1u) << i;
+}
+
+TEST(ConnectForm, FollowsThePlatformIdThenTheHostText) {
+    struct Case {
+        int platformId;
+        const char* host;
+        net::ConnectForm form;
+    };
+    const Case cases[] = {
+        {0, "127.0.0.1", net::ConnectForm::ByName},        {100, "127.0.0.1", net::ConnectForm::ByName},
+        {100, "game.korvad.net", net::ConnectForm::ByName}, {-1, "localhost", net::ConnectForm::ByName},
+        {101, "127.0.0.1", net::ConnectForm::ByIp},        {200, "localhost", net::ConnectForm::ByIp},
+        {101, "game.korvad.net", net::ConnectForm::ByHost}, {200, "korvad", net::ConnectForm::ByHost},
+        {200, "Korvad.net", net::ConnectForm::ByIp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.platformId) + " " + c.host);
+        EXPECT_EQ(net::chooseConnectForm(c.platformId, c.host), c.form);
+    }
+}
+
+TEST(ConnectForm, EveryFormConnectsAndGivesUpOnASilentServerWithinItsLimit) {
+    struct Case {
+        net::ConnectForm form;
+        const char* host;
+    };
+    const Case cases[] = {
+        {net::ConnectForm::ByName, "127.0.0.1"},
+        {net::ConnectForm::ByHost, "localhost"},
+        {net::ConnectForm::ByIp, "127.0.0.1"},
+    };
+    constexpr int kLimitMs = 150;
+    SilentPort silent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(net::connectFormName(c.form));
+        RawPeer live;
+        net::GameSocket socket;
+        EXPECT_TRUE(socket.open(c.form, c.host, live.port(), kLimitMs));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(socket.open(c.form, c.host, silent.port(), kLimitMs));
+        EXPECT_FALSE(socket.isOpen());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the connect outlived its limit";
+    }
+}
+
+TEST_F(SocketFixture, ConnectToASilentServerKeepsToTheSetting) {
+    SilentPort silent;
+    proxy()->setConnectTimeoutMs(100);
+    for (const int platformId : {100, 200}) {
+        SCOPED_TRACE(platformId);
+        proxy()->setEndpointSource([&]() -> std::optional<SocketProxy::ServerEndpoint> {
+            return SocketProxy::ServerEndpoint{"127.0.0.1", silent.port(), platformId};
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(proxy()->run());
+        EXPECT_FALSE(proxy()->isConnected());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the main thread was held past the limit";
+    }
+}
+
+TEST_F(SocketFixture, TheFirstRequestOfEveryConnectionLeavesAtOnce) {
+    // An idle sleep far longer than the test waits: a request left for it is never answered here.
+    proxy()->setPollMilliseconds(3600 * 1000);
+    ASSERT_TRUE(connectedAndServed());
+    for (std::size_t login = 1; login <= 100; ++login) {
+        SCOPED_TRACE(login);
+        proxy()->close();
+        ASSERT_TRUE(proxy()->connect());
+        sendLogin();
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return receivedCount("ack_login_server") == login; },
+                                           testsupport::schedulerFrame, 3s));
+    }
+    EXPECT_TRUE(proxy()->backlog().empty());
 }
 
 }  // namespace

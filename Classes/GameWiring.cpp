@@ -82,6 +82,9 @@ void wireScreens() {
     screens.showExitWindow = [](const char* textId) { UIFactory::instance()->showExitWindow(textId); };
     // The services' refusals ("Dialog38" for a full bag ...) reach the player as one-button boxes.
     screens.showMessageBox = [](const char* textId) { showMessageBoxID(textId); };
+    screens.showMessageBoxWith = [](const char* textId, const std::string& arg) {
+        showMessageBoxID(textId, arg, AlertHandler(), MT_YES);
+    };
     screens.hasHud = [] { return SceneManager::instance()->getMenuCtrl() != nullptr; };
     screens.currentSceneId = [] { return SceneManager::instance()->getCurrentSceneId(); };
     // The HUD's blood bar comes with the HUD; until then there is nothing to redraw.

@@ -230,12 +230,10 @@ void GameGuideForm::PrepareItemFunc() {
         QEL_LOGE("guide item %d step %d: no player to grant to", itemId_, stepIndex_);
         return;
     }
+    // The report marks the item done for good, so the grant is made by the what-fits rule: the
+    // currencies always, the items that fit, the player told the rest.
     logic::BagGrant grant;
-    if (!p->getBag()->grantRewards(rewards, grant)) {
-        // Nothing was stored; the item stays open so that its grants come again next time.
-        QEL_LOGW("guide item %d step %d: the bag cannot hold the grants", itemId_, stepIndex_);
-        return;
-    }
+    p->getBag()->grantWhatFits(rewards, grant);
     p->reqBasecfgPrepareItems(itemId_, true, grant.gouyu, grant.gold, grant.daibi, grant.commonChanges,
                               grant.starChanges);
 }

@@ -4,7 +4,7 @@
 // a hole cut over the target; only a touch inside the hole reaches the widget, and lifting it
 // there advances the guide), or for a swipe that the finger image shows (200 units the right way
 // advances and asks the page views to turn). A step can grant items and currencies when it starts
-// (through the bag, all or nothing, reported to the server, which marks the item done at once).
+// (through the bag's what-fits rule, reported to the server, which marks the item done at once).
 // The last step marks the item and its guide done and chains to the item's "NextID" in the same
 // screen; items already done are passed over. The screen pauses a running battle for its life.
 //

@@ -107,15 +107,15 @@ int iconTag(const logic::Reward& reward) {
     }
 }
 
-// Puts the rewards of a gifts text into the bags and reports them; false when nothing could be
-// read or the bags cannot hold them all (then nothing is stored).
-bool grantGifts(const std::vector<logic::Reward>& rewards) {
+// Puts the rewards of a gifts text into the bags and reports them; what was granted (nothing
+// when nothing could be read).
+std::vector<logic::Reward> grantGifts(const std::vector<logic::Reward>& rewards) {
     Player* const player = currentPlayer();
     if (rewards.empty() || player == nullptr) {
         QEL_LOGE("SettingForm: an accepted gift code came with no readable rewards; nothing granted");
-        return false;
+        return {};
     }
-    return player->getActivation()->saveGifts(rewards);
+    return player->getActivation()->saveGifts(rewards).granted;
 }
 
 }  // namespace
@@ -433,12 +433,9 @@ void SettingForm::receiveGifsCallback(bool, rapidjson::Value& answer, void*) {
 }
 
 void SettingForm::onAchieve(const std::string& gifts) {
-    const std::vector<logic::Reward> rewards = gift::readGiftRewards(gifts);
+    const std::vector<logic::Reward> rewards = grantGifts(gift::readGiftRewards(gifts));
     if (rewards.empty()) {
         showError(getTabText(refusalTextId(-1)));
-    }
-    // All or nothing: a refusal shows the bag-full message and stores nothing.
-    if (!grantGifts(rewards)) {
         return;
     }
     clearIcons();

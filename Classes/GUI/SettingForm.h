@@ -1,9 +1,9 @@
 // The settings screen (window 10): the music and sound-effect switches, the app version, and the
 // redemption of gift codes. The player types a code of the field's full length (letters and
 // digits only), the screen checks that the bags have room and posts it to the login web service
-// ("gifts"); a valid code's rewards are put into the bags all at once (or, when they do not all
-// fit, not at all) and reported to the game server by the gift-code service, and they show on the
-// reward panel. A refused code shows its reason under the field; the submit button stays off
+// ("gifts"); the web service uses a valid code up, so its rewards are put into the bags by the
+// what-fits rule (currencies always, the items that fit, the player told the rest), reported to
+// the game server by the gift-code service, and what was granted shows on the reward panel. A refused code shows its reason under the field; the submit button stays off
 // until the code is edited. Transport failures and unreadable answers are the HTTP proxy's
 // message boxes. The code is never logged.
 #pragma once

@@ -17,11 +17,9 @@ void Activation::reqActivationSave(int gouyu, int gold, int daibi, const std::ve
     logic::net_calls::send(message, false);
 }
 
-bool Activation::saveGifts(const std::vector<logic::Reward>& gifts) {
+logic::BagGrant Activation::saveGifts(const std::vector<logic::Reward>& gifts) {
     logic::BagGrant grant;
-    if (!player_.getBag()->grantRewards(gifts, grant)) {
-        return false;
-    }
+    player_.getBag()->grantWhatFits(gifts, grant);
     reqActivationSave(grant.gouyu, grant.gold, grant.daibi, grant.commonChanges, grant.starChanges, {});
-    return true;
+    return grant;
 }

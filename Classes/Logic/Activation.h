@@ -1,7 +1,7 @@
 // The gift-code service: once the login web service has accepted a code and named its gifts, the
-// settings screen hands them to this module, which puts the items into the bags (all of them or,
-// when they do not fit, none) and reports the grant to the game server in
-// `req_activation_save`. The answer sets the three balances to the server's values; the module
+// settings screen hands them to this module, which puts them into the bags by the what-fits rule
+// (the web service has used the code up: the currencies always, the items that fit, the player
+// told the rest) and reports the grant to the game server in `req_activation_save`. The answer sets the three balances to the server's values; the module
 // never adds currency itself.
 #pragma once
 
@@ -20,7 +20,7 @@ public:
     void reqActivationSave(int gouyu, int gold, int daibi, const std::vector<obj_bag_keyValue>& changesA,
                            const std::vector<obj_bag_keyValue>& changesB,
                            const std::vector<obj_bag_keyValue>& changesC);
-    // Puts the gifts into the bags and sends the report; false (with the bag-full message, nothing
-    // stored, nothing sent) when they do not all fit.
-    bool saveGifts(const std::vector<logic::Reward>& gifts);
+    // Puts the gifts into the bags and sends the report; the grant says what was granted and
+    // what did not fit.
+    logic::BagGrant saveGifts(const std::vector<logic::Reward>& gifts);
 };

@@ -1,7 +1,8 @@
 #include "Logic/Bag.h"
 
 #include <algorithm>
-#include <set>
+#include <climits>
+#include <map>
 
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
@@ -257,6 +258,10 @@ void Bag::addBagItem(int bagType, BagItemPtr item) {
 int Bag::saveNewBagItem_Common(const obj_bag_item& item) {
     if (item.type == logic::kItemPlain) {
         if (obj_bag_item* const stack = getCommonBagItemByTypeAndId(item.type, item.id)) {
+            if (static_cast<long long>(stack->count) + item.count > INT_MAX) {
+                QEL_LOGE("stack of item %d: %d more would pass the int range; not stored", item.id, item.count);
+                return -1;
+            }
             stack->count += item.count;
             return stack->index;
         }
@@ -399,6 +404,31 @@ void Bag::refreshAllBagItem(int bagType) {
 
 // --- grants ---
 
+namespace {
+
+bool isCurrency(int type) { return type == logic::kItemGold || type == logic::kItemGouyu || type == logic::kItemDaibi; }
+
+// A sum of amounts within the int range: past it, the bound (logged).
+int boundedToInt(long long value, const char* what) {
+    if (value > INT_MAX || value < INT_MIN) {
+        const int bound = value > INT_MAX ? INT_MAX : INT_MIN;
+        QEL_LOGE("%s of %lld passes the int range; %d is kept", what, value, bound);
+        return bound;
+    }
+    return static_cast<int>(value);
+}
+
+const char* nameColumnOf(int type) { return type == logic::kItemEquip ? "EquipName" : "MaterialName"; }
+
+}  // namespace
+
+struct Bag::ValidRewards {
+    std::vector<logic::Reward> rewards;  // currencies and items, in the given order
+    long long gold = 0;
+    long long gouyu = 0;
+    long long daibi = 0;
+};
+
 bool Bag::readReward(const std::string& text, logic::Reward& reward) {
     const std::vector<int> values = logic::intList(text);
     if (values.size() < 2) {
@@ -414,81 +444,94 @@ bool Bag::readReward(const std::string& text, logic::Reward& reward) {
     return true;
 }
 
-bool Bag::grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant, const char* refusalTextId) {
-    // Pass 1: what is valid, and how many slots it needs.
-    std::vector<logic::Reward> items;
-    std::set<int> newStacks;  // plain ids that need a slot of their own
-    int commonNeeded = 0;
-    int starNeeded = 0;
-    int gold = 0;
-    int gouyu = 0;
-    int daibi = 0;
+std::string Bag::describeRewards(const std::vector<logic::Reward>& rewards) {
+    std::vector<std::string> parts;
+    for (const logic::Reward& reward : rewards) {
+        std::string name = config::readStr(rowOf(reward.type, reward.id), nameColumnOf(reward.type));
+        if (name.empty()) {
+            name = "#" + qel::QelString::int2String(reward.id);
+        }
+        parts.push_back(name + " x" + qel::QelString::int2String(reward.count));
+    }
+    return logic::joinText(parts, ", ");
+}
+
+Bag::ValidRewards Bag::validRewards(const std::vector<logic::Reward>& rewards) const {
+    ValidRewards valid;
     for (const logic::Reward& reward : rewards) {
         if (reward.count <= 0) {
             QEL_LOGE("reward of type %d id %d with count %d skipped", reward.type, reward.id, reward.count);
             continue;
         }
-        switch (reward.type) {
-            case logic::kItemGold:
-                gold += reward.count;
-                continue;
-            case logic::kItemGouyu:
-                gouyu += reward.count;
-                continue;
-            case logic::kItemDaibi:
-                daibi += reward.count;
-                continue;
-            case logic::kItemEquip:
-            case logic::kItemPlain:
-            case logic::kItemStar:
-                break;
-            default:
-                QEL_LOGE("reward of unknown type %d skipped", reward.type);
-                continue;
-        }
-        if (rowOf(reward.type, reward.id) == nullptr) {
+        if (isCurrency(reward.type)) {
+            long long& sum = reward.type == logic::kItemGold    ? valid.gold
+                             : reward.type == logic::kItemGouyu ? valid.gouyu
+                                                                 : valid.daibi;
+            sum += reward.count;
+        } else if (reward.type != logic::kItemEquip && reward.type != logic::kItemPlain &&
+                   reward.type != logic::kItemStar) {
+            QEL_LOGE("reward of unknown type %d skipped", reward.type);
+            continue;
+        } else if (rowOf(reward.type, reward.id) == nullptr) {
             QEL_LOGE("reward of type %d names id %d, which no table holds; skipped", reward.type, reward.id);
             continue;
         }
-        if (reward.type == logic::kItemPlain) {
-            if (getCommonBagItemByTypeAndId(reward.type, reward.id) == nullptr && newStacks.insert(reward.id).second) {
-                ++commonNeeded;
-            }
-        } else if (reward.type == logic::kItemEquip) {
-            commonNeeded += reward.count;  // equipment does not stack: one piece per slot
-        } else {
-            starNeeded += reward.count;
-        }
-        items.push_back(reward);
+        valid.rewards.push_back(reward);
     }
-    if (commonNeeded > freeCommonSlots() || starNeeded > freeXingzhouSlots()) {
-        QEL_LOGW("grant needs %d common and %d star slots; %d and %d are free; refused", commonNeeded, starNeeded,
-                 freeCommonSlots(), freeXingzhouSlots());
-        if (refusalTextId != nullptr) {
-            logic::screen_calls::showMessageBox(refusalTextId);
-        }
-        return false;
-    }
+    return valid;
+}
 
-    // Pass 2: everything fits.
+void Bag::storeItems(const ValidRewards& valid, logic::BagGrant& grant) {
     std::vector<int> commonSlots;
     std::vector<int> starSlots;
-    for (const logic::Reward& reward : items) {
-        if (reward.type == logic::kItemPlain) {
-            const BagItemPtr item = createBagItem(reward.type, reward.id, reward.count, 0, 0);
-            noteSlot(commonSlots, saveNewBagItem_Common(*item));
-            continue;
-        }
-        for (int piece = 0; piece < reward.count; ++piece) {
-            BagItemPtr item = createBagItem(reward.type, reward.id, 1, 0, 0);
-            if (reward.type == logic::kItemEquip) {
-                const int index = saveNewBagItem_Common(*item);
-                item->index = index;
-                noteSlot(commonSlots, index);
-                grant.newEquipment.push_back(std::move(item));
+    for (const logic::Reward& reward : valid.rewards) {
+        int stored = 0;
+        if (isCurrency(reward.type)) {
+            stored = reward.count;
+        } else if (reward.type == logic::kItemPlain) {
+            if (obj_bag_item* const stack = getCommonBagItemByTypeAndId(reward.type, reward.id)) {
+                // A stack holds at most the int range; the part above it does not fit.
+                const long long room = std::max(0LL, static_cast<long long>(INT_MAX) - stack->count);
+                stored = static_cast<int>(std::min<long long>(reward.count, room));
+                stack->count += stored;
+                if (stored > 0) {
+                    noteSlot(commonSlots, stack->index);
+                }
             } else {
-                noteSlot(starSlots, saveNewBagItem_Xingzhou(*item));
+                const BagItemPtr item = createBagItem(reward.type, reward.id, reward.count, 0, 0);
+                const int index = saveNewBagItem_Common(*item);
+                if (index >= 0) {
+                    stored = reward.count;
+                    noteSlot(commonSlots, index);
+                }
             }
+        } else {
+            // Equipment and star items take one slot a piece; the first piece that finds no slot
+            // ends the reward (so a huge count costs no more than the free slots).
+            for (; stored < reward.count; ++stored) {
+                BagItemPtr item = createBagItem(reward.type, reward.id, 1, 0, 0);
+                if (reward.type == logic::kItemEquip) {
+                    const int index = saveNewBagItem_Common(*item);
+                    if (index < 0) {
+                        break;
+                    }
+                    item->index = index;
+                    noteSlot(commonSlots, index);
+                    grant.newEquipment.push_back(std::move(item));
+                } else {
+                    const int index = saveNewBagItem_Xingzhou(*item);
+                    if (index < 0) {
+                        break;
+                    }
+                    noteSlot(starSlots, index);
+                }
+            }
+        }
+        if (stored > 0) {
+            grant.granted.push_back({reward.type, reward.id, stored});
+        }
+        if (stored < reward.count) {
+            grant.notStored.push_back({reward.type, reward.id, reward.count - stored});
         }
     }
     for (const int index : commonSlots) {
@@ -501,13 +544,57 @@ bool Bag::grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGran
             grant.starChanges.push_back(logic::slotChange(*item));
         }
     }
-    grant.gold += gold;
-    grant.gouyu += gouyu;
-    grant.daibi += daibi;
+    grant.gold = boundedToInt(grant.gold + valid.gold, "granted gold");
+    grant.gouyu = boundedToInt(grant.gouyu + valid.gouyu, "granted gouyu");
+    grant.daibi = boundedToInt(grant.daibi + valid.daibi, "granted daibi");
+}
+
+bool Bag::grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant, const char* refusalTextId) {
+    const ValidRewards valid = validRewards(rewards);
+    std::map<int, long long> plainAdded;  // per plain id, the count the grant adds
+    long long commonNeeded = 0;
+    long long starNeeded = 0;
+    for (const logic::Reward& reward : valid.rewards) {
+        if (reward.type == logic::kItemPlain) {
+            plainAdded[reward.id] += reward.count;
+        } else if (reward.type == logic::kItemEquip) {
+            commonNeeded += reward.count;  // equipment does not stack: one piece per slot
+        } else if (reward.type == logic::kItemStar) {
+            starNeeded += reward.count;
+        }
+    }
+    bool stacksFit = true;
+    for (const auto& [id, added] : plainAdded) {
+        const obj_bag_item* const stack = getCommonBagItemByTypeAndId(logic::kItemPlain, id);
+        commonNeeded += stack == nullptr ? 1 : 0;
+        stacksFit = stacksFit && (stack == nullptr ? 0 : stack->count) + added <= INT_MAX;
+    }
+    if (!stacksFit || commonNeeded > freeCommonSlots() || starNeeded > freeXingzhouSlots()) {
+        QEL_LOGW("grant needs %lld common and %lld star slots; %d and %d are free; refused", commonNeeded, starNeeded,
+                 freeCommonSlots(), freeXingzhouSlots());
+        if (refusalTextId != nullptr) {
+            logic::screen_calls::showMessageBox(refusalTextId);
+        }
+        return false;
+    }
+    storeItems(valid, grant);
     return true;
 }
 
-bool Bag::openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant, const char* refusalTextId) {
+void Bag::grantWhatFits(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant) {
+    const std::size_t before = grant.notStored.size();
+    storeItems(validRewards(rewards), grant);
+    if (grant.notStored.size() == before) {
+        return;
+    }
+    const std::vector<logic::Reward> lost(grant.notStored.begin() + static_cast<std::ptrdiff_t>(before),
+                                          grant.notStored.end());
+    const std::string names = describeRewards(lost);
+    QEL_LOGW("the bags are full: %s not stored", names.c_str());
+    logic::screen_calls::showMessageBoxWith(logic::kNotStoredTextId, names);
+}
+
+void Bag::openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant) {
     std::vector<logic::Reward> parsed;
     for (const std::string& text : rewards) {
         logic::Reward reward;
@@ -522,7 +609,7 @@ bool Bag::openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& 
         }
         parsed.push_back(reward);
     }
-    return grantRewards(parsed, grant, refusalTextId);
+    grantWhatFits(parsed, grant);
 }
 
 // --- lists ---

@@ -5,9 +5,16 @@
 // joined by "|" (index, type, id, count, extra, level, then prefix ids, prefix values and price
 // as brace lists, an empty list giving an empty field).
 //
-// The bag is also where rewards enter: `grantRewards` (and `openBoxInfo` for reward strings)
-// checks that every item of a grant fits before it stores any of them, so a nearly full bag
-// refuses the whole grant instead of losing part of it, and it reports each changed slot once.
+// The bag is also where rewards enter, by one of two rules, and each reports every changed slot
+// once:
+// - `grantRewards`, for what the player is about to buy or claim (nothing is committed anywhere
+//   yet): every item must fit, or nothing is stored and the purchase is refused whole;
+// - `grantWhatFits` (and `openBoxInfo` for reward strings), for rewards that the game server, the
+//   login web service or a won level has already committed: the currencies are always granted,
+//   the items go in, in order, while they fit, and what does not fit is returned and named to the
+//   player ("Dialog52"), so nothing is lost that the bags could hold.
+// Sums of currency amounts and stack counts never overflow: they stop at the int range (logged),
+// and the part of a stack above it counts as not stored.
 #pragma once
 
 #include <memory>
@@ -51,8 +58,9 @@ struct Reward {
 };
 
 // What a grant did: the currency amounts it carried (added to what the caller passed in), the
-// changed slots of the two bags (one entry per slot, with the slot's final item string), and
-// deep copies of the equipment it created.
+// changed slots of the two bags (one entry per slot, with the slot's final item string), deep
+// copies of the equipment it created, and, reward by reward in the given order, what was granted
+// and what did not fit (a reward split between the two appears in both with its parts).
 struct BagGrant {
     int gold = 0;
     int gouyu = 0;
@@ -60,7 +68,12 @@ struct BagGrant {
     std::vector<obj_bag_keyValue> commonChanges;
     std::vector<obj_bag_keyValue> starChanges;
     std::vector<BagItemPtr> newEquipment;
+    std::vector<Reward> granted;
+    std::vector<Reward> notStored;
 };
+
+// The message that names the rewards a committed grant could not store.
+constexpr const char* kNotStoredTextId = "Dialog52";
 
 // A bag change of one slot: {index, item string}, or {index, ""} when the slot was emptied.
 obj_bag_keyValue slotChange(const obj_bag_item& item);
@@ -117,7 +130,7 @@ public:
     void addBagItem(int bagType, logic::BagItemPtr item);
     // Stores a copy of the item in the common bag: a plain item grows the stack of its id when
     // there is one, anything else takes the lowest free index. The index, or -1 when the bag is
-    // full (nothing changes). The caller keeps its item.
+    // full or the stack would pass the int range (nothing changes). The caller keeps its item.
     int saveNewBagItem_Common(const obj_bag_item& item);
     // Stores the item in the star-item bag at the lowest free index; that index, or -1 (nothing
     // changes) when the bag is full. A star item never enters with index -1.
@@ -171,19 +184,25 @@ public:
     void refreshAllBagItem(int bagType);
 
     // --- grants ---
-    // Puts the rewards into the bags: equipment (rolling its prefixes) and plain items into the
-    // common bag, star items into the star-item bag; gold, gouyu and daibi are added to the
-    // grant's amounts; other types and unknown ids are skipped (logged). Every item must fit:
-    // when the free slots of either bag do not hold all of them, nothing is stored, the grant is
-    // left as it was, the message box `refusalTextId` is shown (none for null) and false is
-    // returned.
+    // Both rules put equipment (rolling its prefixes, one piece a slot) and plain items (onto the
+    // stack of their id when there is one) into the common bag and star items into the star-item
+    // bag, and add gold, gouyu and daibi to the grant's amounts; counts of 0 or less, other types
+    // and ids without a table row are skipped (logged).
+    //
+    // All or nothing: when the free slots of either bag do not hold every item, nothing is
+    // stored, the grant is left as it was, the message box `refusalTextId` is shown (none for
+    // null) and false is returned.
     bool grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant,
                       const char* refusalTextId = "Dialog38");
-    // The same for reward strings "{type,id,count}" (for gold the amount is the second value).
-    bool openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant,
-                     const char* refusalTextId = "Dialog38");
+    // What fits, for committed rewards: never refuses; see the top of this file.
+    void grantWhatFits(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant);
+    // `grantWhatFits` of reward strings "{type,id,count}" (for gold the amount is the second
+    // value); only equipment, items, gold and star items are read, other types are ignored.
+    void openBoxInfo(const std::vector<std::string>& rewards, logic::BagGrant& grant);
     // A reward string as a reward; false (logged) when it holds fewer than two numbers.
     static bool readReward(const std::string& text, logic::Reward& reward);
+    // The rewards as the player reads them: "name xcount" joined by ", " (a currency by its name).
+    static std::string describeRewards(const std::vector<logic::Reward>& rewards);
 
     const logic::BagItemList& items(int bagType) const { return list(bagType); }
 
@@ -197,6 +216,11 @@ private:
     static int lowestFreeIndex(const logic::BagItemList& items);
     static logic::BagItemPtr take(logic::BagItemList& items, const obj_bag_item* item);
     static void clearMark(std::vector<int>& marks, int slot);
+    // The rewards a grant can store (logged skips) and the currency sums, bounded to the int range.
+    struct ValidRewards;
+    ValidRewards validRewards(const std::vector<logic::Reward>& rewards) const;
+    // Stores the items in order while they fit; the rest is appended to `grant.notStored`.
+    void storeItems(const ValidRewards& valid, logic::BagGrant& grant);
 
     logic::BagItemList lists_[9];
     logic::BagItemList szBag_;

@@ -5,7 +5,6 @@
 #include "Engine/Log.h"
 #include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
-#include "Logic/ServiceResult.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
@@ -62,17 +61,12 @@ std::string Battle::rewardString(int type, int id, int count) {
     return QelUtils::SplitIntToString(std::vector<int>{type, id, count});
 }
 
-bool Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
-                         std::vector<obj_bag_keyValue>& commonChanges, std::vector<obj_bag_keyValue>& starChanges) {
+std::vector<std::string> Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
+                                             std::vector<obj_bag_keyValue>& commonChanges,
+                                             std::vector<obj_bag_keyValue>& starChanges) {
     logic::BagGrant grant;
     grant.gold = gold;
-    if (!player_.getBag()->openBoxInfo(rewards, grant, logic::refusalText(logic::ServiceResult::BagFull))) {
-        QEL_LOGW("%zu rewards do not fit into the bags; none stored", rewards.size());
-        // Every call replaces the new-equipment list: a refused one created none, so the chest
-        // screen never shows an earlier chest's equipment as this one's.
-        player_.newEquipment.clear();
-        return false;
-    }
+    player_.getBag()->openBoxInfo(rewards, grant);
     gold = grant.gold;
     commonChanges.insert(commonChanges.end(), grant.commonChanges.begin(), grant.commonChanges.end());
     starChanges.insert(starChanges.end(), grant.starChanges.begin(), grant.starChanges.end());
@@ -80,21 +74,22 @@ bool Battle::openBoxInfo(const std::vector<std::string>& rewards, int& gold,
     if (gold > 0) {
         SDKTalkingData::instance()->onEventGetGold(gold);
     }
-    return true;
+    std::vector<std::string> granted;
+    for (const logic::Reward& reward : grant.granted) {
+        const bool isGold = reward.type == logic::kItemGold;
+        granted.push_back(rewardString(reward.type, isGold ? reward.count : reward.id, reward.count));
+    }
+    return granted;
 }
 
 // --- requests ---
 
 namespace {
 
-OpenedRewards openPending(Battle& battle, const Player& player) {
+OpenedRewards openPending(Battle& battle, Player& player) {
     OpenedRewards opened;
     const std::vector<std::string> pending = player.pendingRewards;
-    if (!battle.openBoxInfo(pending, opened.gold, opened.commonChanges, opened.starChanges)) {
-        // Refused whole: the request still reports the progress, with no reward, so that the
-        // server's ledger and the bags agree.
-        opened = OpenedRewards{};
-    }
+    player.pendingRewards = battle.openBoxInfo(pending, opened.gold, opened.commonChanges, opened.starChanges);
     return opened;
 }
 

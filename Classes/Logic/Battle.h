@@ -31,20 +31,23 @@ public:
     // A list's string cut back into its chests (the empty string gives none).
     static std::vector<std::string> splitBoxList(const std::string& text) { return logic::splitText(text, ";"); }
 
-    // Opens reward strings into the bags: items into the common bag, star items into the star-item
-    // bag, gold added to `gold`; the changed slots are appended to the two lists and the player's
-    // new-equipment list becomes the equipment created. The whole grant must fit: when it does not,
-    // nothing is stored (the bag shows its refusal), the new-equipment list is emptied and false is
-    // returned. Gold above 0 is reported to analytics whole, with whatever `gold` held before.
-    bool openBoxInfo(const std::vector<std::string>& rewards, int& gold, std::vector<obj_bag_keyValue>& commonChanges,
-                     std::vector<obj_bag_keyValue>& starChanges);
+    // Opens reward strings into the bags by the bag's what-fits rule (the rewards of a won level
+    // are committed): items into the common bag, star items into the star-item bag, gold added
+    // to `gold`; the changed slots are appended to the two lists, the player's new-equipment
+    // list becomes the equipment created, and the player is told what did not fit. Returns what
+    // was granted, as reward strings. Gold above 0 is reported to analytics whole, with whatever
+    // `gold` held before.
+    std::vector<std::string> openBoxInfo(const std::vector<std::string>& rewards, int& gold,
+                                         std::vector<obj_bag_keyValue>& commonChanges,
+                                         std::vector<obj_bag_keyValue>& starChanges);
 
     // --- requests ---
     void reqBattleMainStart();
     void reqBattleCopyStart();
     void reqBattleMainEnd(int gold);
-    // The settlements below open the pending reward list (which itself stays unchanged) and send
-    // the bag changes and the gold of the rewards with the progress.
+    // The settlements below open the pending reward list and send the bag changes and the gold
+    // of the rewards with the progress; the pending list becomes what was granted, so that what
+    // shows it never shows a reward that did not fit.
     void reqBattleMainTongguan();
     void reqBattleJYEnd();
     void reqBattleZYEnd();

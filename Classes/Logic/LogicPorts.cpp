@@ -77,6 +77,9 @@ void startGameFromHome() { callIfSet(screenStorage().startGameFromHome, "home sc
 void hideWaitingForm() { callIfSet(screenStorage().hideWaitingForm, "waiting form"); }
 void showExitWindow(const char* textId) { callIfSet(screenStorage().showExitWindow, "exit window", textId); }
 void showMessageBox(const char* textId) { callIfSet(screenStorage().showMessageBox, "message box", textId); }
+void showMessageBoxWith(const char* textId, const std::string& arg) {
+    callIfSet(screenStorage().showMessageBoxWith, "message box with a text", textId, arg);
+}
 bool hasHud() {
     // No HUD is the normal state outside the battle and the hubs: not worth a warning.
     return screenStorage().hasHud ? screenStorage().hasHud() : false;

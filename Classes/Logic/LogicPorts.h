@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "Net/NetRecords.h"
 
@@ -42,6 +43,8 @@ struct ScreenPort {
     std::function<void(const char* textId)> showExitWindow;
     // A one-button message box with a text id such as "Dialog38".
     std::function<void(const char* textId)> showMessageBox;
+    // The same for a text that is a format of one "%s", filled with `arg`.
+    std::function<void(const char* textId, const std::string& arg)> showMessageBoxWith;
     // The HUD of the running scene: whether there is one, the current scene id, and the redraw of
     // its blood bar from the player's current and maximum blood.
     std::function<bool()> hasHud;
@@ -51,7 +54,7 @@ struct ScreenPort {
     // Mail, rankings and profiles: the screens the answers of these services open or refresh.
     std::function<void()> showMailForm;
     std::function<void(int mailId)> refreshMailContent;
-    // The attachments of the listed mails were taken (or refused as a whole, see MailGrant).
+    // The attachments of the listed mails were taken (what was granted and what did not fit).
     std::function<void(const MailGrant& grant)> refreshMailAttach;
     std::function<void()> refreshMailList;
     std::function<void()> showRankForm;
@@ -81,6 +84,7 @@ void startGameFromHome();
 void hideWaitingForm();
 void showExitWindow(const char* textId);
 void showMessageBox(const char* textId);
+void showMessageBoxWith(const char* textId, const std::string& arg);
 bool hasHud();
 int currentSceneId();
 void setHudBlood(float blood, float maxBlood);

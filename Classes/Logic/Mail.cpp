@@ -6,7 +6,6 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
-#include "Logic/ServiceResult.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -147,18 +146,16 @@ logic::MailGrant Mail::takeAttachments(const std::vector<int>& ids) {
         }
     }
     logic::BagGrant grant;
-    if (!player_.getBag()->grantRewards(rewards, grant, logic::refusalText(logic::ServiceResult::BagFull))) {
-        result.refused = true;
-        return result;
-    }
+    player_.getBag()->grantWhatFits(rewards, grant);
     for (const int id : result.mailIds) {
         mails.at(id).status = kStatusTaken;
     }
-    for (const logic::Reward& entry : rewards) {
+    for (const logic::Reward& entry : grant.granted) {
         if (entry.type == logic::kItemEquip || entry.type == logic::kItemPlain || entry.type == logic::kItemStar) {
             result.items.push_back(entry);
         }
     }
+    result.notStored = grant.notStored;
     result.gold = grant.gold;
     result.gouyu = grant.gouyu;
     result.daibi = grant.daibi;

@@ -2,8 +2,9 @@
 // per run (`listLoaded`) and kept up to date by new-mail notices, plus whether the arrival of the
 // list opens the mail screen (`openWhenLoaded`). Mail status: 0 new, 1 read, 2 attachments taken.
 // Attachments are "type*id*count" entries joined by ","; taking them is a rule of this service:
-// when the server confirms the take, the attachments of each mail not yet taken go into the bags
-// and balances as one grant (refused as a whole when the bags cannot hold every item), the mails
+// when the server confirms the take (it has marked the mails taken and offers them no more), the
+// attachments of each mail not yet taken go into the bags and balances as one grant by the bag's
+// what-fits rule (currencies always, the items that fit, the player told the rest), the mails
 // become status 2, and the grant is reported with `req_mail_reward`. A mail already taken grants
 // nothing again, whatever an answer lists. Main thread only.
 #pragma once
@@ -20,9 +21,9 @@ namespace logic {
 
 // What taking the attachments of some mails did, for the attachment result panel.
 struct MailGrant {
-    std::vector<int> mailIds;   // the mails whose attachments were taken now
-    bool refused = false;       // the bags could not hold them: nothing taken, the mails keep their status
-    std::vector<Reward> items;  // the item entries granted, in mail and entry order
+    std::vector<int> mailIds;       // the mails whose attachments were taken now
+    std::vector<Reward> items;      // the item entries granted, in mail and entry order
+    std::vector<Reward> notStored;  // the item entries (or parts) the bags could not hold
     int gold = 0;
     int gouyu = 0;
     int daibi = 0;

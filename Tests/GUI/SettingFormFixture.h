@@ -68,6 +68,9 @@ protected:
             sent.push_back(std::move(copy));
         };
         logic::screenPort().showMessageBox = [](const char* id) { showMessageBoxID(id); };
+        logic::screenPort().showMessageBoxWith = [](const char* id, const std::string& arg) {
+            showMessageBoxID(id, arg, AlertHandler(), MT_YES);
+        };
     }
 
     void TearDown() override {

@@ -124,6 +124,9 @@ protected:
         };
         logic::netPort().isConnected = [] { return true; };
         logic::screenPort().showMessageBox = [this](const char* id) { boxes.push_back(id); };
+        logic::screenPort().showMessageBoxWith = [this](const char* id, const std::string& arg) {
+            boxes.push_back(std::string(id) + ": " + arg);
+        };
         player_ = EntityMgr::instance()->createPlayer();
         sent.clear();
     }
@@ -386,7 +389,9 @@ TEST_F(GameGuideTest, GrantsEnterTheBagAtTheStepsStartAndMarkTheItemDone) {
     EXPECT_EQ(player().gold, goldBefore);  // reported only; the answer brings the balance
 }
 
-TEST_F(GameGuideTest, GrantsThatDoNotFitAreRefusedAsAWhole) {
+// The report marks the item done for good, so a full bag still gets the currencies and the player
+// is told which items were not kept; nothing is left for an item that never comes back.
+TEST_F(GameGuideTest, GrantsOnAFullBagKeepTheCurrenciesAndNameWhatDidNotFit) {
     Bag* const bag = player().getBag();
     for (int index = 0; index < logic::kBagSlots; ++index) {
         logic::BagItemPtr item = bag->createBagItem(1, 1, 1, 0, 0);
@@ -396,9 +401,13 @@ TEST_F(GameGuideTest, GrantsThatDoNotFitAreRefusedAsAWhole) {
     GameGuideForm* const form = showGuide(5);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(bag->getCommonBagItemByTypeAndId(1, 5), nullptr);
-    EXPECT_TRUE(prepared.empty());
-    EXPECT_EQ(boxes, std::vector<std::string>{"Dialog38"});
-    EXPECT_FALSE(player().getGameGuideItemStatus(5));  // open: the grants come again next time
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0].gold_gain, 200);
+    EXPECT_EQ(prepared[0].gouyu_gain, 50);
+    EXPECT_EQ(prepared[0].daibi_gain, 7);
+    EXPECT_TRUE(prepared[0].common_changes.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Dialog52: Forge crystal x3"});
+    EXPECT_TRUE(player().getGameGuideItemStatus(5));
     EXPECT_EQ(form->getDialogueText()->getString(), "Take these.");  // the step goes on
 }
 

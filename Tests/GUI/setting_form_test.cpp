@@ -1,9 +1,10 @@
 // The settings screen without the web service: the switches and their persistence, the version,
 // the code field's filter, cursor and submit rule, the gift request's members, the refusal texts,
 // the grant of a valid code's rewards (bags, report, reward panel and its icon grid), the bag
-// checks before sending, the all-or-nothing grant, the reward icons' details and closing.
+// checks before sending, the what-fits grant, the reward icons' details and closing.
 #include <cmath>
 
+#include "Common/QelFormat.h"
 #include "GUI/GiftRewards.h"
 #include "SettingFormFixture.h"
 
@@ -297,17 +298,22 @@ TEST_F(SettingFormTest, FullBagsStopTheCodeBeforeItIsSent) {
     }
 }
 
-TEST_F(SettingFormTest, ANearlyFullBagRefusesTheWholeGrant) {
+// The web service has used the code up: what fits is granted and shown, the currencies always,
+// and the player is told what was not kept (the retry would only hear "used").
+TEST_F(SettingFormTest, ANearlyFullBagGrantsWhatFitsAndNamesTheRest) {
     fillBag(logic::kBagCommon, logic::kBagSlots - 1);
     SettingForm* const form = openScreen();
     openGiftPanel(form);
-    answer(form, R"({"code":0,"gifts":"2*500*0,1*3*1,0*1001*1"})");  // two slots needed, one free
-    EXPECT_EQ(bag()->items(logic::kBagCommon).size(), static_cast<std::size_t>(logic::kBagSlots - 1));
-    EXPECT_EQ(bag()->getCommonBagItemByTypeAndId(logic::kItemPlain, 3), nullptr);
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(boxText(), getMessageStringID("Dialog38"));
-    EXPECT_FALSE(successPanel(form)->isVisible());
-    EXPECT_TRUE(icons(form).empty());
+    answer(form, R"({"code":0,"gifts":"2*500*0,1*3*1,0*1001*1,3*20*0"})");  // two slots needed, one free
+    EXPECT_TRUE(bag()->isCommonBagFull());
+    ASSERT_NE(bag()->getCommonBagItemByTypeAndId(logic::kItemPlain, 3), nullptr);
+    ASSERT_NE(lastReport(), nullptr);
+    EXPECT_EQ(lastReport()->gold_gain, 500);
+    EXPECT_EQ(lastReport()->gouyu_gain, 20);
+    EXPECT_EQ(lastReport()->common_changes.size(), 1u);
+    EXPECT_EQ(boxText(), qel::formatText(getMessageStringID("Dialog52"), {"Common mask x1"}));
+    EXPECT_TRUE(successPanel(form)->isVisible());
+    EXPECT_EQ(icons(form).size(), 3u) << "the gold, the item and the gouyu; not the equipment";
 }
 
 TEST_F(SettingFormTest, AnAcceptedCodeWithUnreadableGiftsGrantsNothing) {

@@ -26,6 +26,9 @@ protected:
         };
         logic::ScreenPort& screens = logic::screenPort();
         screens.showMessageBox = [this](const char* id) { boxes.push_back(id); };
+        screens.showMessageBoxWith = [this](const char* id, const std::string& arg) {
+            boxes.push_back(std::string(id) + ": " + arg);
+        };
         screens.showMailForm = [this] { screenCalls.push_back("mail form"); };
         screens.refreshMailContent = [this](int id) { screenCalls.push_back("mail content " + std::to_string(id)); };
         screens.refreshMailAttach = [this](const logic::MailGrant& grant) { grants.push_back(grant); };
@@ -47,6 +50,19 @@ protected:
             return none;
         }
         return *typed;
+    }
+
+    // The last sent message of class T (else the test fails).
+    template <class T>
+    const T& lastOf() {
+        static const T none;
+        for (auto it = wire.rbegin(); it != wire.rend(); ++it) {
+            if (const T* const typed = dynamic_cast<const T*>(it->get())) {
+                return *typed;
+            }
+        }
+        ADD_FAILURE() << "no message of the class was sent";
+        return none;
     }
 
     template <class T>

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "Engine/System.h"
 #include "HeroFixture.h"
+#include "Logic/Battle.h"
 
 using logic::kBagCommon;
 using logic::kBagStar;
@@ -183,7 +185,7 @@ TEST_F(BagTest, SlotRemovalsHandBackAndClearMarks) {
 TEST_F(BagTest, GrantOfGoldOnly) {
     logic::BagGrant grant;
     grant.gold = 10;
-    ASSERT_TRUE(bag().openBoxInfo({"{2,300,300}", "{2,50,50}"}, grant));
+    bag().openBoxInfo({"{2,300,300}", "{2,50,50}"}, grant);
     EXPECT_EQ(grant.gold, 360);
     EXPECT_TRUE(grant.commonChanges.empty());
     EXPECT_TRUE(grant.starChanges.empty());
@@ -195,19 +197,20 @@ TEST_F(BagTest, GrantStacksAndReportsEachSlotOnce) {
     put(kBagCommon, 0, kItemEquip, 1001);
     put(kBagCommon, 4, kItemPlain, 6, 2);
     logic::BagGrant grant;
-    ASSERT_TRUE(bag().openBoxInfo({"{1,6,3}", "{1,7,1}", "{1,6,1}"}, grant));
+    bag().openBoxInfo({"{1,6,3}", "{1,7,1}", "{1,6,1}"}, grant);
     ASSERT_EQ(grant.commonChanges.size(), 2u);
     EXPECT_EQ(grant.commonChanges[0].key, 4);
     EXPECT_EQ(grant.commonChanges[0].value, "4|1|6|6|0|0|||");
     EXPECT_EQ(grant.commonChanges[1].key, 1);
     EXPECT_EQ(grant.commonChanges[1].value, "1|1|7|1|0|0|||");
     EXPECT_EQ(bag().items(kBagCommon).size(), 3u);
+    EXPECT_TRUE(grant.notStored.empty());
 }
 
 TEST_F(BagTest, GrantOfEquipmentRollsPrefixesAndKeepsCopies) {
     engine::sys::queueLrand48({0, 0, 0, 0, 0, 0});
     logic::BagGrant grant;
-    ASSERT_TRUE(bag().openBoxInfo({"{0,1003,1}"}, grant));
+    bag().openBoxInfo({"{0,1003,1}"}, grant);
     ASSERT_EQ(grant.newEquipment.size(), 1u);
     const obj_bag_item* const stored = bag().getCommonBagItemByIdx(0);
     ASSERT_NE(stored, nullptr);
@@ -218,52 +221,120 @@ TEST_F(BagTest, GrantOfEquipmentRollsPrefixesAndKeepsCopies) {
     EXPECT_EQ(grant.commonChanges[0].value, Bag::changeBagItemToString(*stored));
 }
 
-TEST_F(BagTest, NearlyFullBagRefusesTheWholeGrant) {
+// A purchase or claim is refused whole when its items do not all fit: nothing is committed yet.
+TEST_F(BagTest, AllOrNothingRefusesWhatDoesNotWhollyFit) {
     fillCommonBag(*hero, 149);
     put(kBagCommon, 149, kItemPlain, 6, 1);  // the bag is full; item 6 stacks
-    bag().removeCommonBagItemByIdx(148);              // one slot free
+    bag().removeCommonBagItemByIdx(148);     // one slot free
     const std::string before = Bag::changeBagItemToString(*bag().getCommonBagItemByIdx(149));
+    const std::vector<logic::Reward> twoPieces = {
+        {logic::kItemGold, 0, 500}, {kItemPlain, 6, 4}, {kItemEquip, 1002, 1}, {kItemEquip, 1001, 1}};
     logic::BagGrant grant;
-    EXPECT_FALSE(bag().openBoxInfo({"{2,500,500}", "{1,6,4}", "{0,1002,1}", "{0,1001,1}"}, grant));
+    EXPECT_FALSE(bag().grantRewards(twoPieces, grant));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog38"}));
     EXPECT_EQ(bag().items(kBagCommon).size(), 149u);
     EXPECT_EQ(Bag::changeBagItemToString(*bag().getCommonBagItemByIdx(149)), before);
     EXPECT_EQ(grant.gold, 0);
-    EXPECT_TRUE(grant.commonChanges.empty() && grant.newEquipment.empty());
+    EXPECT_TRUE(grant.commonChanges.empty() && grant.newEquipment.empty() && grant.granted.empty());
 
     // One piece of equipment and a stacking item fit into the one free slot.
-    ASSERT_TRUE(bag().openBoxInfo({"{2,500,500}", "{1,6,4}", "{0,1002,1}"}, grant));
+    ASSERT_TRUE(bag().grantRewards({twoPieces.begin(), twoPieces.end() - 1}, grant));
     EXPECT_EQ(grant.gold, 500);
     EXPECT_EQ(bag().getCommonBagItemByIdx(149)->count, 5);
     EXPECT_EQ(bag().getCommonBagItemByIdx(148)->id, 1002);
     EXPECT_TRUE(bag().isCommonBagFull());
-}
 
-TEST_F(BagTest, StarItemsTakeRealIndexesOrAreRefused) {
-    put(kBagStar, 0, kItemStar, 101);
-    put(kBagStar, 1, kItemStar, 111);
-    logic::BagGrant grant;
-    ASSERT_TRUE(bag().openBoxInfo({"{4,121,1}", "{4,101,1}"}, grant));
-    ASSERT_EQ(grant.starChanges.size(), 2u);
-    EXPECT_EQ(grant.starChanges[0].value, "2|4|121|1|0|0|||");
-    EXPECT_EQ(grant.starChanges[1].value, "3|4|101|1|0|0|||");
-    EXPECT_TRUE(grant.commonChanges.empty());
-
-    for (int i = 4; i < logic::kBagSlots; ++i) {
+    // A stack that would pass the int range does not fit either; a star item needs a free slot.
+    bag().getCommonBagItemByIdx(149)->count = INT_MAX - 1;
+    EXPECT_FALSE(bag().grantRewards({{kItemPlain, 6, 2}}, grant, nullptr));
+    EXPECT_EQ(bag().getCommonBagItemByIdx(149)->count, INT_MAX - 1);
+    for (int i = 0; i < logic::kBagSlots; ++i) {
         put(kBagStar, i, kItemStar, 101);
     }
-    logic::BagGrant refused;
-    EXPECT_FALSE(bag().openBoxInfo({"{4,101,1}"}, refused, nullptr));
-    EXPECT_TRUE(boxes.empty());
-    for (const logic::BagItemPtr& item : bag().items(kBagStar)) {
-        EXPECT_GE(item->index, 0);
-    }
+    EXPECT_FALSE(bag().grantRewards({{kItemStar, 101, 1}}, grant, nullptr));
     EXPECT_EQ(bag().items(kBagStar).size(), 150u);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Committed rewards: currencies always, items in order while they fit, the rest named to the
+// player and returned.
+TEST_F(BagTest, WhatFitsGrantsAllItCanAndNamesTheRest) {
+    struct Case {
+        const char* name;
+        int freeCommon;  // of the 150, with item 6 stacked in slot 149
+        int freeStar;
+        std::vector<std::string> rewards;
+        std::vector<std::string> granted;  // as reward strings
+        std::vector<std::string> notStored;
+        int commonChanges;
+        int starChanges;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"everything fits", 3, 1, {"{2,500,500}", "{1,6,4}", "{0,1002,1}", "{1,7,2}", "{4,101,1}"},
+         {"{2,500,500}", "{1,6,4}", "{0,1002,1}", "{1,7,2}", "{4,101,1}"}, {}, 3, 1, {}},
+        {"one slot: the stack and the first new item", 1, 0, {"{2,500,500}", "{1,6,4}", "{0,1002,1}", "{0,1001,1}", "{4,101,1}", "{1,7,2}"},
+         {"{2,500,500}", "{1,6,4}", "{0,1002,1}"}, {"{0,1001,1}", "{4,101,1}", "{1,7,2}"}, 2, 0,
+         {"Dialog52: Common mask x1, Common star of blood x1, Fresh fish x2"}},
+        {"a full bag still stacks and takes the gold", 0, 0, {"{0,1002,3}", "{1,6,1}", "{2,70,70}"},
+         {"{1,6,1}", "{2,70,70}"}, {"{0,1002,3}"}, 1, 0, {"Dialog52: Fine mask x3"}},
+        {"rewards split by the free slots", 2, 2, {"{0,1001,3}", "{4,111,3}"}, {"{0,1001,2}", "{4,111,2}"},
+         {"{0,1001,1}", "{4,111,1}"}, 2, 2, {"Dialog52: Common mask x1, Common star of attack x1"}},
+    };
+    const auto strings = [](const std::vector<logic::Reward>& rewards) {
+        std::vector<std::string> out;
+        for (const logic::Reward& r : rewards) {
+            out.push_back(Battle::rewardString(r.type, r.type == logic::kItemGold ? r.count : r.id, r.count));
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        boxes.clear();
+        fillCommonBag(*hero, logic::kBagSlots - 1 - c.freeCommon);
+        put(kBagCommon, 149, kItemPlain, 6, 1);
+        for (int i = 0; i < logic::kBagSlots - c.freeStar; ++i) {
+            put(kBagStar, i, kItemStar, 111);
+        }
+        logic::BagGrant grant;
+        bag().openBoxInfo(c.rewards, grant);
+        EXPECT_EQ(strings(grant.granted), c.granted);
+        EXPECT_EQ(strings(grant.notStored), c.notStored);
+        EXPECT_EQ(static_cast<int>(grant.commonChanges.size()), c.commonChanges);
+        EXPECT_EQ(static_cast<int>(grant.starChanges.size()), c.starChanges);
+        EXPECT_EQ(boxes, c.boxes);
+        for (const logic::BagItemPtr& item : bag().items(kBagStar)) {
+            EXPECT_GE(item->index, 0);
+        }
+        TearDown();
+    }
+}
+
+// Counts and amounts from the server, the web service or the tables never overflow a sum.
+TEST_F(BagTest, HugeCountsAndAmountsStayInTheIntRange) {
+    put(kBagCommon, 0, kItemPlain, 6, INT_MAX - 5);
+    logic::BagGrant grant;
+    grant.gold = 1;
+    bag().grantWhatFits({{logic::kItemGold, 0, INT_MAX}, {logic::kItemGold, 0, INT_MAX}, {logic::kItemGouyu, 0, INT_MAX},
+                         {logic::kItemDaibi, 0, 3}, {kItemPlain, 6, 10}, {kItemEquip, 1001, INT_MAX}},
+                        grant);
+    EXPECT_EQ(grant.gold, INT_MAX);
+    EXPECT_EQ(grant.gouyu, INT_MAX);
+    EXPECT_EQ(grant.daibi, 3);
+    EXPECT_EQ(bag().getCommonBagItemByIdx(0)->count, INT_MAX);
+    EXPECT_EQ(bag().items(kBagCommon).size(), 150u) << "one piece a free slot, then the reward ends";
+    ASSERT_EQ(grant.notStored.size(), 2u);
+    EXPECT_EQ(grant.notStored[0].count, 5);
+    EXPECT_EQ(grant.notStored[1].count, INT_MAX - 149);
+    // The plain store refuses a stack past the range instead of wrapping it.
+    EXPECT_EQ(bag().saveNewBagItem_Common(*bag().createBagItem(kItemPlain, 6, 1, 0, 0)), -1);
+    EXPECT_EQ(bag().getCommonBagItemByIdx(0)->count, INT_MAX);
 }
 
 TEST_F(BagTest, DamagedRewardsAreSkipped) {
     logic::BagGrant grant;
-    ASSERT_TRUE(bag().openBoxInfo({"{1,99999,3}", "{7,1,1}", "{1,6,0}", "{1,6,-4}", "{}", "{3,50,50}", "{1,6,2}"}, grant));
+    bag().openBoxInfo({"{1,99999,3}", "{7,1,1}", "{1,6,0}", "{1,6,-4}", "{}", "{3,50,50}", "{1,6,2}"}, grant);
     EXPECT_EQ(bag().items(kBagCommon).size(), 1u);
     EXPECT_EQ(bag().getCommonBagItemByIdx(0)->count, 2);
     EXPECT_EQ(grant.gouyu, 0);  // chest rewards carry no gouyu

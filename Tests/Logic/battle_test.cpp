@@ -70,7 +70,8 @@ TEST_F(BattleTest, GoldRewardsAddUpAndReportOnce) {
     int gold = 0;
     std::vector<obj_bag_keyValue> common;
     std::vector<obj_bag_keyValue> star;
-    ASSERT_TRUE(p.getBattle()->openBoxInfo({"{2,300,300}", "{2,50,50}"}, gold, common, star));
+    EXPECT_EQ(p.getBattle()->openBoxInfo({"{2,300,300}", "{2,50,50}"}, gold, common, star),
+              (std::vector<std::string>{"{2,300,300}", "{2,50,50}"}));
     EXPECT_EQ(gold, 350);
     EXPECT_TRUE(common.empty());
     EXPECT_TRUE(star.empty());
@@ -86,7 +87,8 @@ TEST_F(BattleTest, ItemsStackEquipmentIsNewAndStarItemsTakeARealIndex) {
     int gold = 0;
     std::vector<obj_bag_keyValue> common;
     std::vector<obj_bag_keyValue> star;
-    ASSERT_TRUE(p.getBattle()->openBoxInfo({"{1,7,3}", "{0,1001,1}", "{4,101,1}", "{9,1,1}"}, gold, common, star));
+    EXPECT_EQ(p.getBattle()->openBoxInfo({"{1,7,3}", "{0,1001,1}", "{4,101,1}", "{9,1,1}"}, gold, common, star),
+              (std::vector<std::string>{"{1,7,3}", "{0,1001,1}", "{4,101,1}"}));
     ASSERT_EQ(common.size(), 2u);
     EXPECT_EQ(common[0].key, 0);
     EXPECT_EQ(p.getBag()->getCommonBagItemByIdx(0)->count, 5);
@@ -100,29 +102,33 @@ TEST_F(BattleTest, ItemsStackEquipmentIsNewAndStarItemsTakeARealIndex) {
     EXPECT_TRUE(goldEvents().empty());
 }
 
-TEST_F(BattleTest, AGrantThatDoesNotFitIsRefusedWhole) {
+// A won level's rewards are committed: what fits is granted, gold always, the player is told the
+// rest, and the pending list keeps only what was granted.
+TEST_F(BattleTest, ADungeonEndOnANearlyFullBagGrantsWhatFits) {
     Player& p = player();
     fillCommonBag(p, logic::kBagSlots - 1);
-    p.pendingRewards = {"{0,1001,1}", "{0,1002,1}", "{2,500,500}"};
+    p.pendingRewards = {"{0,1001,1}", "{0,1002,1}", "{4,101,1}", "{2,500,500}"};
     p.gold = 10;
     p.getBattle()->reqBattleJYEnd();
-    EXPECT_EQ(p.getBag()->items(logic::kBagCommon).size(), static_cast<std::size_t>(logic::kBagSlots - 1));
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog39"}));
-    const auto& end = last<req_battle_jy_end>();  // progress is still reported, with no reward
-    EXPECT_TRUE(end.common_changes.empty());
-    EXPECT_EQ(end.gold_gain, 0);
-    EXPECT_EQ(p.pendingRewards.size(), 3u);  // the chest screen shows and empties it
+    EXPECT_TRUE(p.getBag()->isCommonBagFull());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog52: Fine mask x1"}));
+    const auto& end = last<req_battle_jy_end>();
+    EXPECT_EQ(end.common_changes.size(), 1u);
+    EXPECT_EQ(end.star_changes.size(), 1u);
+    EXPECT_EQ(end.gold_gain, 500);
+    EXPECT_EQ(p.pendingRewards, (std::vector<std::string>{"{0,1001,1}", "{4,101,1}", "{2,500,500}"}));
+    EXPECT_EQ(p.gold, 10);  // the gold comes with the answer
 }
 
-TEST_F(BattleTest, ARefusedChestLeavesNoEarlierEquipmentAsNew) {
+TEST_F(BattleTest, AChestThatDoesNotFitLeavesNoEarlierEquipmentAsNew) {
     Player& p = player();
     int gold = 0;
     std::vector<obj_bag_keyValue> common;
     std::vector<obj_bag_keyValue> star;
-    ASSERT_TRUE(p.getBattle()->openBoxInfo({"{0,1001,1}"}, gold, common, star));
+    p.getBattle()->openBoxInfo({"{0,1001,1}"}, gold, common, star);
     ASSERT_EQ(p.newEquipment.size(), 1u);
     fillCommonBag(p, logic::kBagSlots - 1, 1);
-    EXPECT_FALSE(p.getBattle()->openBoxInfo({"{0,1002,1}"}, gold, common, star));
+    EXPECT_TRUE(p.getBattle()->openBoxInfo({"{0,1002,1}"}, gold, common, star).empty());
     EXPECT_TRUE(p.newEquipment.empty());
     EXPECT_EQ(common.size(), 1u);
 }

@@ -150,7 +150,7 @@ TEST_F(GrowthServicesTest, CarriedDish) {
 
 TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
     Activation& gifts = *hero->getActivation();
-    ASSERT_TRUE(gifts.saveGifts({{logic::kItemPlain, 6, 3}, {logic::kItemStar, 101, 1}}));
+    EXPECT_TRUE(gifts.saveGifts({{logic::kItemPlain, 6, 3}, {logic::kItemStar, 101, 1}}).notStored.empty());
     const req_activation_save* message = &last<req_activation_save>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->gouyu_gain, 0);
@@ -162,7 +162,7 @@ TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
     EXPECT_EQ(message->star_changes[0].value, "0|4|101|1|0|0|||");
     EXPECT_TRUE(message->extra_changes.empty());
 
-    ASSERT_TRUE(gifts.saveGifts({{logic::kItemGouyu, 0, 50}, {logic::kItemGold, 0, 800}, {logic::kItemDaibi, 0, 9}}));
+    gifts.saveGifts({{logic::kItemGouyu, 0, 50}, {logic::kItemGold, 0, 800}, {logic::kItemDaibi, 0, 9}});
     message = &last<req_activation_save>();
     EXPECT_EQ(message->gouyu_gain, 50);
     EXPECT_EQ(message->gold_gain, 800);
@@ -170,10 +170,18 @@ TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
     EXPECT_EQ(sentCount("req_activation_save"), 2);
     EXPECT_EQ(hero->gouyu, 1000);  // the balances come with the answers
 
-    fillCommonBag(*hero, 150);
-    EXPECT_FALSE(gifts.saveGifts({{logic::kItemEquip, 1001, 1}}));
-    EXPECT_EQ(sentCount("req_activation_save"), 2);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog38"}));
+    // The web service has used the code up: on a full bag the currencies and the stacking item
+    // are still granted and reported, the player is told what was not kept.
+    fillCommonBag(*hero, 150, 1);
+    const logic::BagGrant grant =
+        gifts.saveGifts({{logic::kItemEquip, 1001, 1}, {logic::kItemGold, 0, 40}, {logic::kItemPlain, 6, 2}});
+    EXPECT_EQ(sentCount("req_activation_save"), 3);
+    message = &last<req_activation_save>();
+    EXPECT_EQ(message->gold_gain, 40);
+    ASSERT_EQ(message->common_changes.size(), 1u);
+    EXPECT_EQ(message->common_changes[0].value, "0|1|6|5|0|0|||");
+    ASSERT_EQ(grant.notStored.size(), 1u);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Dialog52: Common mask x1"}));
 }
 
 // Every answer of these services: a spend may only lower the local balance, a gain takes the

@@ -100,7 +100,7 @@ TEST_F(MailTest, AttachmentsAreTakenOnce) {
     takeConfirmed({1, 1, 2, 404});
     ASSERT_EQ(grants.size(), 1u);
     EXPECT_EQ(grants[0].mailIds, std::vector<int>{1});
-    EXPECT_FALSE(grants[0].refused);
+    EXPECT_TRUE(grants[0].notStored.empty());
     EXPECT_EQ(grants[0].gold, 300);
     const obj_bag_item* const tokens = p.getBag()->getCommonBagItemByTypeAndId(1, 17);
     ASSERT_NE(tokens, nullptr);
@@ -122,17 +122,28 @@ TEST_F(MailTest, AttachmentsAreTakenOnce) {
     EXPECT_EQ(last<req_mail_reward>().daibi_gain, 7);
 }
 
-TEST_F(MailTest, ANearlyFullBagRefusesTheWholeGrantAndTheMailStaysUntaken) {
+// The server has marked the mail taken and never offers it again: what fits is granted, the
+// currencies always, and the player is told the rest.
+TEST_F(MailTest, ANearlyFullBagGrantsWhatFitsAndTheMailIsTaken) {
     Player& p = player();
     Mail* const mail = p.getMail();
     fillCommonBag(p, logic::kBagSlots - 1);
-    listArrives({mailOf(4, 1, "0*1001*1,1*17*2,2*0*100")});
+    listArrives({mailOf(4, 1, "0*1001*1,1*17*2,2*0*100,4*101*1")});
+    openWindows = {logic::kMailWindowId};
     takeConfirmed({4});
-    EXPECT_EQ(mail->mails.at(4).status, 1);
+    EXPECT_EQ(mail->mails.at(4).status, 2);
+    EXPECT_TRUE(p.getBag()->isCommonBagFull());
     EXPECT_EQ(p.getBag()->getCommonBagItemByTypeAndId(1, 17), nullptr);
-    EXPECT_EQ(p.getBag()->items(logic::kBagCommon).size(), static_cast<std::size_t>(logic::kBagSlots - 1));
-    EXPECT_EQ(sentCount("req_mail_reward"), 0);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Dialog39"});
+    const req_mail_reward& saved = last<req_mail_reward>();
+    EXPECT_EQ(saved.gold_gain, 100);
+    EXPECT_EQ(saved.common_changes.size(), 1u);
+    EXPECT_EQ(saved.star_changes.size(), 1u);
+    ASSERT_EQ(grants.size(), 1u);
+    ASSERT_EQ(grants[0].items.size(), 2u);  // the equipment and the star item
+    ASSERT_EQ(grants[0].notStored.size(), 1u);
+    EXPECT_EQ(grants[0].notStored[0].id, 17);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Dialog52: ", 0), 0u);
 }
 
 TEST_F(MailTest, ReceiveAllDeleteAllAndDeletion) {

@@ -107,8 +107,13 @@ TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
         EXPECT_EQ(s.missionIndex, c.missionIndex);
         EXPECT_EQ(sentCount("req_task_refurbish"), c.missionIndex >= 0 ? 1 : 0);
         EXPECT_EQ(p().restLevelId != -1, c.next == NextKind::RestStop);
+        // A part that ends at a rest stop has no chest after it: its rewards are granted at once.
+        const bool grantsPart = c.partComplete && c.next == NextKind::RestStop;
+        EXPECT_EQ(s.partRewardsGranted, grantsPart);
+        EXPECT_EQ(sentCount("req_battle_main_tongguan"), grantsPart ? 1 : 0);
+        EXPECT_EQ(p().pendingRewards.empty(), grantsPart);
         ASSERT_EQ(sentCount("req_battle_main_end"), 1);
-        const auto& end = last<req_battle_main_end>();
+        const auto& end = lastOf<req_battle_main_end>();
         EXPECT_EQ(end.current_chapter, c.currentChapterAfter);
         EXPECT_EQ(end.gold_gain, s.gold.total);
         EXPECT_EQ(end.good_boxes, Battle::joinBoxList(p().goodBoxInfo));
@@ -175,8 +180,30 @@ TEST_F(SettlementTest, LevelAndPartRewardsOnPinnedDraws) {
     EXPECT_EQ(s.chestType, 1);
     ASSERT_EQ(p().goodBoxInfo.size(), 1u);
     EXPECT_EQ(p().goodBoxInfo.back(), "{0,1001,1}|{1,1,2}|{1,5,1}|{4,121,1}");
-    EXPECT_EQ(p().pendingRewards, (std::vector<std::string>{"{0,1401,1}", "{1,1,2}", "{1,5,1}", "{4,111,1}"}));
-    EXPECT_EQ(last<req_battle_main_end>().gold_gain, 66);
+    EXPECT_EQ(lastOf<req_battle_main_end>().gold_gain, 66);
+    // Part 11 ends at a rest stop: its rewards {0,1401,1} {1,1,2} {1,5,1} {4,111,1} are granted.
+    const auto& part = last<req_battle_main_tongguan>();
+    ASSERT_EQ(part.common_changes.size(), 3u);
+    EXPECT_EQ(part.common_changes[0].value, Bag::changeBagItemToString(*p().getBag()->getCommonBagItemByIdx(0)));
+    EXPECT_EQ(p().getBag()->getCommonBagItemByIdx(0)->id, 1401);
+    EXPECT_EQ(part.common_changes[1].value, "1|1|1|2|0|0|||");
+    EXPECT_EQ(part.common_changes[2].value, "2|1|5|1|0|0|||");
+    ASSERT_EQ(part.star_changes.size(), 1u);
+    EXPECT_EQ(part.star_changes[0].value, "0|4|111|1|0|0|||");
+    EXPECT_EQ(part.gold_gain, 0);
+    EXPECT_TRUE(p().pendingRewards.empty());
+}
+
+// The rewards of a part that ends on the result screen wait for the chest that follows it.
+TEST_F(SettlementTest, APartEndingOnTheResultScreenLeavesItsRewardsPending) {
+    p().nextLevelId = 8;
+    pinDraws(0.5f);
+    const play::Settlement s = play::LevelSettlement(p()).showJiesuanLogic();
+    EXPECT_EQ(s.next.kind, NextKind::ResultScreen);
+    EXPECT_FALSE(s.partRewardsGranted);
+    EXPECT_FALSE(p().pendingRewards.empty());
+    EXPECT_EQ(sentCount("req_battle_main_tongguan"), 0);
+    EXPECT_TRUE(p().getBag()->items(logic::kBagCommon).empty());
 }
 
 TEST_F(SettlementTest, EquipmentPickByPercentWeights) {
@@ -350,11 +377,13 @@ TEST_F(SettlementTest, DungeonRewardsIntoANearlyFullBag) {
     };
     const std::vector<Case> cases = {
         {147, 3, 2, 371},  // equipment and two materials take the last three slots
-        {148, 0, 0, 0},    // one short: the whole grant is refused, the progress still sent
+        {148, 2, 2, 371},  // one short: the last material is not kept, the rest is granted
+        {150, 0, 2, 371},  // full: the gold and the star items are still granted
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.filled) + " slots filled");
         SetUp();
+        boxes.clear();
         fillCommonBag(p(), c.filled);
         p().gameModel = play::kModelJY;
         p().copyLevelId = 101;
@@ -364,6 +393,8 @@ TEST_F(SettlementTest, DungeonRewardsIntoANearlyFullBag) {
         EXPECT_EQ(end.common_changes.size(), c.commonChanges);
         EXPECT_EQ(end.star_changes.size(), c.starChanges);
         EXPECT_EQ(end.gold_gain, c.gold);
+        EXPECT_EQ(boxes.size(), c.commonChanges == 3 ? 0u : 1u) << "the player is told what was not kept";
+        EXPECT_EQ(p().pendingRewards.size(), 1 + c.commonChanges + c.starChanges) << "the result screen shows what was granted";
         EXPECT_EQ(battle().getGameCopyJYCount(101), 1);
         TearDown();
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -17,12 +18,16 @@
 #include <unistd.h>
 
 #include "Config/ConfigDataCenter.h"
+#include "GUI/Play/LevelSettlement.h"
 #include "Engine/Director.h"
 #include "Engine/FileUtils.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
 #include "Engine/UserDefault.h"
+#include "Logic/Activation.h"
 #include "Logic/Bag.h"
+#include "Logic/Battle.h"
+#include "Logic/HeroProperties.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Mail.h"
@@ -73,10 +78,11 @@ protected:
         net::setNetUiHooks(hooks_);
 
         server_.tokens()->remember("10001", "tok");
-        server_.editState([](testserver::PlayerState& state) {
+        server_.editState([this](testserver::PlayerState& state) {
             state.setBalances(5000, 300, 100);
             state.setBagItem("common_bag", 0, plain(0, 17, 3));
             state.setBagItem("common_bag", 2, plain(2, 18, 4));
+            editLedger(state);
         });
         ASSERT_TRUE(server_.start());
         player();
@@ -104,6 +110,9 @@ protected:
         engine::FileUtils::getInstance()->reset();
     }
 
+    // The saved state a test starts from, beyond the balances and the two stacks.
+    virtual void editLedger(testserver::PlayerState&) {}
+
     static testserver::GameServerOptions serverOptions() {
         testserver::GameServerOptions options;
         options.payCatalogue = testserver::loadPayCatalogue(QEL_SOURCE_DIR "/Data/Config/TblShop.json");
@@ -130,6 +139,9 @@ protected:
         screens.startGameFromHome = [] {};
         screens.hideWaitingForm = [] {};
         screens.showMessageBox = [this](const char* id) { boxes_.push_back(id); };
+        screens.showMessageBoxWith = [this](const char* id, const std::string& arg) {
+            boxes_.push_back(std::string(id) + ": " + arg);
+        };
     }
 
     static SocketProxy* proxy() { return SocketProxy::instance(); }
@@ -264,6 +276,115 @@ TEST_F(ServicesAgainstTheServer, ClientAndLedgerAgreeAfterARunWithAReconnectAndO
     EXPECT_EQ(p.gold, 5000 + 1000 - 120 + 300 + 200 + 40);
     EXPECT_EQ(p.daibi, 110);
     EXPECT_EQ(serverBag("common_bag").count(2), 0u);  // the sold stack is gone, and the bag renumbered
+    expectClientEqualsLedger();
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// Committed rewards on a nearly full bag: every path grants what fits (the currencies always),
+// tells the player the rest, and leaves the client's balances and bags equal to the ledger's.
+class ServicesOnANearlyFullBag : public ServicesAgainstTheServer {
+protected:
+    // Common bag: slots 1 and 149 free (0 and 2 hold the stacks of 17 and 18); star-item bag: two
+    // slots free.
+    void editLedger(testserver::PlayerState& state) override {
+        for (int index = 3; index < logic::kBagSlots - 1; ++index) {
+            state.setBagItem("common_bag", index, std::to_string(index) + "|0|1001|1|0|0|||");
+        }
+        for (int index = 0; index < logic::kBagSlots - 2; ++index) {
+            state.setBagItem("star_bag", index, std::to_string(index) + "|4|101|1|0|0|||");
+        }
+    }
+
+    // The player was told exactly once, since the last look, that something was not kept.
+    void expectToldOnce() {
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].rfind(std::string(logic::kNotStoredTextId) + ": ", 0), 0u) << boxes_[0];
+        boxes_.clear();
+    }
+};
+
+TEST_F(ServicesOnANearlyFullBag, EveryCommittedGrantKeepsWhatFitsAndAgreesWithTheLedger) {
+    Player& p = player();
+    Bag* const bag = p.getBag();
+    ASSERT_EQ(bag->freeCommonSlots(), 2);
+    ASSERT_EQ(bag->freeXingzhouSlots(), 2);
+    expectClientEqualsLedger();
+
+    // A part that ends at a rest stop (chapter 1, level 3): its rewards are granted with the
+    // settlement; one equipment, two materials and a star item for two free slots.
+    Battle& battle = *p.getBattle();
+    battle.saveCurrGameChapter(1);
+    battle.initGameChapterLevel({0, 2, -1, -1, -1, -1});
+    p.nextLevelId = 3;
+    p.totalProperty.assign(logic::kHeroPropertyCount, 0.0f);
+    engine::sys::queueRandom01({0.0f, 0.0f, 0.99f, 0.99f, 1.0f, 0.95f, 0.5f, 0.5f, 0.34f});
+    const play::Settlement settled = play::LevelSettlement(p).showJiesuanLogic();
+    ASSERT_TRUE(settled.partRewardsGranted);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(server_.transcript().count(Kind::Received, "req_battle_main_tongguan"), 1);
+    EXPECT_EQ(bag->freeCommonSlots(), 0);
+    EXPECT_EQ(bag->freeXingzhouSlots(), 1);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // A dungeon end: the gold, the stack and one star item are kept; the equipment and the second
+    // star item are not.
+    const int goldBefore = p.gold;
+    p.pendingRewards = {"{0,1001,1}", "{4,101,1}", "{4,111,1}", "{2,500,500}", "{1,17,2}"};
+    battle.reqBattleJYEnd();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, goldBefore + 500);
+    EXPECT_EQ(p.pendingRewards, (std::vector<std::string>{"{4,101,1}", "{2,500,500}", "{1,17,2}"}));
+    EXPECT_EQ(bag->getCommonBagItemByIdx(0)->count, 5);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // The chapter-clear rewards on the full bag: the gold and the stack.
+    p.pendingRewards = {"{2,300,300}", "{1,18,1}", "{0,1003,1}"};
+    battle.reqBattleMainTongguan();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, goldBefore + 800);
+    EXPECT_EQ(bag->getCommonBagItemByIdx(2)->count, 5);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // A gift code the web service has used up: gold, gouyu, daibi and the stack.
+    p.getActivation()->saveGifts({{logic::kItemGold, 0, 40}, {logic::kItemGouyu, 0, 5}, {logic::kItemDaibi, 0, 3},
+                                  {logic::kItemEquip, 1001, 1}, {logic::kItemPlain, 17, 1}});
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, goldBefore + 840);
+    EXPECT_EQ(p.gouyu, 305);
+    EXPECT_EQ(p.daibi, 103);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // A mail whose attachments the server marks taken: the currencies and the stack are kept.
+    const int mailId = server_.deliverMail("Gift", "For the hero", "2*0*100,0*1001*1,1*18*2,3*0*7");
+    ASSERT_TRUE(pumpUntil([&] { return p.getMail()->findMail(mailId) != nullptr; }));
+    p.getMail()->reqMailAttach({mailId});
+    ASSERT_TRUE(pumpUntil([&] { return server_.transcript().count(Kind::Received, "req_mail_reward") == 1; }));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.getMail()->findMail(mailId)->status, 2);
+    EXPECT_EQ(p.gold, goldBefore + 940);
+    EXPECT_EQ(p.gouyu, 312);
+    EXPECT_EQ(bag->getCommonBagItemByIdx(2)->count, 7);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // A tutorial grant, which marks its item done for good.
+    logic::BagGrant guide;
+    bag->grantWhatFits({{logic::kItemGold, 0, 200}, {logic::kItemPlain, 5, 3}, {logic::kItemStar, 121, 1}}, guide);
+    p.reqBasecfgPrepareItems(5, true, guide.gouyu, guide.gold, guide.daibi, guide.commonChanges, guide.starChanges);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, goldBefore + 1140);
+    expectToldOnce();
+    expectClientEqualsLedger();
+
+    // Two amounts at the int range: the client's sum stops there; the server refuses the gain,
+    // and both keep the balance they had.
+    EXPECT_EQ(p.getActivation()->saveGifts({{logic::kItemGold, 0, INT_MAX}, {logic::kItemGold, 0, INT_MAX}}).gold, INT_MAX);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(p.gold, goldBefore + 1140);
     expectClientEqualsLedger();
     EXPECT_TRUE(boxes_.empty());
 }

@@ -132,6 +132,7 @@ MESSAGES = {
     "Dialog49": "Log out of the game?",
     "Dialog50": "Sign in first.",
     "Dialog51": "The server refused the request.",
+    "Dialog52": "The bag is full. These rewards could not be kept: %s",
 }
 
 TIPS = [

@@ -132,6 +132,13 @@ Settlement LevelSettlement::showJiesuanLogic() {
     out.next = nextLevelLogic(row, out.chapterUnlocked, l);
     out.chapterFinished = out.next.kind == NextKind::ResultScreen && l >= chapterCount(c);
     battle.reqBattleMainEnd(out.gold.total);
+    if (out.partComplete && out.next.kind == NextKind::RestStop) {
+        // No result screen and no chest follow on the road to the rest stop: the part's rewards
+        // are granted now, and nothing is left pending for a later chest to grant again.
+        battle.reqBattleMainTongguan();
+        player_.pendingRewards.clear();
+        out.partRewardsGranted = true;
+    }
     return out;
 }
 

@@ -4,7 +4,8 @@
 // and decides what follows: the rest stop, the loading relay to the next level or the result
 // screen. In the dungeons (JY, ZY, XZ) and the martial trial it updates the mode's counters and
 // levels, draws the rewards (and the JY EXP), sends the mode's end request and leads to the result
-// screen. The player model and the requests change here; what the screens must show or do next
+// screen. A part's rewards wait in the pending list for the chest that follows the result screen;
+// a part that ends at a rest stop has no such chest and grants them with its settlement. The player model and the requests change here; what the screens must show or do next
 // is returned as a value, so the rules run without any screen. Main thread only.
 #pragma once
 
@@ -50,6 +51,7 @@ struct Settlement {
     int chestType = 0;            // the row's "BaoxiangType"
     std::vector<std::string> levelRewards;  // the chest just stored
     bool partComplete = false;
+    bool partRewardsGranted = false;  // a part ending at a rest stop grants its rewards at once
     bool chapterUnlocked = false;
     bool chapterFinished = false;
     int missionIndex = -1;  // the mission this level completed, or -1

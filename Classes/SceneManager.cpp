@@ -1,5 +1,6 @@
 #include "SceneManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Common/QelLayout.h"
@@ -19,6 +20,7 @@
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIText.h"
+#include "GUI/Form.h"
 #include "GUI/GameText.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
@@ -179,25 +181,31 @@ void SceneManager::onStatusChanged(int id) {
     if (id == currentSceneId_) {
         return;
     }
+    const int countBefore = openFormCount_;
+    SceneBase* const sceneBefore = currentScene_;
     openFormCount_ = 0;
     const bool makesScene = id >= SCENE_LOGO && id <= SCENE_WUSHENJIE && id != SCENE_NONE;
     if (makesScene && factories_[id]) {
         SceneBase* const scene = factories_[id]();
         if (scene == nullptr) {
-            QEL_LOGE("SceneManager: scene %d could not be built; the running scene stays", id);
+            // The failed scene made itself current in its initialisation and went with its
+            // release; the running one takes over again, and the id stays unrecorded.
+            QEL_LOGE("SceneManager: scene %d could not be built; scene %d stays", id, currentSceneId_);
+            currentScene_ = sceneBefore;
+            openFormCount_ = countBefore;
+            return;
+        }
+        engine::Director* const director = engine::Director::getInstance();
+        if (id == SCENE_LOGO || director->getRunningScene() == nullptr) {
+            director->runWithScene(scene);
         } else {
-            engine::Director* const director = engine::Director::getInstance();
-            if (id == SCENE_LOGO || director->getRunningScene() == nullptr) {
-                director->runWithScene(scene);
-            } else {
-                director->replaceScene(scene);
-            }
-            scene->autorelease();
-            currentScene_ = scene;
-            // The game's own hub and battle scenes are covered; a stand-in scene (tests) is not.
-            if (isCoveredByTransition(id) && dynamic_cast<GameScene*>(scene) != nullptr) {
-                exChangeSceneAnimation_in();
-            }
+            director->replaceScene(scene);
+        }
+        scene->autorelease();
+        currentScene_ = scene;
+        // The game's own hub and battle scenes are covered; a stand-in scene (tests) is not.
+        if (isCoveredByTransition(id) && dynamic_cast<GameScene*>(scene) != nullptr) {
+            exChangeSceneAnimation_in();
         }
     } else if (makesScene) {
         QEL_LOGW("SceneManager: no factory for scene %d", id);
@@ -206,6 +214,24 @@ void SceneManager::onStatusChanged(int id) {
     if (sceneObserver_) {
         sceneObserver_(id);
     }
+}
+
+void SceneManager::addOpenFormCount(int delta) {
+    openFormCount_ += delta;
+    if (delta < 0) {
+        openFormCount_ = std::max(openFormCount_, screensInCurrentScene());
+    }
+}
+
+int SceneManager::screensInCurrentScene() const {
+    if (currentScene_ == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    for (engine::Node* const child : currentScene_->getChildren()) {
+        count += dynamic_cast<const Form*>(child) != nullptr ? 1 : 0;
+    }
+    return count;
 }
 
 void SceneManager::forgetScene(SceneBase* scene) {

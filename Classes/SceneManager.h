@@ -81,7 +81,9 @@ public:
     // Switches to the scene of the id (nothing when it is the current id): resets the open-form
     // counter, builds the scene from its factory (ids 1 and above 7, and ids without a factory,
     // make none), runs it (id 0 as the first scene, the others replacing the running one), plays
-    // the transition's second half over the game scenes 3, 4, 5 and 7, and records the id.
+    // the transition's second half over the game scenes 3, 4, 5 and 7, and records the id. A
+    // scene that fails to build changes nothing: the running scene stays current with its id and
+    // counter, so the same switch can be tried again.
     void onStatusChanged(int id);
     void registerSceneFactory(ESceneID id, SceneFactory factory);
     static bool isCoveredByTransition(int id);
@@ -118,7 +120,10 @@ public:
 
     int getOpenFormCount() const { return openFormCount_; }
     void setOpenFormCount(int count) { openFormCount_ = count; }
-    void addOpenFormCount(int delta) { openFormCount_ += delta; }
+    // Moves the counter. When it goes down it stays at least the number of screens the current
+    // scene holds: an old scene that still held more than three screens when it went would
+    // otherwise take it below them, and the next screens would open under the scene's own.
+    void addOpenFormCount(int delta);
 
     // --- Resources ---
     // Loads (true) or removes (false) the skeletons `TblPreloadAni` lists for the scene (3, 4, 5
@@ -148,6 +153,7 @@ private:
     friend class qel::Singleton<SceneManager, qel::SingletonBase>;
     SceneManager();
     void registerGameScenes();
+    int screensInCurrentScene() const;
 
     int currentSceneId_ = -1;
     int openFormCount_ = 0;

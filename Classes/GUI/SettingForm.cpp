@@ -500,7 +500,7 @@ void SettingForm::dressItemIcon(engine::ui::Widget* copy, const logic::Reward& r
         icon->removeChildByTag(kQualityFrameTag);
         setSlotQualityImg(config::readInt(&row, "Quality"), icon);
         icon->setTag(iconTag(reward));
-        bindTap(icon, [this, icon] { onJieShaoButtonClicked(icon); });
+        bindTap(icon, [this, reward] { onJieShaoButtonClicked(reward); });
     }
     const bool levelled = reward.type != logic::kItemPlain;
     showNode(engine::ui::seekNodeByName(copy, "Image_star"), levelled);
@@ -532,13 +532,12 @@ engine::Vec2 SettingForm::getItemPos() {
     return lastIconPos_;
 }
 
-void SettingForm::onJieShaoButtonClicked(engine::Node* icon) {
+void SettingForm::onJieShaoButtonClicked(const logic::Reward& reward) {
     Player* const player = currentPlayer();
-    if (icon == nullptr || player == nullptr) {
+    if (player == nullptr) {
         return;
     }
-    const int tag = icon->getTag();
-    logic::BagItemPtr item = player->getBag()->createBagItem(tag / kItemIconTagBase, tag % kItemIconTagBase, 1, 0, 0);
+    logic::BagItemPtr item = player->getBag()->createBagItem(reward.type, reward.id, 1, 0, 0);
     if (item == nullptr) {
         return;
     }
@@ -546,7 +545,8 @@ void SettingForm::onJieShaoButtonClicked(engine::Node* icon) {
     item->prefix_values.clear();
     item->extra_values.clear();
     if (!itemDetailsOpener()) {
-        QEL_LOGW("SettingForm: the item details screen is not available; reward %d not shown", tag);
+        QEL_LOGW("SettingForm: the item details screen is not available; reward %d of kind %d not shown", reward.id,
+                 reward.type);
         return;
     }
     itemDetailsOpener()(kItemPropertyMode, *item);

@@ -37,7 +37,8 @@ public:
     static constexpr const char* kLayout = "uisetting.csb";
     static constexpr float kCursorGap = 4.f;
     static constexpr float kCursorBlinkSeconds = 0.5f;
-    // Tag offsets of the reward icons by kind: the tag / 10000 is the item type.
+    // Tag offsets of the reward icons by kind (equipment: the id itself). The tags only mark the
+    // icons; a tap reads the reward the icon was made for, so ids of any size are shown right.
     static constexpr int kItemIconTagBase = 10000;
     static constexpr int kStarIconTagBase = 40000;
     // The item-details screen's mode for a reward shown from here.
@@ -68,7 +69,8 @@ public:
     void onLingquButtonClicked();
     void onSuccessCloseButtonClicked();
     void onCloseButtonClicked();
-    void onJieShaoButtonClicked(engine::Node* icon);
+    // A reward icon: the item details of a display item of the reward's kind and id.
+    void onJieShaoButtonClicked(const logic::Reward& reward);
 
     void miMaTextfieldEvent(engine::Ref* sender, engine::ui::TextFieldEventType event);
     // The web service's answer to the gift request.

@@ -4,6 +4,9 @@
 // checks before sending, the what-fits grant, the reward icons' details and closing.
 #include <cmath>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "Common/QelFormat.h"
 #include "GUI/GiftRewards.h"
 #include "SettingFormFixture.h"
@@ -269,6 +272,58 @@ TEST_F(SettingFormTest, RewardIconsByKindAndTheirDetails) {
     EXPECT_EQ(opened[0].second.id, 101);
     EXPECT_EQ(opened[0].second.count, 1);
     EXPECT_TRUE(opened[0].second.prefix_ids.empty());
+}
+
+// Ids of 10000 and more: the details show the reward's own kind and id (a tag split at 10000
+// would read equipment 12001 as item 2001, item 10002 as kind 2).
+TEST_F(SettingFormTest, RewardDetailsKeepTheKindAndIdOfLargeIds) {
+    struct Case {
+        const char* table;
+        const char* copied;
+        int type;
+        int id;
+    };
+    const Case cases[] = {
+        {"TblEquip", "1001.0", logic::kItemEquip, 12001},
+        {"TblItem", "2.0", logic::kItemPlain, 10002},
+        {"TblXingzhouItem", "101.0", logic::kItemStar, 10101},
+    };
+    // Each table of the data set with one row copied under the large id, at the resource root.
+    testsupport::TempDir tables;
+    const std::string data = QEL_SOURCE_DIR "/Data";
+    std::string gifts;
+    for (const Case& c : cases) {
+        rapidjson::Document table;
+        table.Parse(engine::FileUtils::getInstance()->getStringFromFile(data + "/Config/" + c.table + ".json").c_str());
+        ASSERT_TRUE(table.IsObject() && table.HasMember(c.copied)) << c.table;
+        rapidjson::Value row(table[c.copied], table.GetAllocator());
+        const std::string key = std::to_string(c.id) + ".0";
+        table.AddMember(rapidjson::Value(key.c_str(), table.GetAllocator()), row, table.GetAllocator());
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        table.Accept(writer);
+        tables.write(std::string("Config/") + c.table + ".json", text.GetString());
+        gifts += (gifts.empty() ? "" : ",") + std::to_string(c.type) + "*" + std::to_string(c.id) + "*1";
+    }
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setResourceRoot(tables.path());
+    files->setSearchPaths({data, data + "/res", data + "/Config", data + "/Sound"});
+    ConfigDataCenter::destroyInstance();
+
+    std::vector<obj_bag_item> opened;
+    SettingForm::setItemDetailsOpener([&opened](int, const obj_bag_item& item) { opened.push_back(item); });
+    SettingForm* const form = openScreen();
+    answer(form, (R"({"code":0,"gifts":")" + gifts + R"("})").c_str());
+    const auto shown = icons(form);
+    ASSERT_EQ(shown.size(), 3u);
+    step(30);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].table);
+        ASSERT_TRUE(tapNode(engine::ui::seekNodeByName(shown[i].get(), "Image_icon")));
+        ASSERT_EQ(opened.size(), i + 1);
+        EXPECT_EQ(opened[i].type, cases[i].type);
+        EXPECT_EQ(opened[i].id, cases[i].id);
+    }
 }
 
 TEST_F(SettingFormTest, FullBagsStopTheCodeBeforeItIsSent) {

@@ -10,6 +10,8 @@
 #include "Engine/UILayout.h"
 #include "Engine/UIText.h"
 #include "GUI/GuiServices.h"
+#include "GUI/SmallForms.h"
+#include "GUI/MessageBox.h"
 #include "GUI/Start/HomeForm.h"
 #include "GUI/WindowId.h"
 #include "GUI/Start/LogoForm.h"
@@ -223,6 +225,96 @@ TEST_F(Switching, ScreensOfTheHomeSceneTakeTheCounterAfterTheOldSceneWent) {
     engine::Node* const question = forms->findForm(WINDOW_EXIT_DIALOG);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->getLocalZOrder(), 255);
+}
+
+// A screen of its own id with nothing else (a plain screen takes the counter as its z-order).
+class PlainScreen : public Form {
+public:
+    static PlainScreen* open(int id) {
+        PlainScreen* const screen = new PlainScreen(id);
+        if (!screen->init()) {
+            screen->release();
+            return nullptr;
+        }
+        screen->autorelease();
+        return screen;
+    }
+
+private:
+    explicit PlainScreen(int id) : Form(id) {}
+};
+
+// A scene whose initialisation opens a screen in it and then fails while `fails` is set.
+class BrittleScene : public SceneBase {
+public:
+    static SceneBase* make(const bool& fails) {
+        BrittleScene* const scene = new BrittleScene();
+        scene->setName("BrittleScene");
+        if (!scene->init() || fails) {
+            scene->release();
+            return nullptr;
+        }
+        return scene;
+    }
+    bool init() override { return SceneBase::init() && PlainScreen::open(WINDOW_BAG) != nullptr; }
+};
+
+TEST_F(Switching, AFailedBuildKeepsTheRunningSceneAndTheSameSwitchWorksLater) {
+    reachHome();
+    SceneManager* const manager = SceneManager::instance();
+    SceneBase* const home = manager->getCurrentScene();
+    const int counter = manager->getOpenFormCount();
+    bool fails = true;
+    manager->registerSceneFactory(SCENE_LOADING, [&fails] { return BrittleScene::make(fails); });
+
+    manager->onStatusChanged(SCENE_LOADING);
+    EXPECT_EQ(sceneId(), SCENE_HOME);
+    EXPECT_EQ(manager->getCurrentScene(), home);
+    EXPECT_EQ(manager->getOpenFormCount(), counter);
+    step(1);
+    EXPECT_EQ(runningSceneName(), "HomeScene");
+    EXPECT_EQ(open(WINDOW_BAG), nullptr) << "the failed scene's screen went with it";
+    PlainScreen* const next = PlainScreen::open(WINDOW_ROLE);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getParent(), home) << "screens still land in the running scene";
+    EXPECT_GT(next->getLocalZOrder(), open(WINDOW_HOME)->getLocalZOrder());
+
+    fails = false;
+    manager->onStatusChanged(SCENE_LOADING);
+    step(1);
+    EXPECT_EQ(sceneId(), SCENE_LOADING);
+    EXPECT_EQ(runningSceneName(), "BrittleScene");
+    ASSERT_NE(open(WINDOW_BAG), nullptr);
+    EXPECT_EQ(open(WINDOW_BAG)->getParent(), manager->getCurrentScene());
+}
+
+// The old scene goes after the new one runs and adds 3 to the counter, its screens take 1 each:
+// an old scene that held six screens would take the counter below the new scene's screens.
+TEST_F(Switching, ScreensOfTheNewSceneStayAboveItsFirstOnesAfterABusyOldSceneWent) {
+    reachHome();
+    UIFactory::instance()->showWaitingForm();
+    for (int box = 0; box < 4; ++box) {
+        showMessageBox("a box of the home scene");
+    }
+    SceneManager* const manager = SceneManager::instance();
+    const bool fails = false;
+    manager->registerSceneFactory(SCENE_LOADING, [&fails] { return BrittleScene::make(fails); });
+    manager->onStatusChanged(SCENE_LOADING);
+    Form* const first = open(WINDOW_BAG);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getLocalZOrder(), 1);
+    step(1);  // the home scene and its six screens go
+    ASSERT_EQ(open(WINDOW_HOME), nullptr);
+    EXPECT_EQ(manager->getOpenFormCount(), 1);
+    PlainScreen* const next = PlainScreen::open(WINDOW_ROLE);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getLocalZOrder(), 2) << "above the scene's first screen";
+    next->removeFromParentAndCleanup(true);
+    step(1);
+    ASSERT_EQ(open(WINDOW_ROLE), nullptr);
+    EXPECT_EQ(manager->getOpenFormCount(), 1);
+    ASSERT_NE(PlainScreen::open(WINDOW_ROLE), nullptr) << "it opens again";
+    EXPECT_EQ(open(WINDOW_ROLE)->getLocalZOrder(), 2);
 }
 
 // The level being played as a table row: level -1 stands for the chapter's last level, the

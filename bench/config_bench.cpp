@@ -53,19 +53,51 @@ void BM_ParseSameBytesDirectly(benchmark::State& state) {
     }
 }
 
+// Seconds per iteration of one benchmark: the mean over its repetitions. The runs of every
+// repetition come first, then the aggregates (mean, median, spread) of them; only the mean
+// aggregate, or without one the plain runs, say how long an iteration takes.
+class MeanSeconds {
+public:
+    void add(const benchmark::BenchmarkReporter::Run& run) {
+        if (run.error_occurred) return;
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) {
+            if (run.aggregate_name == "mean") mean_ = seconds;
+            return;
+        }
+        sum_ += seconds;
+        ++runs_;
+    }
+    double seconds() const {
+        if (mean_ > 0) return mean_;
+        return runs_ > 0 ? sum_ / runs_ : 0;
+    }
+
+private:
+    double mean_ = 0;
+    double sum_ = 0;
+    int runs_ = 0;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("LoadAllTablesCold") != std::string::npos) {
-                gCacheSeconds = perIteration;
-            } else if (run.benchmark_name().find("ParseSameBytesDirectly") != std::string::npos) {
-                gDirectSeconds = perIteration;
+            const std::string& name = run.run_name.function_name;
+            if (name.find("LoadAllTablesCold") != std::string::npos) {
+                cache_.add(run);
+            } else if (name.find("ParseSameBytesDirectly") != std::string::npos) {
+                direct_.add(run);
             }
         }
+        gCacheSeconds = cache_.seconds();
+        gDirectSeconds = direct_.seconds();
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    MeanSeconds cache_;
+    MeanSeconds direct_;
 };
 
 }  // namespace

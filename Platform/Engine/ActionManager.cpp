@@ -20,7 +20,7 @@ struct Slot {
 }  // namespace
 
 struct ActionManager::TargetEntry {
-    Node* target = nullptr;  // retained
+    Node* target = nullptr;  // retained; null once let go of
     std::vector<Slot> actions;
     bool paused = false;
 };
@@ -28,23 +28,21 @@ struct ActionManager::TargetEntry {
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    std::vector<TargetEntry*> entries;
+    std::vector<std::unique_ptr<TargetEntry>> entries;
     entries.swap(targets_);
-    for (TargetEntry* entry : entries) {
+    byTarget_.clear();
+    for (const auto& entry : entries) {
+        if (!entry->target) continue;
         for (Slot& slot : entry->actions) {
             if (slot.action) slot.action->release();
         }
         entry->target->release();
-        delete entry;
     }
 }
 
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
-    if (!target) return nullptr;
-    for (TargetEntry* entry : targets_) {
-        if (entry->target == target) return entry;
-    }
-    return nullptr;
+    const auto found = byTarget_.find(target);
+    return found == byTarget_.end() ? nullptr : found->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -66,7 +64,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         const Scheduler* const scheduler = Director::getInstance()->getScheduler();
         entry->paused = paused || (scheduler && scheduler->isTargetPaused(target));
         target->retain();
-        targets_.push_back(entry);
+        targets_.emplace_back(entry);
+        byTarget_.emplace(target, entry);
     }
     action->retain();
     entry->actions.push_back(Slot{action, updating_});
@@ -89,9 +88,23 @@ void ActionManager::dropEntryIfEmpty(TargetEntry* entry) {
     const bool empty = std::none_of(entry->actions.begin(), entry->actions.end(),
                                     [](const Slot& s) { return s.action != nullptr; });
     if (!empty) return;
-    targets_.erase(std::find(targets_.begin(), targets_.end(), entry));
-    entry->target->autorelease();
-    delete entry;
+    letGo(entry);
+    purgeLetGoWhenWorthIt();
+}
+
+void ActionManager::letGo(TargetEntry* entry) {
+    Node* const target = entry->target;
+    byTarget_.erase(target);
+    entry->target = nullptr;
+    entry->actions.clear();
+    ++letGoEntries_;
+    target->autorelease();
+}
+
+void ActionManager::purgeLetGoWhenWorthIt() {
+    // Some slack so that a few removals between passes do not sweep the list each time.
+    constexpr std::size_t kSlack = 64;
+    if (!updating_ && letGoEntries_ > byTarget_.size() + kSlack) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -143,10 +156,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    const std::vector<TargetEntry*> entries = targets_;
-    for (TargetEntry* entry : entries) {
-        removeAllActionsFromTarget(entry->target);
+    // The targets stay alive meanwhile: one let go of is autoreleased.
+    std::vector<Node*> targets;
+    targets.reserve(byTarget_.size());
+    for (const auto& entry : targets_) {
+        if (entry->target) targets.push_back(entry->target);
     }
+    for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -179,10 +195,10 @@ void ActionManager::update(float dt) {
         return;
     }
     updating_ = true;
-    // Entries and slots are only appended or nulled during the pass, so indices stay valid.
+    // Entries and slots are only appended or nulled during the pass, so indices stay valid; an
+    // entry keeps its address when the list grows.
     for (std::size_t i = 0; i < targets_.size(); ++i) {
-        TargetEntry* const entry = targets_[i];
-        current_ = entry;
+        TargetEntry* const entry = targets_[i].get();
         for (std::size_t j = 0; j < entry->actions.size() && !entry->paused; ++j) {
             Action* const action = entry->actions[j].action;
             if (!action || entry->actions[j].fresh) continue;
@@ -194,28 +210,31 @@ void ActionManager::update(float dt) {
             action->release();
         }
     }
-    current_ = nullptr;
     updating_ = false;
     compact();
 }
 
 void ActionManager::compact() {
-    std::vector<TargetEntry*> kept;
-    kept.reserve(targets_.size());
-    std::vector<TargetEntry*> dropped;
-    for (TargetEntry* entry : targets_) {
+    std::vector<std::unique_ptr<TargetEntry>> kept;
+    kept.reserve(byTarget_.size());
+    std::vector<Node*> dropped;
+    for (auto& entry : targets_) {
+        if (!entry->target) continue;  // let go of already
         auto& slots = entry->actions;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
         for (Slot& slot : slots) slot.fresh = false;
-        (slots.empty() ? dropped : kept).push_back(entry);
+        if (slots.empty()) {
+            byTarget_.erase(entry->target);
+            dropped.push_back(entry->target);
+        } else {
+            kept.push_back(std::move(entry));
+        }
     }
     targets_.swap(kept);
-    for (TargetEntry* entry : dropped) {
-        entry->target->autorelease();
-        delete entry;
-    }
+    letGoEntries_ = 0;
+    for (Node* target : dropped) target->autorelease();
 }
 
 }  // namespace engine

@@ -17,9 +17,14 @@
 //     its own node or stop its own action.
 //   - A target the manager lets go of is autoreleased, not released, so a node whose last owner
 //     was the manager lives until the end of the frame.
+//
+// Targets are found by address in constant time, so running, stopping and pausing the actions of
+// one node does not depend on how many other nodes run actions.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -53,10 +58,17 @@ private:
     TargetEntry* findEntry(const Node* target) const;
     void removeActionAt(TargetEntry* entry, std::size_t index);
     void dropEntryIfEmpty(TargetEntry* entry);
+    // Lets go of an entry's target (autoreleased); the emptied entry is purged later.
+    void letGo(TargetEntry* entry);
+    void purgeLetGoWhenWorthIt();
     void compact();
 
-    std::vector<TargetEntry*> targets_;
-    TargetEntry* current_ = nullptr;
+    // In the order the targets first ran an action. Between passes it may hold entries that were
+    // let go of (no target); they are purged at the end of every pass and once they outnumber the
+    // live ones.
+    std::vector<std::unique_ptr<TargetEntry>> targets_;
+    std::unordered_map<const Node*, TargetEntry*> byTarget_;
+    std::size_t letGoEntries_ = 0;
     bool updating_ = false;
 };
 

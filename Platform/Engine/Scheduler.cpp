@@ -1,6 +1,7 @@
 #include "Engine/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Engine/Log.h"
 
@@ -11,6 +12,10 @@ namespace {
 // as 0.1 s that add up to an interval with rounding errors still land on it.
 constexpr double kDueEpsilon = 1e-6;
 
+// Between frames the run lists are purged once their removed entries outnumber the live ones by
+// this many, so that removals cost constant time on average.
+constexpr std::size_t kPurgeSlack = 64;
+
 }  // namespace
 
 struct Scheduler::Entry {
@@ -20,7 +25,6 @@ struct Scheduler::Entry {
     std::shared_ptr<const Callback> callback;
     bool isUpdate = false;
     int priority = 0;
-    std::uint64_t serial = 0;
 
     double interval = 0;
     double delay = 0;
@@ -44,19 +48,39 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 Scheduler::EntryPtr Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (const EntryPtr& entry : timers_) {
-        if (!entry->removed && entry->target == target && entry->key == key) return entry;
+    const auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return nullptr;
+    for (const EntryPtr& entry : found->second.timers) {
+        if (entry->key == key) return entry;
     }
     return nullptr;
 }
 
 Scheduler::EntryPtr Scheduler::findUpdate(const void* target) const {
-    for (const auto* list : {&updates_, &pending_}) {
-        for (const EntryPtr& entry : *list) {
-            if (!entry->removed && entry->target == target) return entry;
-        }
+    const auto found = byTarget_.find(target);
+    return found == byTarget_.end() ? nullptr : found->second.update;
+}
+
+void Scheduler::retire(const EntryPtr& entry) {
+    if (entry->removed) return;
+    entry->removed = true;
+    ++removedInLists_;
+    // Between frames nothing runs the callback any more: what it holds goes when this returns, as
+    // if the entry were purged at once. During a frame it is kept until the frame ends.
+    std::shared_ptr<const Callback> dropped;
+    if (!updating_) dropped.swap(entry->callback);
+    const auto found = byTarget_.find(entry->target);
+    if (found == byTarget_.end()) return;
+    TargetEntries& entries = found->second;
+    if (entry->isUpdate) {
+        if (entries.update == entry) entries.update.reset();
+        --liveUpdates_;
+    } else {
+        auto& timers = entries.timers;
+        timers.erase(std::find(timers.begin(), timers.end(), entry));
+        --liveTimers_;
     }
-    return nullptr;
+    if (!entries.update && entries.timers.empty()) byTarget_.erase(found);
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
@@ -67,37 +91,30 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     }
     if (paused) pausedTargets_.insert(target);
     EntryPtr entry = findTimer(key, target);
-    const bool isNew = !entry;
-    if (isNew) {
+    if (!entry) {
         entry = std::make_shared<Entry>();
         entry->target = target;
         entry->key = key;
-        entry->serial = nextSerial_++;
+        timers_.push_back(entry);
+        byTarget_[target].timers.push_back(entry);
+        ++liveTimers_;
     }
     entry->callback = std::make_shared<const Callback>(callback);
     entry->interval = interval > 0 ? interval : 0;
     entry->delay = delay > 0 ? delay : 0;
     entry->repeat = repeat;
     entry->restartTiming(frame_ + 1);
-    if (isNew) timers_.push_back(entry);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
     const EntryPtr entry = findTimer(key, target);
     if (!entry) return;
-    entry->removed = true;
-    hasRemoved_ = true;
-    if (!updating_) purgeRemoved();
+    retire(entry);
+    purgeRemovedWhenWorthIt();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(key, target) != nullptr;
-}
-
-void Scheduler::insertUpdate(const EntryPtr& entry) {
-    const auto at = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                     [](const EntryPtr& a, const EntryPtr& b) { return a->priority < b->priority; });
-    updates_.insert(at, entry);
 }
 
 void Scheduler::scheduleUpdate(const Callback& callback, void* target, int priority, bool paused) {
@@ -106,44 +123,39 @@ void Scheduler::scheduleUpdate(const Callback& callback, void* target, int prior
         return;
     }
     if (paused) pausedTargets_.insert(target);
-    if (const EntryPtr old = findUpdate(target)) {
-        old->removed = true;
-        hasRemoved_ = true;
-    }
+    if (const EntryPtr old = findUpdate(target)) retire(old);
     auto entry = std::make_shared<Entry>();
     entry->target = target;
     entry->callback = std::make_shared<const Callback>(callback);
     entry->isUpdate = true;
     entry->priority = priority;
-    entry->serial = nextSerial_++;
+    byTarget_[target].update = entry;
+    ++liveUpdates_;
     if (updating_) {
         pending_.push_back(entry);
     } else {
-        purgeRemoved();
-        insertUpdate(entry);
+        updates_[priority].push_back(entry);
+        purgeRemovedWhenWorthIt();
     }
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
     const EntryPtr entry = findUpdate(target);
     if (!entry) return;
-    entry->removed = true;
-    hasRemoved_ = true;
-    if (!updating_) purgeRemoved();
+    retire(entry);
+    purgeRemovedWhenWorthIt();
 }
 
 bool Scheduler::hasUpdate(const void* target) const { return findUpdate(target) != nullptr; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (const auto* list : {&updates_, &pending_, &timers_}) {
-        for (const EntryPtr& entry : *list) {
-            if (entry->target == target && !entry->removed) {
-                entry->removed = true;
-                hasRemoved_ = true;
-            }
-        }
-    }
-    if (!updating_) purgeRemoved();
+    const auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return;
+    // Copied: retiring the last entry drops the target's record.
+    TargetEntries entries = found->second;
+    if (entries.update) retire(entries.update);
+    for (const EntryPtr& timer : entries.timers) retire(timer);
+    purgeRemovedWhenWorthIt();
 }
 
 void Scheduler::forgetTarget(const void* target) {
@@ -152,30 +164,15 @@ void Scheduler::forgetTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (const auto* list : {&updates_, &pending_, &timers_}) {
-        for (const EntryPtr& entry : *list) entry->removed = true;
-    }
-    hasRemoved_ = true;
-    if (!updating_) purgeRemoved();
+    while (!byTarget_.empty()) unscheduleAllForTarget(const_cast<void*>(byTarget_.begin()->first));
 }
 
 void Scheduler::pauseTarget(void* target) { pausedTargets_.insert(target); }
 void Scheduler::resumeTarget(void* target) { pausedTargets_.erase(target); }
 bool Scheduler::isTargetPaused(const void* target) const { return pausedTargets_.count(target) != 0; }
 
-std::size_t Scheduler::getUpdateCount() const {
-    std::size_t count = 0;
-    for (const auto* list : {&updates_, &pending_}) {
-        count += static_cast<std::size_t>(
-            std::count_if(list->begin(), list->end(), [](const EntryPtr& e) { return !e->removed; }));
-    }
-    return count;
-}
-
-std::size_t Scheduler::getTimerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const EntryPtr& e) { return !e->removed; }));
-}
+std::size_t Scheduler::getUpdateCount() const { return liveUpdates_; }
+std::size_t Scheduler::getTimerCount() const { return liveTimers_; }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     if (!function) return;
@@ -195,27 +192,38 @@ void Scheduler::runQueuedFunctions() {
 void Scheduler::mergePending() {
     std::vector<EntryPtr> pending;
     pending.swap(pending_);
-    for (const EntryPtr& entry : pending) {
-        if (!entry->removed) insertUpdate(entry);
-    }
+    for (const EntryPtr& entry : pending) updates_[entry->priority].push_back(entry);
+}
+
+void Scheduler::purgeRemovedWhenWorthIt() {
+    if (!updating_ && removedInLists_ > liveUpdates_ + liveTimers_ + kPurgeSlack) purgeRemoved();
 }
 
 void Scheduler::purgeRemoved() {
-    if (!hasRemoved_) return;
+    if (removedInLists_ == 0) return;
     const auto isRemoved = [](const EntryPtr& e) { return e->removed; };
-    for (auto* list : {&updates_, &pending_, &timers_}) {
-        list->erase(std::remove_if(list->begin(), list->end(), isRemoved), list->end());
+    const auto purge = [&](std::vector<EntryPtr>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), isRemoved), list.end());
+    };
+    for (auto bucket = updates_.begin(); bucket != updates_.end();) {
+        purge(bucket->second);
+        bucket = bucket->second.empty() ? updates_.erase(bucket) : std::next(bucket);
     }
-    hasRemoved_ = false;
+    purge(pending_);
+    purge(timers_);
+    removedInLists_ = 0;
 }
 
 void Scheduler::runUpdates(float dt) {
-    // Indexed loop: additions go to pending_, so the list does not change under it.
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        const EntryPtr entry = updates_[i];
-        if (entry->removed || isTargetPaused(entry->target)) continue;
-        const std::shared_ptr<const Callback> callback = entry->callback;
-        (*callback)(dt);
+    // Indexed loops: additions go to pending_, so the lists do not change under them.
+    for (const auto& bucket : updates_) {
+        const std::vector<EntryPtr>& list = bucket.second;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const EntryPtr entry = list[i];
+            if (entry->removed || isTargetPaused(entry->target)) continue;
+            const std::shared_ptr<const Callback> callback = entry->callback;
+            (*callback)(dt);
+        }
     }
 }
 
@@ -238,10 +246,7 @@ void Scheduler::runTimer(const EntryPtr& entry, float dt) {
         }
         entry->untilDue = nextUntilDue;
         ++entry->runs;
-        if (last) {
-            entry->removed = true;
-            hasRemoved_ = true;
-        }
+        if (last) retire(entry);
         const std::uint64_t serialBefore = entry->activeFrom;
         const std::shared_ptr<const Callback> callback = entry->callback;
         (*callback)(static_cast<float>(argument));

@@ -25,14 +25,19 @@
 // false leaves the target's state as it is. A target's paused state lasts until it is resumed or
 // forgotten (`forgetTarget`, which nodes call when they are destroyed, so a later object at the
 // same address starts afresh).
+//
+// Every lookup by target (scheduling, unscheduling, pausing, forgetting) takes constant time, so
+// building and tearing down scenes of many nodes grows linearly with their number.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -90,25 +95,36 @@ public:
 private:
     struct Entry;
     using EntryPtr = std::shared_ptr<Entry>;
+    // The live entries of one target, found by address in constant time.
+    struct TargetEntries {
+        EntryPtr update;
+        std::vector<EntryPtr> timers;  // a target has a few keys; searched by key
+    };
 
     void runQueuedFunctions();
     void mergePending();
     void runUpdates(float dt);
     void runTimers(float dt);
     void runTimer(const EntryPtr& entry, float dt);
-    void insertUpdate(const EntryPtr& entry);
+    // Marks a live entry removed and drops it from the index; the run lists let go of it later.
+    void retire(const EntryPtr& entry);
+    void purgeRemovedWhenWorthIt();
     void purgeRemoved();
     EntryPtr findTimer(const std::string& key, const void* target) const;
     EntryPtr findUpdate(const void* target) const;
 
-    std::vector<EntryPtr> updates_;  // sorted by (priority, serial)
+    // Run lists. They may hold removed entries (skipped when running), which are purged at the end
+    // of every frame and, between frames, once they outnumber the live ones.
+    std::map<int, std::vector<EntryPtr>> updates_;  // by priority, each in order of registration
     std::vector<EntryPtr> timers_;   // in order of registration
     std::vector<EntryPtr> pending_;  // updates registered during a frame, merged at the next
+    std::unordered_map<const void*, TargetEntries> byTarget_;
     std::unordered_set<const void*> pausedTargets_;
+    std::size_t liveUpdates_ = 0;
+    std::size_t liveTimers_ = 0;
+    std::size_t removedInLists_ = 0;
     bool updating_ = false;
-    bool hasRemoved_ = false;
     float timeScale_ = 1.f;
-    std::uint64_t nextSerial_ = 0;
     std::uint64_t frame_ = 0;
 
     std::mutex mainThreadMutex_;

@@ -495,6 +495,56 @@ TEST_F(ActionsTest, ManagerHoldsTheTargetUntilItsLastActionEnds) {
     loose->release();
 }
 
+// Nodes are stepped in the order they first ran an action. A node whose actions all ended or were
+// stopped between passes starts again at the end; one emptied and given a new action during a pass
+// keeps its place. Many nodes, so that the manager tidies its list on the way.
+TEST_F(ActionsTest, NodesAreSteppedInTheOrderTheyFirstRanAnAction) {
+    constexpr int kNodes = 300;
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.emplace_back(Node::create());
+        run(DelayTime::create(100.f), nodes.back().get());
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < kNodes; ++i) {
+        if (i % 3 == 0) {
+            nodes[i]->stopAllActions();
+        } else {
+            expected.push_back(i);
+        }
+    }
+    for (int i = kNodes - 1; i >= 0; i -= 6) {  // the emptied ones among these go to the end
+        run(DelayTime::create(100.f), nodes[i].get());
+        if (i % 3 == 0) expected.push_back(i);
+    }
+    // A node near the front is emptied and given a new action from a callback of a later one.
+    run(CallFunc::create([&] {
+        nodes[1]->stopAllActions();
+        run(DelayTime::create(100.f), nodes[1].get());
+    }), nodes[kNodes - 1].get());
+    step(0.1f);
+
+    std::vector<int> order;
+    for (std::size_t i = expected.size(); i-- > 0;) {  // run the marks in reverse: their nodes' order wins
+        const int index = expected[i];
+        run(CallFunc::create([&order, index] { order.push_back(index); }), nodes[index].get());
+    }
+    step(0.1f);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ActionsTest, PausingAndResumingANodeFromAnotherNodesCallbackDuringAPass) {
+    Node* const other = Node::create();  // stepped before the node
+    run(DelayTime::create(100.f), other);
+    run(CallFunc::create([this] { manager().pauseTarget(node_.get()); }), other);
+    run(Sequence::create(mark("paused first"), DelayTime::create(0.f)));
+    step(0.1f);
+    EXPECT_TRUE(marks_.empty());
+    run(CallFunc::create([this] { manager().resumeTarget(node_.get()); }), other);
+    step(0.1f);
+    EXPECT_EQ(marks_, std::vector<std::string>{"paused first@2"});
+}
+
 TEST_F(ActionsTest, BadInputIsRefusedWithoutCrashing) {
     EXPECT_EQ(CallFunc::create(nullptr), nullptr);
     EXPECT_EQ(ScaleBy::create(1.f, 0.f), nullptr);

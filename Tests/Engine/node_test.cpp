@@ -339,6 +339,39 @@ TEST_F(NodeTest, ANodeMayRemoveItselfFromItsOwnCallback) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(NodeTest, ANodeDestroyedDuringAFrameMissesTheRestOfItAndItsAddressStartsAfresh) {
+    engine::Scheduler* const scheduler = Director::getInstance()->getScheduler();
+    Node* const doomed = Node::create();
+    scene->addChild(doomed);
+    frame();  // the parent is its only owner now
+    std::vector<std::string> log;
+    doomed->schedule([&log, doomed](float) { log.push_back("doomed " + std::to_string(doomed->getTag())); }, 0.f,
+                     "t");
+    scheduler->scheduleUpdate([&log, doomed](float) { log.push_back("doomed update " + doomed->getName()); },
+                              doomed, 1, false);
+    const void* const address = doomed;
+    Node* const killer = Node::create();
+    scene->addChild(killer);
+    bool kill = false;
+    scheduler->scheduleUpdate([&](float) {
+        log.push_back("killer");
+        if (!kill) return;
+        kill = false;
+        doomed->removeFromParentAndCleanup(false);  // destroyed here
+    }, killer, -1, false);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"killer", "doomed update ", "doomed -1"}));
+    log.clear();
+    kill = true;
+    frame();
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"killer", "killer"}));
+    scheduler->unscheduleUpdate(killer);
+    EXPECT_FALSE(scheduler->isScheduled("t", address));
+    EXPECT_FALSE(scheduler->hasUpdate(address));
+    EXPECT_FALSE(scheduler->isTargetPaused(address));
+}
+
 TEST_F(NodeTest, UserObjectIsRetainedWhileSet) {
     Node* node = Node::create();
     Node* object = Node::create();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,5 +234,123 @@ TEST(Scheduler, QueuedFunctionsQueuedWhileRunningWaitForTheNextFrame) {
     scheduler.update(0.1f);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
+
+// Many targets, with more removals between frames than the scheduler lets pile up before it tidies
+// its lists: the order stays updates by (priority, registration), then timers by registration.
+TEST(Scheduler, OrderHoldsAcrossManyTargetsAddedAndRemovedBetweenFrames) {
+    Scheduler scheduler;
+    constexpr int kTargets = 300;
+    std::vector<int> targets(kTargets);
+    std::vector<std::string> order;
+    const auto priorityOf = [](int i) { return (i * 7) % 5 - 2; };
+    const auto add = [&](int i) {
+        const std::string name = std::to_string(i);
+        scheduler.scheduleUpdate([&order, name](float) { order.push_back("u" + name); }, &targets[i], priorityOf(i),
+                                 false);
+        scheduler.schedule([&order, name](float) { order.push_back("t" + name); }, &targets[i], 0.f, false, "t");
+    };
+    for (int i = 0; i < kTargets; ++i) add(i);
+    std::vector<int> live;  // in order of registration
+    for (int i = 0; i < kTargets; ++i) {
+        if (i % 3 == 0) {
+            scheduler.unscheduleAllForTarget(&targets[i]);
+        } else {
+            live.push_back(i);
+        }
+    }
+    for (int i = 0; i < kTargets; i += 6) {  // re-added: registered after everything else
+        add(i);
+        live.push_back(i);
+    }
+    scheduler.update(0.1f);
+
+    std::vector<std::string> expected;
+    std::vector<int> byPriority = live;
+    std::stable_sort(byPriority.begin(), byPriority.end(),
+                     [&](int a, int b) { return priorityOf(a) < priorityOf(b); });
+    for (const int i : byPriority) expected.push_back("u" + std::to_string(i));
+    for (const int i : live) expected.push_back("t" + std::to_string(i));
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(scheduler.getUpdateCount(), live.size());
+    EXPECT_EQ(scheduler.getTimerCount(), live.size());
+}
+
+// What one callback does to a target during a frame, and what runs then and in the next frame.
+struct InFrameCase {
+    const char* name;
+    // Runs as the update of target "a" (priority 0); "b" has an update (priority 1) and a timer,
+    // "a" a timer; timers in the order a, b.
+    std::function<void(Scheduler&, void* a, void* b, std::vector<std::string>& log)> act;
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+};
+
+class SchedulerInFrame : public ::testing::TestWithParam<InFrameCase> {};
+
+TEST_P(SchedulerInFrame, ChangesTakeEffectAsDocumented) {
+    const InFrameCase& c = GetParam();
+    Scheduler scheduler;
+    int a = 0, b = 0;
+    std::vector<std::string> log;
+    int frame = 0;
+    scheduler.scheduleUpdate([&](float) {
+        log.push_back("a update");
+        if (frame == 1) c.act(scheduler, &a, &b, log);
+    }, &a, 0, false);
+    scheduler.scheduleUpdate([&](float) { log.push_back("b update"); }, &b, 1, false);
+    scheduler.schedule([&](float) { log.push_back("a timer"); }, &a, 0.f, false, "t");
+    scheduler.schedule([&](float) { log.push_back("b timer"); }, &b, 0.f, false, "t");
+    frame = 1;
+    scheduler.update(0.1f);
+    EXPECT_EQ(log, c.thisFrame) << c.name;
+    log.clear();
+    frame = 2;
+    scheduler.update(0.1f);
+    EXPECT_EQ(log, c.nextFrame) << c.name;
+}
+
+Scheduler::Callback logInto(std::vector<std::string>& log, const char* text) {
+    return [&log, text](float) { log.push_back(text); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SchedulerInFrame,
+    ::testing::Values(
+        InFrameCase{"removing its own target",
+                    [](Scheduler& s, void* a, void*, std::vector<std::string>&) { s.unscheduleAllForTarget(a); },
+                    {"a update", "b update", "b timer"}, {"b update", "b timer"}},
+        InFrameCase{"forgetting another target",
+                    [](Scheduler& s, void*, void* b, std::vector<std::string>&) { s.forgetTarget(b); },
+                    {"a update", "a timer"}, {"a update", "a timer"}},
+        InFrameCase{"removing its own target and adding it back: it waits for the next frame, registered anew",
+                    [](Scheduler& s, void* a, void*, std::vector<std::string>& log) {
+                        s.unscheduleAllForTarget(a);
+                        s.schedule(logInto(log, "a again timer"), a, 0.f, false, "t");
+                        s.scheduleUpdate(logInto(log, "a again update"), a, 2, false);
+                    },
+                    {"a update", "b update", "b timer"}, {"b update", "a again update", "b timer", "a again timer"}},
+        InFrameCase{"unscheduling another's timer and scheduling the key again",
+                    [](Scheduler& s, void*, void* b, std::vector<std::string>& log) {
+                        s.unschedule("t", b);
+                        s.schedule(logInto(log, "b again timer"), b, 0.f, false, "t");
+                    },
+                    {"a update", "b update", "a timer"}, {"a update", "b update", "a timer", "b again timer"}},
+        InFrameCase{"pausing another target",
+                    [](Scheduler& s, void*, void* b, std::vector<std::string>&) { s.pauseTarget(b); },
+                    {"a update", "a timer"}, {"a update", "a timer"}},
+        InFrameCase{"pausing and resuming another target before its turn",
+                    [](Scheduler& s, void*, void* b, std::vector<std::string>&) {
+                        s.pauseTarget(b);
+                        s.resumeTarget(b);
+                    },
+                    {"a update", "b update", "a timer", "b timer"}, {"a update", "b update", "a timer", "b timer"}},
+        InFrameCase{"pausing its own target",
+                    [](Scheduler& s, void* a, void*, std::vector<std::string>&) { s.pauseTarget(a); },
+                    {"a update", "b update", "b timer"}, {"b update", "b timer"}}),
+    [](const ::testing::TestParamInfo<InFrameCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 }  // namespace

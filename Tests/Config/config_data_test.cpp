@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -991,7 +992,9 @@ TEST_F(DataSetTest, EliteXzAndTrialLevelsUnlockAtMainStoryLevelsInOrder) {
     inOrder("TblGameWDSLCopy", idsOf("TblGameWDSLCopy"), npcOpens(19));
 }
 
-TEST_F(DataSetTest, FilesNamedByRowsAreListedWhenTheyDoNotExistYet) {
+// Every file a row names exists, or is on the list of files not made yet; a file that goes
+// missing, or a new row naming one that does not exist, fails.
+TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     engine::FileUtils* const files = engine::FileUtils::getInstance();
     std::set<std::string> missing;
     const auto need = [&](const std::string& path) {
@@ -1032,14 +1035,22 @@ TEST_F(DataSetTest, FilesNamedByRowsAreListedWhenTheyDoNotExistYet) {
     images("TblMonsterSkin", {"IconImg"});
     images("TblChapter", {"IconFile", "PreImg", "MapFile"});
     images("TblHeroIcon", {"head", "upframe"});
-    if (!missing.empty()) {
-        std::string list;
-        for (const std::string& path : missing) {
-            list += "\n  " + path;
+    std::set<std::string> notMadeYet;
+    std::ifstream listed(QEL_SOURCE_DIR "/Tests/Config/data_files_not_made_yet.txt");
+    ASSERT_TRUE(listed.good());
+    for (std::string line; std::getline(listed, line);) {
+        if (!line.empty() && line[0] != '#') {
+            notMadeYet.insert(line);
         }
-        std::printf("%zu data files named by the tables do not exist yet:%s\n", missing.size(), list.c_str());
     }
-    SUCCEED();
+    for (const std::string& path : missing) {
+        EXPECT_EQ(notMadeYet.count(path), 1u) << path << " is named by a table and does not exist";
+    }
+    for (const std::string& path : notMadeYet) {
+        if (missing.count(path) == 0) {
+            std::printf("%s exists now (or no row names it): its line can go\n", path.c_str());
+        }
+    }
 }
 
 }  // namespace

@@ -188,42 +188,52 @@ TEST_F(GrowthServicesTest, GiftCodesReportTheirGrant) {
 // server's value; each applied answer posts the currency refresh; a refused answer does nothing.
 TEST_F(GrowthServicesTest, AnswerBalanceTable) {
     enum Currency { Gold, Gouyu, Daibi };
+    // A different server value per currency, so a field applied to the wrong balance shows.
+    struct Values {
+        int gold;
+        int gouyu;
+        int daibi;
+        int of(Currency c) const { return c == Gold ? gold : c == Gouyu ? gouyu : daibi; }
+    };
     struct Step {
         Currency currency;
         bool set;  // false: lower only
     };
     struct Row {
         const char* name;
-        std::function<void(int value, int result)> deliver;
+        std::function<void(const Values& values, int result)> deliver;
         std::vector<Step> steps;
     };
     const std::vector<Row> rows = {
-        {"ack_equip_strengthen", [](int v, int r) { ack_equip_strengthen m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_equip_xilian", [](int v, int r) { ack_equip_xilian m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_equip_recast", [](int v, int r) { ack_equip_recast m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_equip_resolve", [](int v, int r) { ack_equip_resolve m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, true}}},
-        {"ack_xz_strengthen", [](int v, int r) { ack_xz_strengthen m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_skill_upgrade", [](int v, int r) { ack_skill_upgrade m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_shenqi_upgrade", [](int v, int r) { ack_shenqi_upgrade m; m.result = r; m.gold = v; logic::dispatchReceived(m); }, {{Gold, false}}},
-        {"ack_shenqi_unlock", [](int v, int r) { ack_shenqi_unlock m; m.result = r; m.gold = v; m.gouyu = v; logic::dispatchReceived(m); }, {{Gold, false}, {Gouyu, false}}},
-        {"ack_cooking_result", [](int v, int r) { ack_cooking_result m; m.result = r; m.gold = v; m.gouyu = v; logic::dispatchReceived(m); }, {{Gold, true}, {Gouyu, true}}},
-        {"ack_activation_save", [](int v, int r) { ack_activation_save m; m.result = r; m.gouyu = v; m.gold = v; m.daibi = v; logic::dispatchReceived(m); }, {{Gouyu, true}, {Gold, true}, {Daibi, true}}},
+        {"ack_equip_strengthen", [](const Values& v, int r) { ack_equip_strengthen m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_equip_xilian", [](const Values& v, int r) { ack_equip_xilian m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_equip_recast", [](const Values& v, int r) { ack_equip_recast m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_equip_resolve", [](const Values& v, int r) { ack_equip_resolve m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, true}}},
+        {"ack_xz_strengthen", [](const Values& v, int r) { ack_xz_strengthen m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_skill_upgrade", [](const Values& v, int r) { ack_skill_upgrade m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_shenqi_upgrade", [](const Values& v, int r) { ack_shenqi_upgrade m; m.result = r; m.gold = v.gold; logic::dispatchReceived(m); }, {{Gold, false}}},
+        {"ack_shenqi_unlock", [](const Values& v, int r) { ack_shenqi_unlock m; m.result = r; m.gold = v.gold; m.gouyu = v.gouyu; logic::dispatchReceived(m); }, {{Gold, false}, {Gouyu, false}}},
+        {"ack_cooking_result", [](const Values& v, int r) { ack_cooking_result m; m.result = r; m.gold = v.gold; m.gouyu = v.gouyu; logic::dispatchReceived(m); }, {{Gold, true}, {Gouyu, true}}},
+        {"ack_activation_save", [](const Values& v, int r) { ack_activation_save m; m.result = r; m.gouyu = v.gouyu; m.gold = v.gold; m.daibi = v.daibi; logic::dispatchReceived(m); }, {{Gouyu, true}, {Gold, true}, {Daibi, true}}},
+        {"ack_basecfg_prepareitems", [](const Values& v, int r) { ack_basecfg_prepareitems m; m.result = r; m.gouyu = v.gouyu; m.gold = v.gold; m.daibi = v.daibi; logic::dispatchReceived(m); }, {{Gouyu, true}, {Gold, true}, {Daibi, true}}},
     };
     int* const refreshes = watch("NOTIFY_REFRESHGOLDCOUNT");
     const auto balance = [this](Currency c) { return c == Gold ? hero->gold : c == Gouyu ? hero->gouyu : hero->daibi; };
     constexpr int kLocal = 500;
     for (const Row& row : rows) {
         for (const int server : {kLocal + 200, kLocal - 200}) {
+            const Values values{server, server + 3, server + 6};
             hero->gold = hero->gouyu = hero->daibi = kLocal;
             const int before = *refreshes;
-            row.deliver(server, 0);
+            row.deliver(values, 0);
             EXPECT_EQ(*refreshes, before + 1) << row.name;
             for (const Step& step : row.steps) {
-                const int expected = step.set || server < kLocal ? server : kLocal;
-                EXPECT_EQ(balance(step.currency), expected) << row.name << " server " << server;
+                const int value = values.of(step.currency);
+                const int expected = step.set || value < kLocal ? value : kLocal;
+                EXPECT_EQ(balance(step.currency), expected) << row.name << " server " << value;
             }
             hero->gold = hero->gouyu = hero->daibi = kLocal;
-            row.deliver(server, 1);
+            row.deliver(values, 1);
             EXPECT_EQ(*refreshes, before + 1) << row.name;
             EXPECT_EQ(hero->gold + hero->gouyu + hero->daibi, 3 * kLocal) << row.name;
         }

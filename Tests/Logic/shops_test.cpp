@@ -290,41 +290,48 @@ TEST_F(ShopsTest, RequestsTakeCostsAtOnceAlsoOffline) {
 // smaller one; checked with server values above and below the local balance.
 TEST_F(ShopsTest, BalanceTableOfTheAnswers) {
     enum Rule { Set, Lower, Untouched };
+    // A different server value per currency, so a field applied to the wrong balance shows.
+    struct Values {
+        int gold;
+        int gouyu;
+        int daibi;
+    };
     struct Row {
         const char* name;
-        std::function<void(int value)> deliver;
+        std::function<void(const Values& values)> deliver;
         Rule gold, gouyu, daibi;
     };
     const auto answer = [this](auto message, auto fill) {
-        return [this, message, fill](int value) mutable {
-            fill(message, value);
+        return [this, message, fill](const Values& values) mutable {
+            fill(message, values);
             deliver(message);
         };
     };
     const std::vector<Row> rows = {
-        {"ack_exchange_buy", answer(ack_exchange_buy{}, [](auto& m, int v) { m.gold = m.gouyu = v; }), Lower, Lower, Untouched},
-        {"ack_exchange_refurbish", answer(ack_exchange_refurbish{}, [](auto& m, int v) { m.gouyu = v; }), Untouched, Lower, Untouched},
-        {"ack_exchange_heishibuy", answer(ack_exchange_heishibuy{}, [](auto& m, int v) { m.gold = m.gouyu = m.daibi = v; }), Lower, Lower, Lower},
-        {"ack_exchange_daibibuy", answer(ack_exchange_daibibuy{}, [](auto& m, int v) { m.gold = m.gouyu = m.daibi = v; }), Set, Set, Lower},
-        {"ack_laohun_buy", answer(ack_laohun_buy{}, [](auto& m, int v) { m.daibi = v; }), Untouched, Untouched, Lower},
-        {"ack_laohun_refurbish", answer(ack_laohun_refurbish{}, [](auto& m, int v) { m.gouyu = v; }), Untouched, Lower, Untouched},
-        {"ack_pay_gold", answer(ack_pay_gold{}, [](auto& m, int v) { m.gouyu = m.gold = v; }), Set, Lower, Untouched},
-        {"ack_pay_daibi", answer(ack_pay_daibi{}, [](auto& m, int v) { m.gouyu = m.daibi = v; }), Untouched, Lower, Set},
-        {"ack_task_result", answer(ack_task_result{}, [](auto& m, int v) { m.gold = m.gouyu = v; }), Set, Set, Untouched},
-        {"ack_mail_reward", answer(ack_mail_reward{}, [](auto& m, int v) { m.gold = m.gouyu = m.daibi = v; }), Set, Set, Set},
-        {"ack_wdsl_reward", answer(ack_wdsl_reward{}, [](auto& m, int v) { m.gouyu = m.gold = v; }), Set, Set, Untouched},
+        {"ack_exchange_buy", answer(ack_exchange_buy{}, [](auto& m, const Values& v) { m.gold = v.gold; m.gouyu = v.gouyu; }), Lower, Lower, Untouched},
+        {"ack_exchange_refurbish", answer(ack_exchange_refurbish{}, [](auto& m, const Values& v) { m.gouyu = v.gouyu; }), Untouched, Lower, Untouched},
+        {"ack_exchange_heishibuy", answer(ack_exchange_heishibuy{}, [](auto& m, const Values& v) { m.gold = v.gold; m.gouyu = v.gouyu; m.daibi = v.daibi; }), Lower, Lower, Lower},
+        {"ack_exchange_daibibuy", answer(ack_exchange_daibibuy{}, [](auto& m, const Values& v) { m.gold = v.gold; m.gouyu = v.gouyu; m.daibi = v.daibi; }), Set, Set, Lower},
+        {"ack_laohun_buy", answer(ack_laohun_buy{}, [](auto& m, const Values& v) { m.daibi = v.daibi; }), Untouched, Untouched, Lower},
+        {"ack_laohun_refurbish", answer(ack_laohun_refurbish{}, [](auto& m, const Values& v) { m.gouyu = v.gouyu; }), Untouched, Lower, Untouched},
+        {"ack_pay_gold", answer(ack_pay_gold{}, [](auto& m, const Values& v) { m.gouyu = v.gouyu; m.gold = v.gold; }), Set, Lower, Untouched},
+        {"ack_pay_daibi", answer(ack_pay_daibi{}, [](auto& m, const Values& v) { m.gouyu = v.gouyu; m.daibi = v.daibi; }), Untouched, Lower, Set},
+        {"ack_task_result", answer(ack_task_result{}, [](auto& m, const Values& v) { m.gold = v.gold; m.gouyu = v.gouyu; }), Set, Set, Untouched},
+        {"ack_mail_reward", answer(ack_mail_reward{}, [](auto& m, const Values& v) { m.gold = v.gold; m.gouyu = v.gouyu; m.daibi = v.daibi; }), Set, Set, Set},
+        {"ack_wdsl_reward", answer(ack_wdsl_reward{}, [](auto& m, const Values& v) { m.gouyu = v.gouyu; m.gold = v.gold; }), Set, Set, Untouched},
     };
     Player& p = player();
     for (const Row& row : rows) {
         for (const int server : {50, 150}) {
+            const Values values{server, server + 3, server + 6};
             p.gold = p.gouyu = p.daibi = 100;
-            row.deliver(server);
-            const auto expected = [server](Rule rule) {
-                return rule == Set ? server : rule == Lower ? std::min(server, 100) : 100;
+            row.deliver(values);
+            const auto expected = [](Rule rule, int value) {
+                return rule == Set ? value : rule == Lower ? std::min(value, 100) : 100;
             };
-            EXPECT_EQ(p.gold, expected(row.gold)) << row.name << " " << server;
-            EXPECT_EQ(p.gouyu, expected(row.gouyu)) << row.name << " " << server;
-            EXPECT_EQ(p.daibi, expected(row.daibi)) << row.name << " " << server;
+            EXPECT_EQ(p.gold, expected(row.gold, values.gold)) << row.name << " " << server;
+            EXPECT_EQ(p.gouyu, expected(row.gouyu, values.gouyu)) << row.name << " " << server;
+            EXPECT_EQ(p.daibi, expected(row.daibi, values.daibi)) << row.name << " " << server;
         }
     }
 }

@@ -1,6 +1,7 @@
-// Loading every design table cold through the table cache, against parsing the same bytes with
-// rapidjson directly. The ratio of the two is the overhead of the access layer (file lookup through
-// the search paths, the read, the cache entry); it is printed at the end.
+// Loading every design table cold through the table cache, against reading the same files and
+// parsing their bytes with rapidjson directly. The ratio of the two is the overhead of the access
+// layer (the search along the paths, the parse's depth cap and memory pools, the cache entry); it
+// is printed at the end with what the cached documents' pools reserve against what they use.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 
 namespace {
 
@@ -37,15 +39,22 @@ void BM_LoadAllTablesCold(benchmark::State& state) {
     JsonReader::destroyInstance();
 }
 
-void BM_ParseSameBytesDirectly(benchmark::State& state) {
+void BM_ReadAndParseDirectly(benchmark::State& state) {
     setUpFiles();
-    std::vector<std::string> texts;
+    std::vector<std::string> paths;
     for (const TableFile& file : ConfigDataCenter::tableFiles()) {
-        texts.emplace_back();
-        engine::FileUtils::getInstance()->readText(file.path, texts.back());
+        paths.push_back(engine::FileUtils::getInstance()->fullPathForFilename(file.path));
     }
     for (auto _ : state) {
-        for (const std::string& text : texts) {
+        for (const std::string& path : paths) {
+            std::string text;
+            if (std::FILE* const in = std::fopen(path.c_str(), "rb")) {
+                std::fseek(in, 0, SEEK_END);
+                text.resize(static_cast<std::size_t>(std::ftell(in)));
+                std::fseek(in, 0, SEEK_SET);
+                text.resize(std::fread(&text[0], 1, text.size(), in));
+                std::fclose(in);
+            }
             rapidjson::Document document;
             document.Parse(text.data(), text.size());
             benchmark::DoNotOptimize(document.IsObject());
@@ -79,6 +88,23 @@ private:
     int runs_ = 0;
 };
 
+// What the pools of all tables, parsed as the cache parses them, reserve against what they hold.
+void printPoolUse() {
+    setUpFiles();
+    std::size_t reserved = 0;
+    std::size_t used = 0;
+    for (const TableFile& file : ConfigDataCenter::tableFiles()) {
+        std::string text;
+        std::string error;
+        engine::JsonDocument document;
+        if (!engine::FileUtils::getInstance()->readText(file.path, text) || !document.parse(text, error)) continue;
+        reserved += document.reservedBytes();
+        used += document.usedBytes();
+    }
+    std::printf("memory pools of the %zu tables: %zu KiB reserved, %zu KiB used\n", ConfigDataCenter::tableFiles().size(),
+                reserved / 1024, used / 1024);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -86,7 +112,7 @@ public:
             const std::string& name = run.run_name.function_name;
             if (name.find("LoadAllTablesCold") != std::string::npos) {
                 cache_.add(run);
-            } else if (name.find("ParseSameBytesDirectly") != std::string::npos) {
+            } else if (name.find("ReadAndParseDirectly") != std::string::npos) {
                 direct_.add(run);
             }
         }
@@ -103,16 +129,17 @@ private:
 }  // namespace
 
 BENCHMARK(BM_LoadAllTablesCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseSameBytesDirectly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndParseDirectly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (gDirectSeconds > 0) {
-        std::printf("cold load of %zu tables through the cache / direct parse of the same bytes: %.2f\n",
+        std::printf("cold load of %zu tables through the cache / reading and parsing them directly: %.2f\n",
                     ConfigDataCenter::tableFiles().size(), gCacheSeconds / gDirectSeconds);
     }
+    printPoolUse();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "Config/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-
 #include "Engine/FileUtils.h"
 #include "Engine/Log.h"
 
@@ -24,31 +22,26 @@ JsonReader::~JsonReader() { purgeAll(); }
 const rapidjson::Document& JsonReader::open(const std::string& path, JsonRoot root) {
     const auto cached = documents_.find(path);
     if (cached != documents_.end()) {
-        return hasRoot(*cached->second, root) ? *cached->second
-                                              : fallback(path, root, "cached with another root kind");
-    }
-    engine::FileUtils* const files = engine::FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(path);
-    if (fullPath.empty()) {
-        return fallback(path, root, "missing");
+        const rapidjson::Document& document = cached->second->root();
+        return hasRoot(document, root) ? document : fallback(path, root, "cached with another root kind");
     }
     std::string text;
-    if (!files->readText(fullPath, text)) {
-        return fallback(path, root, "unreadable or damaged");
+    switch (engine::FileUtils::getInstance()->readTextQuietly(path, text)) {
+        case engine::FileRead::Read: break;
+        case engine::FileRead::Missing: return fallback(path, root, "missing");
+        case engine::FileRead::Unreadable:
+        case engine::FileRead::Damaged: return fallback(path, root, "unreadable or damaged");
     }
-    auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(text.data(), text.size());
-    if (document->HasParseError()) {
-        const std::string why = std::string("invalid JSON at offset ") +
-                                std::to_string(document->GetErrorOffset()) + " (" +
-                                rapidjson::GetParseError_En(document->GetParseError()) + ")";
-        return fallback(path, root, why.c_str());
+    auto document = std::make_unique<engine::JsonDocument>();
+    std::string error;
+    if (!document->parse(text, error)) {
+        return fallback(path, root, ("invalid JSON: " + error).c_str());
     }
-    if (!hasRoot(*document, root)) {
+    if (!hasRoot(document->root(), root)) {
         return fallback(path, root, root == JsonRoot::Array ? "root is not an array" : "root is not an object");
     }
     reportedFailures_.erase(path);
-    const rapidjson::Document& stored = *document;
+    const rapidjson::Document& stored = document->root();
     documents_.emplace(path, std::move(document));
     return stored;
 }

@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "Common/Singleton.h"
+#include "Engine/JsonParse.h"
 
 // The kind of top-level value a table must have.
 enum class JsonRoot { Object, Array };
@@ -41,6 +42,6 @@ private:
 
     const rapidjson::Document& fallback(const std::string& path, JsonRoot root, const char* why);
 
-    std::map<std::string, std::unique_ptr<rapidjson::Document>> documents_;
+    std::map<std::string, std::unique_ptr<engine::JsonDocument>> documents_;
     std::set<std::string> reportedFailures_;
 };

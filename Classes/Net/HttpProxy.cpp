@@ -116,12 +116,15 @@ void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, con
     }
     // An answered request is never retried, so the proxy lets go of its target.
     forgetSavedRequest(pending.serial);
-    rapidjson::Document answer;
-    answer.Parse(response.body.c_str(), response.body.size());
-    const rapidjson::Value* flag = !answer.HasParseError() && answer.IsObject() ? &answer : nullptr;
+    engine::JsonDocument json;
+    std::string error;
+    const bool parsed = json.parse(response.body, error);
+    rapidjson::Document& answer = json.root();
+    const rapidjson::Value* flag = parsed && answer.IsObject() ? &answer : nullptr;
     if (flag != nullptr && answer.HasMember("ackMsgFlag") && !answer["ackMsgFlag"].IsInt()) flag = nullptr;
     if (flag == nullptr) {
-        QEL_LOGW("web answer is not a JSON object of the expected members (%zu bytes)", response.body.size());
+        QEL_LOGW("web answer is not a JSON object of the expected members (%zu bytes%s%s)", response.body.size(),
+                 parsed ? "" : ": ", error.c_str());
         netUiHooks().showMessageBox("Dialog25", kNetBoxOneButton,
                                     [this](int click) { onNetDataErrorCallBack(click, nullptr); });
         return;

@@ -189,23 +189,33 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
+namespace {
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// `name` under `dir`, with one separator between them.
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+}  // namespace
+
 std::string FileUtils::resolveDirectory(const std::string& dir) const {
-    const fs::path path(dir);
-    if (path.is_absolute() || resourceRoot_.empty()) return dir;
-    return (fs::path(resourceRoot_) / path).string();
+    return isAbsolute(dir) ? dir : joinPath(resourceRoot_, dir);
+}
+
+std::string FileUtils::searchPlace(std::size_t index, const std::string& name) const {
+    // The root first (the engine's default place), then the search paths in order.
+    return index == 0 ? joinPath(resourceRoot_, name) : joinPath(resolveDirectory(searchPaths_[index - 1]), name);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
-    const fs::path name(filename);
-    if (name.is_absolute()) return isRegularFile(name) ? filename : std::string();
-
-    // The root first (the engine's default place), then the search paths in order.
-    const fs::path atRoot = resourceRoot_.empty() ? name : fs::path(resourceRoot_) / name;
-    if (isRegularFile(atRoot)) return atRoot.lexically_normal().string();
-    for (const std::string& dir : searchPaths_) {
-        const fs::path candidate = fs::path(resolveDirectory(dir)) / name;
-        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
+    if (isAbsolute(filename)) return isRegularFile(filename) ? filename : std::string();
+    for (std::size_t i = 0; i < searchPlaceCount(); ++i) {
+        const fs::path place = searchPlace(i, filename);
+        if (isRegularFile(place)) return place.lexically_normal().string();
     }
     return std::string();
 }
@@ -214,35 +224,55 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
 
-// An absolute name is opened as it is (the open tells whether it exists); a relative one is
-// found along the search paths first.
+// An absolute name is opened as it is; a relative one is opened at each place of the search in
+// turn, so the open itself tells whether the file is there (no separate look-up first).
 template <class Bytes>
-bool FileUtils::readWhole(const std::string& filename, Bytes& out) const {
+FileRead FileUtils::readQuietly(const std::string& filename, Bytes& out, std::string& path) const {
     out.clear();
-    const bool absolute = !filename.empty() && fs::path(filename).is_absolute();
-    const std::string path = absolute ? filename : fullPathForFilename(filename);
-    const ReadResult result = path.empty() ? ReadResult::Missing : readWholeFile(path, out);
-    if (result == ReadResult::Missing) {
-        QEL_LOGE("file not found: %s", filename.c_str());
-        return false;
+    path.clear();
+    if (filename.empty()) return FileRead::Missing;
+    ReadResult result = ReadResult::Missing;
+    if (isAbsolute(filename)) {
+        path = filename;
+        result = readWholeFile(path, out);
+    } else {
+        for (std::size_t i = 0; i < searchPlaceCount() && result == ReadResult::Missing; ++i) {
+            path = searchPlace(i, filename);
+            result = readWholeFile(path, out);
+        }
     }
-    if (result == ReadResult::Failed) {
-        QEL_LOGE("cannot read file: %s", path.c_str());
-        return false;
-    }
+    if (result == ReadResult::Missing) return FileRead::Missing;
+    if (result == ReadResult::Failed) return FileRead::Unreadable;
     const bool isSigned = !signature_.empty() && out.size() >= signature_.size() &&
                           std::memcmp(out.data(), signature_.data(), signature_.size()) == 0;
-    if (!isSigned) return true;
+    if (!isSigned) return FileRead::Read;
     const std::size_t headerSize = signature_.size();
     std::vector<uint8_t> plain;
     const auto* const cipher = reinterpret_cast<const uint8_t*>(out.data()) + headerSize;
-    if (!xxtea::decrypt(cipher, out.size() - headerSize, key_, plain)) {
-        QEL_LOGE("damaged encrypted file: %s (%zu bytes)", path.c_str(), out.size());
-        out.clear();
-        return false;
-    }
+    const bool decrypted = xxtea::decrypt(cipher, out.size() - headerSize, key_, plain);
     out.assign(plain.begin(), plain.end());
-    return true;
+    if (!decrypted) return FileRead::Damaged;
+    return FileRead::Read;
+}
+
+template <class Bytes>
+bool FileUtils::readWhole(const std::string& filename, Bytes& out) const {
+    std::string path;
+    switch (readQuietly(filename, out, path)) {
+        case FileRead::Read: return true;
+        case FileRead::Missing: QEL_LOGE("file not found: %s", filename.c_str()); break;
+        case FileRead::Unreadable: QEL_LOGE("cannot read file: %s", path.c_str()); break;
+        case FileRead::Damaged: QEL_LOGE("damaged encrypted file: %s", path.c_str()); break;
+    }
+    out.clear();
+    return false;
+}
+
+FileRead FileUtils::readTextQuietly(const std::string& filename, std::string& out) const {
+    std::string path;
+    const FileRead result = readQuietly(filename, out, path);
+    if (result != FileRead::Read) out.clear();
+    return result;
 }
 
 bool FileUtils::readBytes(const std::string& filename, std::vector<uint8_t>& out) const {

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// How a whole-file read ended.
+enum class FileRead { Read, Missing, Unreadable, Damaged };
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -35,6 +38,9 @@ public:
     // missing, unreadable or a signed file is damaged; `out` is then empty.
     bool readBytes(const std::string& filename, std::vector<uint8_t>& out) const;
     bool readText(const std::string& filename, std::string& out) const;
+    // The same read without the logged error, for callers that report a failure in their own
+    // words (once, say, instead of at every attempt).
+    FileRead readTextQuietly(const std::string& filename, std::string& out) const;
     // Convenience form: the empty text on any failure.
     std::string getStringFromFile(const std::string& filename) const;
 
@@ -58,7 +64,14 @@ private:
     FileUtils() = default;
     // A search directory as a usable path: absolute as it is, relative under the root.
     std::string resolveDirectory(const std::string& dir) const;
-    // The one whole-file read behind readBytes and readText, into either kind of buffer.
+    // The places a relative name may be, in the order of the search (0 is the root).
+    std::size_t searchPlaceCount() const { return searchPaths_.size() + 1; }
+    std::string searchPlace(std::size_t index, const std::string& name) const;
+    // The one whole-file read behind the public reads, into either kind of buffer; `path` is
+    // where the file was found.
+    template <class Bytes>
+    FileRead readQuietly(const std::string& filename, Bytes& out, std::string& path) const;
+    // The same, with the failure logged.
     template <class Bytes>
     bool readWhole(const std::string& filename, Bytes& out) const;
 

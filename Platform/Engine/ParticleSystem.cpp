@@ -1,9 +1,8 @@
 #include "Engine/ParticleSystem.h"
 
-#include <rapidjson/document.h>
-
 #include "Engine/DrawRecorder.h"
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 #include "Engine/Log.h"
 
 namespace engine {
@@ -27,11 +26,12 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     float duration = kDurationInfinity;
     std::string text;
     if (files->readText(file, text)) {
-        rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        if (!document.HasParseError() && document.IsObject() && document.HasMember("duration") &&
-            document["duration"].IsNumber()) {
-            duration = document["duration"].GetFloat();
+        JsonDocument json;
+        std::string error;
+        if (!json.parse(text, error)) {
+            QEL_LOGE("ParticleSystem: particle file \"%s\": %s; plays for ever", file.c_str(), error.c_str());
+        } else if (json.root().IsObject() && json.root().HasMember("duration") && json.root()["duration"].IsNumber()) {
+            duration = json.root()["duration"].GetFloat();
         }
     }
     if (!initWithDuration(duration)) return false;

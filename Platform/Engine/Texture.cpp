@@ -4,8 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "Engine/JsonParse.h"
 
 #include "Engine/FileUtils.h"
 #include "Engine/Log.h"
@@ -251,9 +250,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasPath) {
         QEL_LOGE("atlas not found: %s", atlasPath.c_str());
         return false;
     }
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember("texture") ||
+    JsonDocument json;
+    std::string error;
+    if (!json.parse(text, error)) {
+        QEL_LOGE("atlas %s: %s", atlasPath.c_str(), error.c_str());
+        return false;
+    }
+    const rapidjson::Document& document = json.root();
+    if (!document.IsObject() || !document.HasMember("texture") ||
         !document["texture"].IsString() || !document.HasMember("frames") || !document["frames"].IsObject()) {
         QEL_LOGE("atlas %s: expected {\"texture\": name, \"frames\": {...}}", atlasPath.c_str());
         return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
 #include "Engine/UIButton.h"
@@ -21,7 +22,6 @@
 #include "Engine/UITimeline.h"
 #include "Engine/UIWidget.h"
 #include "rapidjson/document.h"
-#include "rapidjson/error/en.h"
 
 namespace engine {
 namespace ui {
@@ -216,7 +216,7 @@ std::shared_ptr<const TimelineData> readTimeline(const Document& document, const
 }
 
 struct LoadedFile {
-    Document document;
+    JsonDocument json;
     std::shared_ptr<const TimelineData> timeline;
 };
 
@@ -227,18 +227,16 @@ std::map<std::string, std::shared_ptr<LoadedFile>>& cache() {
 
 std::shared_ptr<LoadedFile> parse(const std::string& text, const std::string& source) {
     auto file = std::make_shared<LoadedFile>();
-    file->document.Parse(text.c_str(), text.size());
-    if (file->document.HasParseError()) {
-        QEL_LOGE("LayoutLoader: %s: JSON error at offset %zu: %s", source.c_str(),
-                 static_cast<std::size_t>(file->document.GetErrorOffset()),
-                 rapidjson::GetParseError_En(file->document.GetParseError()));
+    std::string error;
+    if (!file->json.parse(text, error)) {
+        QEL_LOGE("LayoutLoader: %s: JSON error: %s", source.c_str(), error.c_str());
         return nullptr;
     }
-    if (!file->document.IsObject()) {
+    if (!file->json.root().IsObject()) {
         QEL_LOGE("LayoutLoader: %s: not a JSON object", source.c_str());
         return nullptr;
     }
-    file->timeline = readTimeline(file->document, source);
+    file->timeline = readTimeline(file->json.root(), source);
     return file;
 }
 
@@ -259,8 +257,9 @@ std::shared_ptr<LoadedFile> load(const std::string& name) {
 }
 
 Node* buildRoot(const LoadedFile& file, const std::string& source) {
-    const auto root = file.document.FindMember("root");
-    if (root == file.document.MemberEnd() || !root->value.IsObject()) {
+    const Document& document = file.json.root();
+    const auto root = document.FindMember("root");
+    if (root == document.MemberEnd() || !root->value.IsObject()) {
         QEL_LOGE("LayoutLoader: %s: no root node", source.c_str());
         return nullptr;
     }

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 #include "Engine/Log.h"
 
 namespace engine {
@@ -50,12 +49,15 @@ void UserDefault::loadFromFile() {
         QEL_LOGE("user defaults unreadable, using defaults: %s", path.c_str());
         return;
     }
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        QEL_LOGE("user defaults damaged (%s at %zu), using defaults: %s",
-                 document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "not an object",
-                 document.GetErrorOffset(), path.c_str());
+    JsonDocument json;
+    std::string error;
+    if (!json.parse(text, error)) {
+        QEL_LOGE("user defaults damaged (%s), using defaults: %s", error.c_str(), path.c_str());
+        return;
+    }
+    const rapidjson::Document& document = json.root();
+    if (!document.IsObject()) {
+        QEL_LOGE("user defaults damaged (not an object), using defaults: %s", path.c_str());
         return;
     }
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {

@@ -5,9 +5,14 @@
 namespace engine::skel {
 
 std::unique_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& atlasPath, std::string& error) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    JsonDocument json;
+    std::string parseError;
+    if (!json.parse(text, parseError)) {
+        error = "atlas " + atlasPath + ": " + parseError;
+        return nullptr;
+    }
+    const rapidjson::Document& document = json.root();
+    if (!document.IsObject()) {
         error = "atlas " + atlasPath + ": not a JSON object";
         return nullptr;
     }

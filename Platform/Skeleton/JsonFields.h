@@ -7,6 +7,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Engine/JsonParse.h"
+
 namespace engine::skel {
 
 class FieldErrors {

@@ -401,14 +401,18 @@ private:
 
 std::unique_ptr<SkeletonData> readSkeletonJson(const std::string& text, const Atlas& atlas, float scale,
                                                std::string& error) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    JsonDocument document;
+    std::string parseError;
+    if (!document.parse(text, parseError)) {
+        error = "skeleton: " + parseError;
+        return nullptr;
+    }
+    if (!document.root().IsObject()) {
         error = "skeleton: not a JSON object";
         return nullptr;
     }
     Reader reader(atlas, scale);
-    std::unique_ptr<SkeletonData> data = reader.read(document);
+    std::unique_ptr<SkeletonData> data = reader.read(document.root());
     if (data == nullptr) {
         error = "skeleton: " + reader.error();
         return nullptr;

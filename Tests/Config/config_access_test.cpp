@@ -212,10 +212,11 @@ TEST_F(ConfigFixture, TheSampleHeroIsReadFromItsTable) {
 TEST_F(ConfigFixture, UnusableFilesYieldAnEmptyTableOfTheirShapeLoggedOnceAndNotCached) {
     struct BadFile {
         const char* name;
-        const char* bytes;
+        std::string bytes;
         JsonRoot root;
     };
     const std::vector<BadFile> cases{
+        {"nested_too_deep.json", std::string(200000, '['), JsonRoot::Array},
         {"invalid.json", "{\"1.0\": {\"a\": 1},", JsonRoot::Object},
         {"empty.json", "", JsonRoot::Object},
         {"array_root.json", "[{\"a\":1}]", JsonRoot::Object},

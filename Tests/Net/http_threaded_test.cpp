@@ -3,6 +3,7 @@
 // flag type, a transport failure) with its boxes, the retry and the quit, and a login whose token
 // signs the game-server login.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <functional>
@@ -129,6 +130,7 @@ TEST_F(HttpFixture, AnswerTable) {
         {"flag 1", R"({"ackMsgFlag":1})", 200, 0, {"Dialog25/1"}},
         {"flag 2", R"({"ackMsgFlag":2})", 200, 0, {"Dialog51/0"}},
         {"invalid JSON", R"({"ackMsgFlag":0)", 200, 0, {"Dialog25/0"}},
+        {"nested 200,000 deep", std::string(200000, '['), 200, 0, {"Dialog25/0"}},
         {"non-object root", R"([{"ackMsgFlag":0}])", 200, 0, {"Dialog25/0"}},
         {"flag of another type", R"({"ackMsgFlag":"0"})", 200, 0, {"Dialog25/0"}},
         {"server error", R"({"ackMsgFlag":0})", 500, 0, {"Dialog22/1"}},
@@ -145,6 +147,18 @@ TEST_F(HttpFixture, AnswerTable) {
         EXPECT_EQ(hooks_->boxes, c.boxes);
     }
     EXPECT_EQ(hooks_->ended, 0);
+}
+
+TEST_F(HttpFixture, TheWebServiceAnswersADeeplyNestedRequestAsMalformed) {
+    std::string base = web_.baseUrl();
+    if (!base.empty() && base.back() == '/') base.pop_back();
+    httplib::Client client(base);
+    const auto result = client.Post("/login", std::string(200000, '['), "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, R"({"ackMsgFlag":1})");
+    const auto entries = web_.transcript().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "malformed");
 }
 
 TEST_F(HttpFixture, TransportFailureOffersRetryThenQuit) {

@@ -16,6 +16,7 @@
 
 #include "Engine/Director.h"
 #include "Engine/Scheduler.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
@@ -343,6 +344,13 @@ TEST(RankDesk, OwnPlacesFollowTheSavedStateAndProfilesAreFoundById) {
     EXPECT_EQ(testserver::answerRank(reward, state, {}, std::nullopt)->messages[0].intOr("result", -1),
               testserver::kResultNotOwed);  // once a day
     EXPECT_EQ(state.gold(), 23000);
+}
+
+TEST(PayDesk, AShopTableThatIsNoObjectGivesAnEmptyCatalogue) {
+    const testsupport::TempDir dir;
+    for (const std::string& text : {std::string(200000, '['), std::string("{\"1.0\": "), std::string("[]")}) {
+        EXPECT_TRUE(testserver::loadPayCatalogue(dir.write("TblShop.json", text)).empty()) << text.substr(0, 12);
+    }
 }
 
 TEST(PayDesk, AnOrderAtTheCataloguePriceIsCreditedByThePayResult) {

@@ -1,11 +1,12 @@
 #include "TestServer/LoginWebService.h"
 
 #include <httplib.h>
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <map>
+
+#include "Engine/JsonParse.h"
 
 namespace testserver {
 namespace {
@@ -18,10 +19,10 @@ bool isSecretMember(const std::string& name) {
 
 // The request's members as texts; false when the body is no flat object of texts.
 bool readMembers(const std::string& body, std::map<std::string, std::string>& members) {
-    rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
-    for (const auto& member : document.GetObject()) {
+    engine::JsonDocument json;
+    std::string error;
+    if (!json.parse(body, error) || !json.root().IsObject()) return false;
+    for (const auto& member : json.root().GetObject()) {
         if (!member.value.IsString()) return false;
         members[member.name.GetString()] = member.value.GetString();
     }

@@ -1,11 +1,10 @@
-#include <rapidjson/document.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "Engine/JsonParse.h"
 #include "TestServer/SpecialAnswers.h"
 
 namespace testserver {
@@ -27,11 +26,11 @@ PayCatalogue loadPayCatalogue(const std::string& shopTablePath) {
     if (!file) return {};
     std::stringstream text;
     text << file.rdbuf();
-    rapidjson::Document table;
-    table.Parse(text.str().c_str());
-    if (table.HasParseError() || !table.IsObject()) return {};
+    engine::JsonDocument json;
+    std::string error;
+    if (!json.parse(text.str(), error) || !json.root().IsObject()) return {};
     PayCatalogue catalogue;
-    for (const auto& row : table.GetObject()) {
+    for (const auto& row : json.root().GetObject()) {
         if (!row.value.IsObject()) continue;
         const auto type = row.value.FindMember("Type");
         const auto id = row.value.FindMember("ID");

@@ -10,15 +10,7 @@
 #include "Net/ByteArray.h"
 #include "Net/MessageCatalogue.h"
 #include "Net/Messages.h"
-
-// The protocol's sources are compiled into this target itself so that they carry the fuzzer's
-// coverage and the sanitizers' instrumentation, which the game_core library is built without;
-// the library's copies of these objects are then never linked in.
-#include "Net/ByteArray.cpp"
-#include "Net/INetPacket.cpp"
-#include "Net/Messages.cpp"
-#include "Net/NetRecords.cpp"
-#include "Net/WireCodec.cpp"
+#include "FuzzHarness.h"
 
 namespace {
 
@@ -29,8 +21,8 @@ bool isProtocolError(const char* text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1 || size > (1u << 20)) return 0;
+void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return;
     const net::CatalogueView catalogue = net::messageCatalogue();
     const net::MessageInfo& info = catalogue.first[data[0] % catalogue.size()];
 
@@ -41,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         message->decode(in);
     } catch (const char* text) {
-        if (!isProtocolError(text)) __builtin_trap();
-        return 0;
+        fuzz::require(isProtocolError(text));
+        return;
     }
 
     const int consumed = in.readPosition();
@@ -52,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An empty body has no data pointer to compare, and nothing to compare.
     const bool sameBytes =
         consumed == 0 || std::memcmp(buffer.data(), body.data(), static_cast<std::size_t>(consumed)) == 0;
-    if (out.writePosition() != consumed || !sameBytes) {
-        __builtin_trap();
-    }
-    if (message->tostring().empty()) __builtin_trap();
-    return 0;
+    fuzz::require(out.writePosition() == consumed && sameBytes);
+    fuzz::require(!message->tostring().empty());
 }

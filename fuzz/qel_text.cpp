@@ -5,7 +5,7 @@
 #include "Common/QelFormat.h"
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
-#include "Engine/Log.h"
+#include "FuzzHarness.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void fuzz::testOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
-        return 0;
+        return;
     }
     const std::size_t maxBytes = data[0] == 0xff ? std::string::npos : data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -28,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<qel::FormatArg> args = {42, 3.5, "text", -1, 1e300, std::string(300, 'x'),
                                               'c', static_cast<long long>(INT64_MIN)};
     const std::string formatted = qel::formatText(text, args, maxBytes);
-    if (maxBytes != std::string::npos && formatted.size() > maxBytes) {
-        std::abort();
-    }
+    fuzz::require(maxBytes == std::string::npos || formatted.size() <= maxBytes);
 
     qel::QelUtils::SplitStringToInt(text, ",");
     qel::QelUtils::SplitStringToFloat(text.c_str(), "|");
@@ -41,5 +34,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qel::QelUtils::toSize(text);
     qel::QelCString::string2Double(text.c_str());
     qel::QelUtils::ToJsonString({{text, text}});
-    return 0;
 }

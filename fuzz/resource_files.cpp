@@ -6,15 +6,14 @@
 
 #include "Engine/FileUtils.h"
 #include "Engine/Texture.h"
+#include "FuzzHarness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+void fuzz::testOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> plain;
-    if (engine::xxtea::decrypt(data, size, "fuzzkey", plain) && size > 0 && plain.size() > size - 4) {
-        __builtin_trap();  // the plain data never outgrows the words that held it
-    }
+    // The plain data never outgrows the words that held it.
+    fuzz::require(!engine::xxtea::decrypt(data, size, "fuzzkey", plain) || size == 0 || plain.size() <= size - 4);
     const std::vector<uint8_t> bytes(data, data + size);
     int width = 0;
     int height = 0;
-    if (engine::Texture2D::readImageSize(bytes, width, height) && (width <= 0 || height <= 0)) __builtin_trap();
-    return 0;
+    fuzz::require(!engine::Texture2D::readImageSize(bytes, width, height) || (width > 0 && height > 0));
 }

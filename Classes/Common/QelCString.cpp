@@ -74,4 +74,17 @@ double QelCString::string2Double(const char* text) {
     return std::strtod(clean.c_str(), nullptr);
 }
 
+int QelCString::double2Int(double value) {
+    if (value != value) {
+        return 0;
+    }
+    if (value >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (value <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
 }  // namespace qel

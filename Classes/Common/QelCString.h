@@ -16,6 +16,10 @@ public:
     // the point as the integer part and the digits after it as the fraction ("-.5" gives -0.5,
     // "1.25x" gives 1.25).
     static double string2Double(const char* text);
+
+    // A number as an int where a table or a list gives a fraction: truncated toward zero (2.9
+    // gives 2, -2.9 gives -2), clamped to the range of int; not a number gives 0.
+    static int double2Int(double value);
 };
 
 }  // namespace qel

@@ -4,23 +4,10 @@
 #include <climits>
 #include <cstdio>
 
+#include "Common/QelCString.h"
 #include "Common/QelString.h"
 
 namespace config {
-
-namespace {
-
-int truncateToInt(double value) {
-    if (value >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (value <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 const rapidjson::Value* column(const rapidjson::Value* row, const char* key) {
     if (row == nullptr || key == nullptr || !row->IsObject()) {
@@ -41,12 +28,12 @@ int toInt(const rapidjson::Value* value, int fallback) {
         return value->GetInt();
     }
     if (value->IsInt64()) {
-        return truncateToInt(static_cast<double>(value->GetInt64()));
+        return qel::QelCString::double2Int(static_cast<double>(value->GetInt64()));
     }
     if (value->IsUint64()) {
         return INT_MAX;
     }
-    return truncateToInt(value->GetDouble());
+    return qel::QelCString::double2Int(value->GetDouble());
 }
 
 float toFloat(const rapidjson::Value* value, float fallback) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/QelCString.h"
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
@@ -279,7 +280,7 @@ void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::ve
             QEL_LOGE("equipment %d: prefix pool entry \"%s\" skipped", equipId, entry.c_str());
             continue;
         }
-        pool.push_back({numbers[0], static_cast<int>(numbers[1])});
+        pool.push_back({numbers[0], qel::QelCString::double2Int(numbers[1])});
     }
     if (count > static_cast<int>(pool.size())) {
         QEL_LOGE("equipment %d rolls %d prefixes from a pool of %zu; the pool is used up", equipId, count,

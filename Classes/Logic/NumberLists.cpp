@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Common/QelCString.h"
 #include "Common/QelUtils.h"
 
 namespace logic {
@@ -75,7 +76,7 @@ bool readIndexValuePair(const std::string& text, int& index, float& value) {
     if (numbers.size() < 2) {
         return false;
     }
-    index = static_cast<int>(numbers[0]);
+    index = qel::QelCString::double2Int(numbers[0]);
     value = numbers[1];
     return true;
 }

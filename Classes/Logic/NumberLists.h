@@ -18,7 +18,8 @@ std::vector<std::string> splitText(const std::string& text, const char* delimite
 std::string pieceAt(const std::string& text, const char* delimiter, long index);
 // The pieces joined with the delimiter (nothing after the last; no pieces give the empty text).
 std::string joinText(const std::vector<std::string>& pieces, const char* delimiter);
-// An "index,value" table cell as an int and a float; false when it has fewer than two numbers.
+// An "index,value" table cell as an int (truncated, clamped to the int range) and a float; false
+// when it has fewer than two numbers.
 bool readIndexValuePair(const std::string& text, int& index, float& value);
 
 }  // namespace logic

@@ -51,5 +51,9 @@ const MessageInfo* findMessage(std::int32_t key);
 const MessageInfo* findMessageByName(std::string_view name);
 // A new message of the key (ids set, body empty), or null for an unknown key.
 std::unique_ptr<INetPacket> createMessage(std::int32_t key);
+// The message a received frame's payload carries (the header's reserved word, main and sub ids,
+// then the body), decoded; null when the payload is shorter than the header, its class is unknown
+// or not decoded by the client (logged at debug level), or its body does not decode (logged).
+std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size);
 
 }  // namespace net

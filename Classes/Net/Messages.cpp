@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "Engine/Log.h"
+#include "Net/ByteArray.h"
 #include "Net/MessageCatalogue.h"
 
 namespace net {
@@ -120,6 +122,32 @@ const MessageInfo* findMessageByName(std::string_view name) {
 std::unique_ptr<INetPacket> createMessage(std::int32_t key) {
     const MessageInfo* info = findMessage(key);
     return info != nullptr ? info->create() : nullptr;
+}
+
+std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size) {
+    ByteArray in(payload, static_cast<int>(size), ByteArray::ReadOnly{});
+    std::int32_t mainId = 0;
+    std::int32_t subId = 0;
+    try {
+        in.read_int();
+        mainId = in.read_int();
+        subId = in.read_int();
+    } catch (const char*) {
+        return nullptr;
+    }
+    const MessageInfo* info = findMessage(messageKey(mainId, subId));
+    if (info == nullptr || !info->clientDecodes) {
+        QEL_LOGD("frame (%d, %d) not decoded; dropped", mainId, subId);
+        return nullptr;
+    }
+    std::unique_ptr<INetPacket> message = info->create();
+    try {
+        message->decode(in);
+    } catch (const char* text) {
+        QEL_LOGW("%s dropped: %s", info->name, text);
+        return nullptr;
+    }
+    return message;
 }
 
 }  // namespace net

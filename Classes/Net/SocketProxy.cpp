@@ -317,28 +317,8 @@ void SocketProxy::markBroken(const char* why) {
 }
 
 void SocketProxy::onRecvPacket(const std::vector<char>& payload) {
-    ByteArray in(payload.data(), static_cast<int>(payload.size()), ByteArray::ReadOnly{});
-    std::int32_t mainId = 0;
-    std::int32_t subId = 0;
-    try {
-        in.read_int();
-        mainId = in.read_int();
-        subId = in.read_int();
-    } catch (const char*) {
-        return;  // the reader only hands on frames of at least the header
-    }
-    const net::MessageInfo* info = net::findMessage(net::messageKey(mainId, subId));
-    if (info == nullptr || !info->clientDecodes) {
-        QEL_LOGD("frame (%d, %d) not decoded; dropped", mainId, subId);
-        return;
-    }
-    std::unique_ptr<INetPacket> message = info->create();
-    try {
-        message->decode(in);
-    } catch (const char* text) {
-        QEL_LOGW("%s dropped: %s", info->name, text);
-        return;
-    }
+    std::unique_ptr<INetPacket> message = net::decodeReceivedFrame(payload.data(), payload.size());
+    if (!message) return;
     const std::lock_guard<std::mutex> lock(receivedMutex_);
     received_.push_back(std::move(message));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,17 @@ TEST(NumberText, ReadingDoubles) {
         EXPECT_DOUBLE_EQ(QelCString::string2Double(c.text), c.value) << '"' << c.text << '"';
     }
     EXPECT_EQ(QelCString::string2Double(nullptr), 0.0);
+}
+
+TEST(NumberText, DoublesAsInts) {
+    const struct { double value; int expected; } cases[] = {
+        {2.9, 2},        {-2.9, -2},     {0.0, 0},         {2147483647.0, INT_MAX},
+        {2.2e9, INT_MAX}, {-2.2e9, INT_MIN}, {1e300, INT_MAX}, {-1e300, INT_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QelCString::double2Int(c.value), c.expected) << c.value;
+    }
 }
 
 TEST(Splitting, PiecesAtDelimiter) {

@@ -63,8 +63,13 @@ SocketProxy::Backlog SocketProxy::backlog() const {
         if (socket_ && socket_->isOpen() && ioctl(socket_->descriptor(), FIONREAD, &unread) == 0 && unread > 0) {
             ++backlog.toHandOn;  // bytes have arrived that the network thread has not read yet
         }
+        backlog.bytesWritten = bytesWritten_;
+        backlog.bytesRead = bytesRead_;
+        // Under the I/O lock too, so that a frame leaving the decoding for the queue is counted
+        // at least once.
+        backlog.toDispatch = receivedQueueSize();
     }
-    backlog.toHandOn += receivedQueueSize();
+    backlog.toHandOn += backlog.toDispatch;
     return backlog;
 }
 
@@ -260,6 +265,7 @@ void SocketProxy::readAvailable(std::vector<std::vector<char>>& frames) {
             return;
         }
         taken += got.count;
+        bytesRead_ += got.count;
         if (reader_.feed(chunk, got.count, frames) == net::FrameReader::Status::BadLength) {
             QEL_LOGE("frame length %d outside %d..%d", reader_.badLength(), net::FrameReader::kMinPayload,
                      net::FrameReader::kMaxPayload);
@@ -275,6 +281,7 @@ void SocketProxy::drainReadable(std::vector<std::vector<char>>& frames) {
         const net::IoResult got = socket_->readLen(chunk, sizeof chunk);
         if (got.status != net::IoStatus::Done) return;
         taken += got.count;
+        bytesRead_ += got.count;
         if (reader_.feed(chunk, got.count, frames) == net::FrameReader::Status::BadLength) return;
     }
 }
@@ -291,6 +298,7 @@ void SocketProxy::writeQueued() {
         const net::IoResult put = socket_->writeSome(bytes.data() + inFlightOffset_, bytes.size() - inFlightOffset_);
         if (put.status == net::IoStatus::Done) {
             inFlightOffset_ += put.count;
+            bytesWritten_ += put.count;
             if (inFlightOffset_ == bytes.size()) {
                 inFlight_.reset();
                 inFlightOffset_ = 0;

@@ -106,11 +106,18 @@ public:
     std::size_t sendQueueSize() const { return sendQueue_.size(); }
     std::size_t receivedQueueSize() const;
 
-    // What the connection still carries on the client's side (any thread).
+    // What the connection still carries on the client's side (any thread), and the bytes that
+    // went each way since the proxy was made (over every connection), so that a caller that also
+    // knows the other end can tell when nothing is on the way.
     struct Backlog {
-        std::size_t toWrite = 0;   // frames queued to send or being written
-        std::size_t toHandOn = 0;  // frames arrived (or arriving) but not yet handed to dispatch
+        std::size_t toWrite = 0;     // frames queued to send or being written
+        std::size_t toHandOn = 0;    // frames arrived (or arriving) but not yet handed to dispatch
+        std::size_t toDispatch = 0;  // of those, the decoded ones waiting in the dispatch queue
+        std::uint64_t bytesWritten = 0;
+        std::uint64_t bytesRead = 0;
         bool empty() const { return toWrite == 0 && toHandOn == 0; }
+        // Nothing is being written, read or decoded: what is left waits for the main thread.
+        bool isQuiet() const { return toWrite == 0 && toHandOn == toDispatch; }
     };
     Backlog backlog() const;
 
@@ -145,6 +152,8 @@ private:
     std::size_t inFlightOffset_ = 0;
     bool writeBlocked_ = false;
     std::size_t decoding_ = 0;  // frames read by the current pass, not yet queued for dispatch
+    std::uint64_t bytesWritten_ = 0;
+    std::uint64_t bytesRead_ = 0;
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> error_{false};

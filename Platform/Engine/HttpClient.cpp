@@ -43,6 +43,7 @@ void HttpClient::send(HttpRequest request, Callback callback) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
         jobs_.push_back(Job{std::move(request), std::move(callback)});
+        ++pending_;
     }
     wake_.notify_one();
 }
@@ -63,6 +64,7 @@ void HttpClient::shutdown() {
     // Dropped here, on the caller's (main) thread, with whatever their callbacks hold.
     const std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
+    pending_ = 0;
 }
 
 void HttpClient::work() {
@@ -82,7 +84,14 @@ void HttpClient::work() {
             [response = std::move(response), callback = std::move(job.callback)] {
                 if (callback) callback(response);
             });
+        const std::lock_guard<std::mutex> lock(mutex_);
+        --pending_;
     }
+}
+
+std::size_t HttpClient::pendingCount() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return pending_;
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) const {

@@ -45,6 +45,8 @@ public:
     void send(HttpRequest request, Callback callback);
     // Time limits of the next transfers (seconds).
     void setTimeouts(long connectSeconds, long totalSeconds);
+    // Requests sent whose answer has not yet been handed to the main thread (any thread).
+    std::size_t pendingCount() const;
     // Stops the worker and joins it; queued requests are dropped. Idempotent.
     void shutdown();
 
@@ -62,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    std::size_t pending_ = 0;  // queued or being performed
     bool stopping_ = false;
     long connectTimeout_ = 10;
     long totalTimeout_ = 30;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Config/ConfigDataCenter.h"
@@ -113,6 +114,23 @@ TEST_F(HttpFixture, LoginIsPostedAsSortedJsonAndReachesTheCallback) {
     EXPECT_EQ(entries[0].name, "login");
     EXPECT_EQ(entries[0].text, "{channel=7,id=login,markId=<redacted>,}");
     EXPECT_TRUE(hooks_->boxes.empty());
+}
+
+// A request counts as pending until its answer is handed to the main thread, which then calls
+// back at the next frame.
+TEST_F(HttpFixture, ARequestIsPendingUntilItsAnswerIsHandedToTheMainThread) {
+    engine::HttpClient* const client = engine::HttpClient::getInstance();
+    EXPECT_EQ(client->pendingCount(), 0u);
+    post({{"id", "login"}, {"channel", "7"}});
+    EXPECT_EQ(client->pendingCount(), 1u);
+    const auto limit = std::chrono::steady_clock::now() + testsupport::kPumpLimit;
+    while (client->pendingCount() != 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(client->pendingCount(), 0u);
+    EXPECT_EQ(receiver_->calls, 0);
+    testsupport::schedulerFrame();
+    EXPECT_EQ(receiver_->calls, 1);
 }
 
 struct AnswerCase {

@@ -27,6 +27,7 @@
 #include "Net/NetUiHooks.h"
 #include "Net/SocketProxy.h"
 #include "TestServer/GameServer.h"
+#include "TestServer/NetworkSettle.h"
 
 namespace {
 
@@ -504,6 +505,39 @@ TEST_F(SocketFixture, TheFirstRequestOfEveryConnectionLeavesAtOnce) {
         ASSERT_TRUE(testsupport::pumpUntil([&] { return receivedCount("ack_login_server") == login; },
                                            testsupport::schedulerFrame, 3s));
     }
+    EXPECT_TRUE(proxy()->backlog().empty());
+}
+
+// The two ends settle once every answer is decoded and waits for dispatch, however late the
+// server writes it, and a request the server leaves unanswered settles once it is judged.
+TEST_F(SocketFixture, TheTwoEndsSettleOnceEveryAnswerWaitsForDispatch) {
+    const auto settled = [this] { return testserver::isNetworkSettled(*proxy(), server_); };
+    const auto waitSettled = [&settled] {
+        const auto limit = std::chrono::steady_clock::now() + testsupport::kPumpLimit;
+        while (!settled()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    };
+    ASSERT_TRUE(connectedAndServed());
+    EXPECT_TRUE(settled());
+
+    server_.setDelay("req_login_server", 150ms);
+    const auto start = std::chrono::steady_clock::now();
+    sendLogin();
+    EXPECT_FALSE(settled());
+    ASSERT_TRUE(waitSettled());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_EQ(proxy()->receivedQueueSize(), 1u) << "the answer waits for dispatch";
+    ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_login_server") == 1; }));
+
+    server_.setSilent("req_heartbeat", true);
+    req_heartbeat heartbeat;
+    proxy()->sendPacket(&heartbeat, true);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(server_.transcript().count(Kind::Received, "req_heartbeat"), 1u);
+    EXPECT_EQ(proxy()->receivedQueueSize(), 0u);
     EXPECT_TRUE(proxy()->backlog().empty());
 }
 

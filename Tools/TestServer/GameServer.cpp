@@ -184,7 +184,18 @@ void GameServer::pushRaw(std::vector<char> bytes) { queue(Output{Clock::now(), s
 
 void GameServer::dropConnection() { queue(Output{Clock::now(), {}, {}, true}); }
 
+GameServer::Backlog GameServer::backlog() const {
+    // In this order: judged bytes have queued their outputs, and a written output has counted
+    // its bytes before it stops counting as to write.
+    Backlog backlog;
+    backlog.bytesJudged = bytesJudged_.load();
+    backlog.toWrite = toWrite_.load();
+    backlog.bytesWritten = bytesWritten_.load();
+    return backlog;
+}
+
 void GameServer::queue(Output output) {
+    ++toWrite_;
     {
         const std::lock_guard<std::mutex> lock(outboxMutex_);
         const auto at = std::upper_bound(outbox_.begin(), outbox_.end(), output.due,
@@ -272,8 +283,10 @@ bool GameServer::readClient(int flags) {
     const net::FrameReader::Status status = reader_.feed(chunk, static_cast<std::size_t>(got), frames);
     for (const std::vector<char>& payload : frames) {
         handleFrame(payload);
-        if (clientFd_ < 0) return false;
+        if (clientFd_ < 0) break;
     }
+    bytesJudged_ += static_cast<std::uint64_t>(got);
+    if (clientFd_ < 0) return false;
     if (status == net::FrameReader::Status::BadLength) {
         transcript_.add(Kind::Event, "bad length", std::to_string(reader_.badLength()));
         closeClient("bad frame length");
@@ -386,6 +399,7 @@ void GameServer::flushDue() {
             outbox_.pop_front();
         }
         writeOut(output);
+        --toWrite_;
     }
 }
 
@@ -415,6 +429,7 @@ void GameServer::writeOut(const Output& output) {
             closeClient("write failed");
             return;
         }
+        bytesWritten_ += n;
         // A pause between pieces so that they reach the client as separate reads.
         if (at + n < output.bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

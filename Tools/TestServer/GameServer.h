@@ -74,6 +74,18 @@ public:
     // Completes every open pay order (credit and `notify_pay_result`); how many there were.
     int completePayments();
 
+    // What the server still holds for its client (any thread), so that a caller that also knows
+    // the client's side can tell when nothing is on the way: the bytes of the client's streams
+    // read and judged (whatever they called for is queued by then), the outputs queued and not yet
+    // written or given up, and the bytes written to clients. Answers held back to be merged are
+    // not counted until they are queued.
+    struct Backlog {
+        std::uint64_t bytesJudged = 0;
+        std::size_t toWrite = 0;
+        std::uint64_t bytesWritten = 0;
+    };
+    Backlog backlog() const;
+
     // --- misbehaviour (by request class name) ---
     void setResult(const std::string& request, std::int32_t result);
     void setDelay(const std::string& request, std::chrono::milliseconds delay);
@@ -149,6 +161,9 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> clientConnected_{false};
+    std::atomic<std::uint64_t> bytesJudged_{0};
+    std::atomic<std::size_t> toWrite_{0};
+    std::atomic<std::uint64_t> bytesWritten_{0};
     std::thread thread_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/QelCString.h"
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
@@ -44,8 +45,14 @@ StoneRow stoneRow(int type) {
 // The largest amount an offer of the stone may have: within its range, below its cap and with a
 // price in the table; 0 when the stone cannot be offered.
 int largestOffer(const StoneRow& stone, int held) {
-    const int room = std::min(stone.valueRange, stone.maxValue - held);
-    return std::max(0, std::min(room, static_cast<int>(stone.prices.size())));
+    const long long room = std::min<long long>(stone.valueRange, static_cast<long long>(stone.maxValue) - held);
+    return static_cast<int>(std::max(0LL, std::min<long long>(room, static_cast<long long>(stone.prices.size()))));
+}
+
+// The property share of `units` stones of a unit size, in hundredths; the product is taken in
+// double precision, so no table or server value can overflow it.
+float shareOf(int units, int unitSize) {
+    return static_cast<float>(static_cast<double>(units) * unitSize) / 100.0f;
 }
 
 const rapidjson::Value* currentChapterRow(const Player& player) {
@@ -132,7 +139,7 @@ void Laohun::clearLaohunStatus() {
         saveCurrLaohunValue(type, 0);
         const auto property = static_cast<std::size_t>(logic::kSoulStoneProperty[type]);
         if (property < total.size()) {
-            total[property] -= static_cast<float>(units * sizes[static_cast<std::size_t>(type)]) / 100.0f;
+            total[property] -= shareOf(units, sizes[static_cast<std::size_t>(type)]);
         }
     }
     player_.totalProperty = total;
@@ -236,13 +243,18 @@ void Laohun::refreshHeroProperty(int type, int units) {
     }
     const int before = logic::valueAt(player_.soulStones, type);
     const int size = unitSizes()[static_cast<std::size_t>(type)];
-    saveCurrLaohunValue(type, before + units);
+    const long long sum = static_cast<long long>(before) + units;
+    const int after = qel::QelCString::double2Int(static_cast<double>(sum));
+    if (after != sum) {
+        QEL_LOGE("soul shop: stone %d at %d plus %d passes the int range; %d kept", type, before, units, after);
+    }
+    saveCurrLaohunValue(type, after);
     std::vector<float> total = player_.totalProperty;
     const auto property = static_cast<std::size_t>(logic::kSoulStoneProperty[type]);
     if (total.size() <= property) {
         total.resize(property + 1, 0.0f);
     }
-    total[property] -= static_cast<float>(before * size) / 100.0f;
-    total[property] += static_cast<float>((before + units) * size) / 100.0f;
+    total[property] -= shareOf(before, size);
+    total[property] += shareOf(after, size);
     player_.refreshVecTotalHeroProperty(total);
 }

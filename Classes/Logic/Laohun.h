@@ -4,7 +4,9 @@
 // `clearLaohunStatus` takes the bonuses back. The shop's eight offers (type, amount, price, sold)
 // also live in the player: drawn from the lrand48 stream when there are none, bought for daibi,
 // and drawn anew by a gouyu refresh whose price rises with each refresh. The rules here are the
-// whole behaviour; the shop screen only shows them. Main thread only.
+// whole behaviour; the shop screen only shows them. Unit sizes from the table and counts from the
+// server never overflow: shares are taken in double precision and a stone count stops at the int
+// range (logged). Main thread only.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "Engine/System.h"
@@ -50,6 +51,32 @@ TEST_F(ShopsTest, SoulStoneBonusIsTakenBackExactlyAtTheRunsEnd) {
     EXPECT_EQ(p.soulStones, std::vector<int>(11, 0));
     laohun->saveCurrLaohunValue(11, 5);
     EXPECT_EQ(p.soulStones.size(), 11u);
+}
+
+// A unit size at the int range and a stone count at it: the shares are exact in double precision,
+// never wrapped, and the bonus is still taken back whole at the run's end.
+TEST_F(ShopsTest, HugeUnitSizesAndStoneCountsDoNotOverflow) {
+    testsupport::TempDir root;
+    root.write("Config/TblChapter.json",
+               R"({"1.0": {"LaohunPropertyBaseValue": "{2147483647,2,2,1,1,1,1,1,1,1,1}",
+                           "LaohunshiRefreshCost": "{5,10}"}})");
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setResourceRoot(root.path());
+    files->setSearchPaths({QEL_SOURCE_DIR "/Data", QEL_SOURCE_DIR "/Data/res", QEL_SOURCE_DIR "/Data/Config"});
+    ConfigDataCenter::destroyInstance();
+
+    Player& p = runPlayer();
+    Laohun* const laohun = p.getLaohun();
+    laohun->refreshHeroProperty(0, 1);
+    laohun->refreshHeroProperty(0, 1);  // (1 + 1) x 2147483647 would wrap in int
+    EXPECT_EQ(p.soulStones[0], 2);
+    EXPECT_NEAR(p.totalProperty[1], 10.0 + 2.0 * 2147483647 / 100.0, 8.0);
+    laohun->clearLaohunStatus();
+    EXPECT_NEAR(p.totalProperty[1], 10.0f, 8.0f);
+
+    p.soulStones[3] = INT_MAX - 1;
+    laohun->refreshHeroProperty(3, 5);
+    EXPECT_EQ(p.soulStones[3], INT_MAX);
 }
 
 TEST_F(ShopsTest, SoulOffersAreDrawnFromTheStream) {

@@ -434,6 +434,40 @@ TEST_F(SettlementTest, MalformedRewardRowsGiveNoRewardOfThatKind) {
     }
 }
 
+// Huge counts and amounts in a row end in bounded, defined rewards: at most one pick per id to pick
+// from, amounts and counts within the int range (a range whose ends are both past it gives 0).
+TEST_F(SettlementTest, HugeCountsAndAmountsInARowAreBounded) {
+    struct Case {
+        const char* row;
+        std::vector<std::string> level;
+        std::vector<std::string> copy;
+        int levelGold;
+    };
+    const std::vector<Case> cases = {
+        {R"({"EquipSum":2147483647,"EquipIDRect":"1001,1002","EquipIDRandom":"50,50"})",
+         {"{0,1001,1}", "{0,1001,1}"}, {"{0,1001,1}", "{0,1001,1}"}, 0},
+        {R"({"EquipSum":1e308,"EquipIDRect":"1001","EquipIDRandom":"100"})", {"{0,1001,1}"}, {"{0,1001,1}"}, 0},
+        // Numbers past the int range read as its bound; the sums past it stay there.
+        {R"({"GoldRect":"10000000000000000000000000000000000000000,10000000000000000000000000000000000000000"})", {}, {"{2,2147483647,2147483647}"}, 2147483647},
+        {R"({"GoldRect":"2000000000,2000000000"})", {}, {"{2,2147483647,2147483647}"}, 2147483647},
+        {R"({"MaterialIDRect":"1","MaterialCount":"1000000000000,1000000000000"})", {"{1,1,2147483647}"},
+         {"{1,1,2147483647}"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const rapidjson::Document row = parse(c.row);
+        ASSERT_FALSE(row.HasParseError());
+        pinDraws(0.5f);
+        EXPECT_EQ(play::calcLevelGifts(&row), c.level);
+        pinDraws(0.5f);
+        EXPECT_EQ(play::calcCopyGifts(&row, 10.0f, true), c.copy);
+        pinDraws(0.5f);
+        EXPECT_EQ(play::drawLevelGold(&row, 10.0f).total, c.levelGold);
+    }
+    EXPECT_EQ(play::calcWDSLGifts(-2147483647, 2147483647),
+              (std::vector<std::string>{"{2,2147483647,2147483647}", "{1,17,2147483647}"}));
+}
+
 TEST_F(SettlementTest, AMissingLevelRowSettlesWithoutRewards) {
     p().nextLevelId = 12;  // chapter 1 has 8 levels
     pinDraws(0.5f);

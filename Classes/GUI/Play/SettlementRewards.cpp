@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/QelCString.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
@@ -43,12 +44,17 @@ bool drawGold(const rapidjson::Value* row, float& gold) {
 }
 
 void addEquipment(const rapidjson::Value* row, std::vector<std::string>& out) {
-    const int picks = config::readInt(row, "EquipSum");
+    int picks = config::readInt(row, "EquipSum");
     const std::vector<int> ids = logic::intList(rewardColumn(row, "EquipIDRect"));
     const std::vector<float> weights = logic::floatList(rewardColumn(row, "EquipIDRandom"));
     if (picks > 0 && ids.empty()) {
         QEL_LOGE("reward row: \"EquipSum\" %d without \"EquipIDRect\"; no equipment", picks);
         return;
+    }
+    // No more picks than there are ids to pick from.
+    if (picks > static_cast<int>(ids.size())) {
+        QEL_LOGE("reward row: \"EquipSum\" %d for %zu ids; %zu picks", picks, ids.size(), ids.size());
+        picks = static_cast<int>(ids.size());
     }
     for (int i = 0; i < picks; ++i) {
         const int index = calcEquipGift(weights);
@@ -74,7 +80,7 @@ void addMaterials(const rapidjson::Value* row, std::vector<std::string>& out) {
             QEL_LOGE("reward row: material %d has no count range; none added", ids[i]);
             continue;
         }
-        const int count = static_cast<int>(range[0] + drawR() * (range[1] - range[0]));
+        const int count = qel::QelCString::double2Int(range[0] + drawR() * (range[1] - range[0]));
         if (count > 0) {
             out.push_back(convertBoxInfo(kTypeItem, ids[i], count));
         }
@@ -128,8 +134,8 @@ LevelGold drawLevelGold(const rapidjson::Value* row, float bonusPercent) {
     if (!drawGold(row, gold)) {
         return result;
     }
-    result.bonus = static_cast<int>(gold * bonusPercent / 100.0f);
-    result.total = static_cast<int>(gold + static_cast<float>(result.bonus));
+    result.bonus = qel::QelCString::double2Int(gold * bonusPercent / 100.0f);
+    result.total = qel::QelCString::double2Int(gold + static_cast<float>(result.bonus));
     return result;
 }
 
@@ -148,7 +154,8 @@ std::vector<std::string> calcCopyGifts(const rapidjson::Value* row, float bonusP
         if (withBonus) {
             gold += gold * bonusPercent / 100.0f;
         }
-        out.push_back(convertBoxInfo(kTypeGold, static_cast<int>(gold), static_cast<int>(gold)));
+        const int amount = qel::QelCString::double2Int(gold);
+        out.push_back(convertBoxInfo(kTypeGold, amount, amount));
     }
     addEquipment(row, out);
     addMaterials(row, out);
@@ -157,8 +164,8 @@ std::vector<std::string> calcCopyGifts(const rapidjson::Value* row, float bonusP
 }
 
 std::vector<std::string> calcWDSLGifts(int storedLevel, int level) {
-    const int climbed = level - storedLevel;
-    const int gold = climbed * kTrialGoldPerLevel;
+    const int climbed = qel::QelCString::double2Int(static_cast<double>(level) - storedLevel);
+    const int gold = qel::QelCString::double2Int(static_cast<double>(climbed) * kTrialGoldPerLevel);
     return {convertBoxInfo(kTypeGold, gold, gold), convertBoxInfo(kTypeItem, kTrialTokenItem, climbed)};
 }
 

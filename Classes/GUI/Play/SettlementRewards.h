@@ -3,8 +3,9 @@
 // for a main-chapter level or part, every listed one for a dungeon level) and the martial trial's
 // fixed rewards. Every draw is r, the engine's uniform [0, 1] number, taken afresh, so tests pin
 // the results by queueing the stream. A column holding "NA" (or missing) gives no reward of its
-// kind; a malformed column is logged and gives none either. The results are reward strings
-// "{type,id,count}".
+// kind; a malformed column is logged and gives none either. Counts are bounded by what they can
+// mean: no more equipment picks than the ids to pick from (logged), amounts and counts truncated
+// to the int range. The results are reward strings "{type,id,count}".
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "Common/QelActions.h"
 #include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
 #include "Engine/Audio.h"
 #include "Engine/FileUtils.h"
 #include "Engine/Log.h"
@@ -37,18 +38,18 @@ SoundManage::~SoundManage() { qel::QelActions::setSoundHook(nullptr); }
 bool SoundManage::findRow(const std::string& name, Row& row) const {
     const rapidjson::Value* value = ConfigDataCenter::findNamedRow(ConfigDataCenter::instance()->sound(), name.c_str());
     if (value == nullptr) return false;
-    const auto fileName = value->FindMember("fileName");
-    const auto type = value->FindMember("type");
-    const auto loop = value->FindMember("isLoop");
-    if (!value->IsObject() || fileName == value->MemberEnd() || !fileName->value.IsString() ||
-        type == value->MemberEnd() || !type->value.IsNumber() || loop == value->MemberEnd() ||
-        !loop->value.IsNumber()) {
+    // A row that is no object has no columns: each is then null.
+    const rapidjson::Value* const fileName = config::column(value, "fileName");
+    const rapidjson::Value* const type = config::column(value, "type");
+    const rapidjson::Value* const loop = config::column(value, "isLoop");
+    if (fileName == nullptr || !fileName->IsString() || type == nullptr || !type->IsNumber() || loop == nullptr ||
+        !loop->IsNumber()) {
         QEL_LOGE("SoundManage: sound %s has a malformed row", name.c_str());
         return false;
     }
-    row.fileName = fileName->value.GetString();
-    row.music = static_cast<int>(type->value.GetDouble()) == 0;
-    row.loop = static_cast<int>(loop->value.GetDouble()) != 0;
+    row.fileName = fileName->GetString();
+    row.music = config::toInt(type, -1) == 0;
+    row.loop = config::toInt(loop, 0) != 0;
     return true;
 }
 

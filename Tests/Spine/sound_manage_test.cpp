@@ -69,6 +69,29 @@ TEST_F(SoundManageTest, UnknownNamePlaysNothing) {
     EXPECT_TRUE(audio()->events().empty());
 }
 
+TEST_F(SoundManageTest, ARowThatIsNoObjectOrLacksAColumnIsLoggedAndPlaysNothing) {
+    dir.write("Config/TabSound.json", R"({
+        "music_logo": 1,
+        "sound_list": [{"fileName": "sound_click", "type": 1, "isLoop": 0}],
+        "sound_nameless": {"type": 1, "isLoop": 0},
+        "sound_huge_type": {"fileName": "sound_click", "type": 1e308, "isLoop": 1e308},
+        "sound_click": {"fileName": "sound_click", "type": 1, "isLoop": 0, "Volume": 1}})");
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    testsupport::LogCapture log;
+    sound();  // construction walks every row
+    for (const char* name : {"music_logo", "sound_list", "sound_nameless"}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        audio()->clearEvents();
+        EXPECT_EQ(sound()->playSound(name), 0u);
+        EXPECT_TRUE(audio()->events().empty());
+        EXPECT_TRUE(log.contains(std::string("sound ") + name + " has a malformed row"));
+    }
+    EXPECT_NE(sound()->playSound("sound_huge_type"), 0u);  // an effect, looped
+    EXPECT_TRUE(sound()->findPlaySound("sound_huge_type"));
+    EXPECT_NE(sound()->playSound("sound_click"), 0u);
+}
+
 TEST_F(SoundManageTest, EffectPlaysItsFileAndMusicReturnsZero) {
     const unsigned id = sound()->playSound("sound_click");
     EXPECT_NE(id, 0u);

@@ -83,10 +83,12 @@ void applyProperties(Node& node, const JsonValue& json, const std::string& where
         const auto member = json.FindMember(info.name);
         if (member == json.MemberEnd()) continue;
         PropertyValue value;
-        if (!readPropertyValue(info, member->value, value)) {
+        std::string clamped;
+        if (!readPropertyValue(info, member->value, value, &clamped)) {
             QEL_LOGE("LayoutLoader: %s: bad value for \"%s\"", where.c_str(), info.name);
             continue;
         }
+        if (!clamped.empty()) QEL_LOGE("LayoutLoader: %s: \"%s\": %s", where.c_str(), info.name, clamped.c_str());
         if (!info.apply(node, value)) {
             QEL_LOGE("LayoutLoader: %s: \"%s\" does not apply here", where.c_str(), info.name);
         }
@@ -118,10 +120,18 @@ Node* buildNode(const JsonValue& json, const std::string& source) {
     return node;
 }
 
-bool readNumber(const JsonValue& object, const char* key, float& out) {
+// Timeline numbers: frames and durations count up from 0 to a million frames, an animation
+// plays at 1 to 1000 frames a second.
+constexpr NumberRange kFrames{0, 1000000};
+constexpr NumberRange kFramesPerSecond{1, 1000};
+
+bool readNumber(const JsonValue& object, const char* key, const NumberRange& range, float& out,
+                const std::string& where) {
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsNumber()) return false;
-    out = member->value.GetFloat();
+    std::string clamped;
+    out = numberInRange(member->value.GetDouble(), range, &clamped);
+    if (!clamped.empty()) QEL_LOGE("LayoutLoader: %s: \"%s\": %s", where.c_str(), key, clamped.c_str());
     return true;
 }
 
@@ -143,10 +153,14 @@ bool readTrack(const JsonValue& json, TimelineTrack& track, const std::string& w
     for (const JsonValue& keyJson : keys->value.GetArray()) {
         TimelineKey key;
         const auto value = keyJson.IsObject() ? keyJson.FindMember("value") : keyJson.MemberEnd();
-        if (!keyJson.IsObject() || !readNumber(keyJson, "frame", key.frame) || value == keyJson.MemberEnd() ||
-            !readPropertyValue(*track.property, value->value, key.value)) {
+        std::string clamped;
+        if (!keyJson.IsObject() || !readNumber(keyJson, "frame", kFrames, key.frame, where) ||
+            value == keyJson.MemberEnd() || !readPropertyValue(*track.property, value->value, key.value, &clamped)) {
             QEL_LOGE("LayoutLoader: %s: bad key of \"%s\"", where.c_str(), track.property->name);
             continue;
+        }
+        if (!clamped.empty()) {
+            QEL_LOGE("LayoutLoader: %s: key of \"%s\": %s", where.c_str(), track.property->name, clamped.c_str());
         }
         track.keys.push_back(key);
     }
@@ -175,7 +189,7 @@ TimelineAnimation readAnimation(const std::string& name, const JsonValue& json, 
         for (const JsonValue& eventJson : events->value.GetArray()) {
             TimelineEvent event;
             const auto eventName = eventJson.IsObject() ? eventJson.FindMember("name") : eventJson.MemberEnd();
-            if (!eventJson.IsObject() || !readNumber(eventJson, "frame", event.frame) ||
+            if (!eventJson.IsObject() || !readNumber(eventJson, "frame", kFrames, event.frame, where) ||
                 eventName == eventJson.MemberEnd() || !eventName->value.IsString()) {
                 QEL_LOGE("LayoutLoader: %s: bad event", where.c_str());
                 continue;
@@ -187,7 +201,7 @@ TimelineAnimation readAnimation(const std::string& name, const JsonValue& json, 
                          [](const TimelineEvent& a, const TimelineEvent& b) { return a.frame < b.frame; });
     }
     // Without a duration the animation lasts to its last key or event.
-    if (!readNumber(json, "duration", animation.duration) || animation.duration < 0) {
+    if (!readNumber(json, "duration", kFrames, animation.duration, where)) {
         animation.duration = 0;
         for (const TimelineTrack& track : animation.tracks) {
             animation.duration = std::max(animation.duration, track.keys.back().frame);
@@ -206,7 +220,7 @@ std::shared_ptr<const TimelineData> readTimeline(const Document& document, const
         return data;
     }
     float fps = 60.f;
-    if (readNumber(timeline->value, "fps", fps) && fps > 0) data->fps = fps;
+    if (readNumber(timeline->value, "fps", kFramesPerSecond, fps, source + ": timeline")) data->fps = fps;
     const auto animations = timeline->value.FindMember("animations");
     if (animations == timeline->value.MemberEnd() || !animations->value.IsObject()) return data;
     for (auto it = animations->value.MemberBegin(); it != animations->value.MemberEnd(); ++it) {

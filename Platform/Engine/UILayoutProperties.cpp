@@ -1,6 +1,7 @@
 #include "Engine/UILayoutProperties.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Engine/Node.h"
@@ -21,6 +22,21 @@ namespace ui {
 namespace {
 
 using V = PropertyValue;
+
+// What layout numbers can mean. Lengths and positions stay within a hundred thousand units (a
+// long scroll view's content, far beyond any screen); colour channels and opacities are bytes.
+constexpr double kMaxLength = 100000;
+constexpr NumberRange kLength{0, kMaxLength};
+constexpr NumberRange kCoordinate{-kMaxLength, kMaxLength};
+constexpr NumberRange kByte{0, 255};
+constexpr NumberRange kPercent{0, 100};
+constexpr NumberRange kFontSize{1, 1000};
+constexpr NumberRange kOutline{0, 100};
+constexpr NumberRange kCount{0, 1000000};
+constexpr NumberRange kScale{-1000, 1000};
+constexpr NumberRange kFraction{-10, 10};  // anchor points, in content sizes
+constexpr NumberRange kAngle{-36000, 36000};
+constexpr NumberRange kInteger{-1000000000, 1000000000};  // z orders and tags
 
 uint8_t toByte(float v) {
     const long rounded = std::lround(v);
@@ -94,7 +110,7 @@ const PropertyInfo kTable[] = {
          return on<ImageView>(n, [&](ImageView& w) {
              w.setCapInsets(Rect(v.numbers[0], v.numbers[1], v.numbers[2], v.numbers[3]));
          });
-     }},
+     }, kLength},
     {"font", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.setFontName(v.text); }) ||
@@ -104,7 +120,7 @@ const PropertyInfo kTable[] = {
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.setFontSize(v.numbers[0]); }) ||
                 on<TextField>(n, [&](TextField& w) { w.setFontSize(v.numbers[0]); });
-     }},
+     }, kFontSize},
     {"charMap", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          return on<TextAtlas>(n, [&](TextAtlas& w) {
@@ -117,7 +133,7 @@ const PropertyInfo kTable[] = {
              w.setProperty(w.getString(), w.getCharMapFile(), v.numbers[0], v.numbers[1],
                            std::string(1, w.getStartChar()));
          });
-     }},
+     }, kLength},
     {"startChar", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          return on<TextAtlas>(n, [&](TextAtlas& w) {
@@ -131,22 +147,22 @@ const PropertyInfo kTable[] = {
                 on<TextField>(n, [&](TextField& w) { w.setString(v.text); });
      }},
     {"areaSize", PropertyKind::Numbers, 2, 2,
-     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setTextAreaSize(size2(v)); }); }},
+     [](Node& n, const V& v) { return on<Text>(n, [&](Text& w) { w.setTextAreaSize(size2(v)); }); }, kLength},
     {"placeholder", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) { return on<TextField>(n, [&](TextField& w) { w.setPlaceHolder(v.text); }); }},
     {"maxLength", PropertyKind::Numbers, 1, 1,
      [](Node& n, const V& v) {
          return on<TextField>(n, [&](TextField& w) { w.setMaxLength(static_cast<int>(v.numbers[0])); });
-     }},
+     }, kCount},
     {"textColor", PropertyKind::Numbers, 3, 4,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.setTextColor(color4(v)); }) ||
                 on<TextField>(n, [&](TextField& w) { w.setTextColor(color4(v)); });
-     }},
+     }, kByte},
     {"outlineColor", PropertyKind::Numbers, 3, 4,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) { w.enableOutline(color4(v), w.getOutlineSize() > 0 ? w.getOutlineSize() : 1); });
-     }},
+     }, kByte},
     {"outlineWidth", PropertyKind::Numbers, 1, 1,
      [](Node& n, const V& v) {
          return on<Text>(n, [&](Text& w) {
@@ -154,7 +170,7 @@ const PropertyInfo kTable[] = {
              if (width > 0) w.enableOutline(w.getOutlineColor(), width);
              else w.disableOutline();
          });
-     }},
+     }, kOutline},
     {"hAlign", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          TextHAlignment alignment;
@@ -172,16 +188,17 @@ const PropertyInfo kTable[] = {
     {"titleFont", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.setTitleFontName(v.text); }); }},
     {"titleFontSize", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.setTitleFontSize(v.numbers[0]); }); }},
+     [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.setTitleFontSize(v.numbers[0]); }); },
+     kFontSize},
     {"titleColor", PropertyKind::Numbers, 3, 3,
-     [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.setTitleColor(color3(v)); }); }},
+     [](Node& n, const V& v) { return on<Button>(n, [&](Button& w) { w.setTitleColor(color3(v)); }); }, kByte},
     {"pressedZoom", PropertyKind::Numbers, 1, 1,
      [](Node& n, const V& v) {
          return on<Button>(n, [&](Button& w) {
              w.setPressedActionEnabled(v.numbers[0] != 0.f);
              w.setZoomScale(v.numbers[0]);
          });
-     }},
+     }, kScale},
     {"backgroundColorType", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          BackGroundColorType type;
@@ -194,18 +211,20 @@ const PropertyInfo kTable[] = {
     {"backgroundColor", PropertyKind::Numbers, 3, 3,
      [](Node& n, const V& v) {
          return on<Layout>(n, [&](Layout& w) { w.setBackGroundColor(color3(v), w.getBackGroundEndColor()); });
-     }},
+     }, kByte},
     {"backgroundEndColor", PropertyKind::Numbers, 3, 3,
      [](Node& n, const V& v) {
          return on<Layout>(n, [&](Layout& w) { w.setBackGroundColor(w.getBackGroundColor(), color3(v)); });
-     }},
+     }, kByte},
     {"backgroundOpacity", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { return on<Layout>(n, [&](Layout& w) { w.setBackGroundColorOpacity(toByte(v.numbers[0])); }); }},
+     [](Node& n, const V& v) { return on<Layout>(n, [&](Layout& w) { w.setBackGroundColorOpacity(toByte(v.numbers[0])); }); },
+     kByte},
     {"clipping", PropertyKind::Flag, 0, 0,
      [](Node& n, const V& v) { return on<Layout>(n, [&](Layout& w) { w.setClippingEnabled(v.flag); }); }},
 
     {"percent", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { return on<LoadingBar>(n, [&](LoadingBar& w) { w.setPercent(v.numbers[0]); }); }},
+     [](Node& n, const V& v) { return on<LoadingBar>(n, [&](LoadingBar& w) { w.setPercent(v.numbers[0]); }); },
+     kPercent},
     {"barDirection", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          if (v.text != "left" && v.text != "right") return false;
@@ -226,7 +245,8 @@ const PropertyInfo kTable[] = {
          return on<ScrollView>(n, [&](ScrollView& w) { w.setDirection(direction); });
      }},
     {"itemsMargin", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { return on<ListView>(n, [&](ListView& w) { w.setItemsMargin(v.numbers[0]); }); }},
+     [](Node& n, const V& v) { return on<ListView>(n, [&](ListView& w) { w.setItemsMargin(v.numbers[0]); }); },
+     kLength},
     {"gravity", PropertyKind::Text, 0, 0,
      [](Node& n, const V& v) {
          static const struct { const char* name; ListViewGravity gravity; } kGravities[] = {
@@ -242,31 +262,52 @@ const PropertyInfo kTable[] = {
      [](Node& n, const V& v) { return on<ScrollView>(n, [&](ScrollView& w) { w.setScrollBarEnabled(v.flag); }); }},
 
     // --- Geometry ---
-    {"size", PropertyKind::Numbers, 2, 2, [](Node& n, const V& v) { n.setContentSize(size2(v)); return true; }},
-    {"anchor", PropertyKind::Numbers, 2, 2, [](Node& n, const V& v) { n.setAnchorPoint(vec2(v)); return true; }},
-    {"position", PropertyKind::Numbers, 2, 2, [](Node& n, const V& v) { n.setPosition(vec2(v)); return true; }},
-    {"x", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setPositionX(v.numbers[0]); return true; }},
-    {"y", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setPositionY(v.numbers[0]); return true; }},
+    {"size", PropertyKind::Numbers, 2, 2,
+     [](Node& n, const V& v) { n.setContentSize(size2(v)); return true; },
+     kLength},
+    {"anchor", PropertyKind::Numbers, 2, 2,
+     [](Node& n, const V& v) { n.setAnchorPoint(vec2(v)); return true; },
+     kFraction},
+    {"position", PropertyKind::Numbers, 2, 2,
+     [](Node& n, const V& v) { n.setPosition(vec2(v)); return true; },
+     kCoordinate},
+    {"x", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setPositionX(v.numbers[0]); return true; },
+     kCoordinate},
+    {"y", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setPositionY(v.numbers[0]); return true; },
+     kCoordinate},
     {"scale", PropertyKind::Numbers, 1, 2,
      [](Node& n, const V& v) {
          const Vec2 s = vec2(v);
          n.setScale(s.x, s.y);
          return true;
-     }},
-    {"scaleX", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setScaleX(v.numbers[0]); return true; }},
-    {"scaleY", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setScaleY(v.numbers[0]); return true; }},
-    {"rotation", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setRotation(v.numbers[0]); return true; }},
+     }, kScale},
+    {"scaleX", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setScaleX(v.numbers[0]); return true; },
+     kScale},
+    {"scaleY", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setScaleY(v.numbers[0]); return true; },
+     kScale},
+    {"rotation", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setRotation(v.numbers[0]); return true; },
+     kAngle},
     {"z", PropertyKind::Numbers, 1, 1,
-     [](Node& n, const V& v) { n.setLocalZOrder(static_cast<int>(v.numbers[0])); return true; }},
-    {"tag", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setTag(static_cast<int>(v.numbers[0])); return true; }},
+     [](Node& n, const V& v) { n.setLocalZOrder(static_cast<int>(v.numbers[0])); return true; }, kInteger},
+    {"tag", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setTag(static_cast<int>(v.numbers[0])); return true; },
+     kInteger},
 
     {"innerSize", PropertyKind::Numbers, 2, 2,
-     [](Node& n, const V& v) { return on<ScrollView>(n, [&](ScrollView& w) { w.setInnerContainerSize(size2(v)); }); }},
+     [](Node& n, const V& v) { return on<ScrollView>(n, [&](ScrollView& w) { w.setInnerContainerSize(size2(v)); }); },
+     kLength},
 
     // --- Look ---
     {"visible", PropertyKind::Flag, 0, 0, [](Node& n, const V& v) { n.setVisible(v.flag); return true; }},
-    {"opacity", PropertyKind::Numbers, 1, 1, [](Node& n, const V& v) { n.setOpacity(toByte(v.numbers[0])); return true; }},
-    {"color", PropertyKind::Numbers, 3, 3, [](Node& n, const V& v) { n.setColor(color3(v)); return true; }},
+    {"opacity", PropertyKind::Numbers, 1, 1,
+     [](Node& n, const V& v) { n.setOpacity(toByte(v.numbers[0])); return true; },
+     kByte},
+    {"color", PropertyKind::Numbers, 3, 3, [](Node& n, const V& v) { n.setColor(color3(v)); return true; }, kByte},
 
     // --- Widget states ---
     {"touchEnabled", PropertyKind::Flag, 0, 0,
@@ -293,8 +334,21 @@ const PropertyInfo* findProperty(const std::string& name) {
     return nullptr;
 }
 
-bool readPropertyValue(const PropertyInfo& info, const rapidjson::Value& json, PropertyValue& out) {
+float numberInRange(double value, const NumberRange& range, std::string* note) {
+    if (value >= range.min && value <= range.max) return static_cast<float>(value);
+    const double clamped = value < range.min ? range.min : range.max;
+    if (note != nullptr) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%g is outside [%g, %g], clamped to %g", value, range.min, range.max, clamped);
+        *note = text;
+    }
+    return static_cast<float>(clamped);
+}
+
+bool readPropertyValue(const PropertyInfo& info, const rapidjson::Value& json, PropertyValue& out,
+                       std::string* clamped) {
     out = PropertyValue();
+    if (clamped != nullptr) clamped->clear();
     switch (info.kind) {
         case PropertyKind::Text:
             if (!json.IsString()) return false;
@@ -307,20 +361,24 @@ bool readPropertyValue(const PropertyInfo& info, const rapidjson::Value& json, P
         case PropertyKind::Numbers:
             break;
     }
-    if (json.IsNumber()) {
-        if (info.minCount > 1) return false;
-        out.numbers[0] = json.GetFloat();
-        out.count = 1;
-        return true;
+    rapidjson::SizeType count = 1;
+    if (json.IsArray()) {
+        count = json.Size();
+        if (count < static_cast<rapidjson::SizeType>(info.minCount) ||
+            count > static_cast<rapidjson::SizeType>(info.maxCount)) {
+            return false;
+        }
+    } else if (!json.IsNumber() || info.minCount > 1) {
+        return false;
     }
-    if (!json.IsArray()) return false;
-    const int count = static_cast<int>(json.Size());
-    if (count < info.minCount || count > info.maxCount) return false;
-    for (int i = 0; i < count; ++i) {
-        if (!json[static_cast<rapidjson::SizeType>(i)].IsNumber()) return false;
-        out.numbers[i] = json[static_cast<rapidjson::SizeType>(i)].GetFloat();
+    std::string note;
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const rapidjson::Value& number = json.IsArray() ? json[i] : json;
+        if (!number.IsNumber()) return false;
+        out.numbers[i] = numberInRange(number.GetDouble(), info.range, note.empty() ? &note : nullptr);
     }
-    out.count = count;
+    out.count = static_cast<int>(count);
+    if (clamped != nullptr) *clamped = note;
     return true;
 }
 

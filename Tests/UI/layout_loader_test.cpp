@@ -1,6 +1,7 @@
 // Layout files: resolving the game's layout names, building the typed tree with its properties,
 // finding nodes by name and tag, faults in the file (unknown types and properties, missing files
 // and nodes), and the timeline's frames, events and end callback on the director's clock.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Engine/UIHelper.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UILayout.h"
+#include "Engine/UILoadingBar.h"
 #include "Engine/UIText.h"
 #include "Engine/UITimeline.h"
 #include "UiFixture.h"
@@ -112,6 +114,59 @@ TEST_F(LayoutLoaderTest, FaultsInTheFileAreLoggedAndSkipped) {
     EXPECT_TRUE(loggedContaining("a child of \"Image_bg\" is not an object"));
     EXPECT_TRUE(loggedContaining("unknown property \"colour\""));
     EXPECT_TRUE(loggedContaining("\"fontSize\" does not apply here"));
+}
+
+TEST_F(LayoutLoaderTest, NumbersOutsideWhatTheyCanMeanAreClampedAndLogged) {
+    struct Case {
+        const char* node;  // one node of the root's children
+        std::function<float(Node&)> read;
+        float expected;
+        const char* logged;  // empty: a value in range, nothing logged
+    };
+    const Case cases[] = {
+        {R"({"position": [1e308, -1e308]})", [](Node& n) { return n.getPosition().x; }, 100000.f,
+         "\"position\": 1e+308 is outside [-100000, 100000], clamped to 100000"},
+        {R"({"position": [1e308, -1e308]})", [](Node& n) { return n.getPosition().y; }, -100000.f, "\"position\""},
+        {R"({"size": [-1, 2147483648]})", [](Node& n) { return n.getContentSize().width; }, 0.f,
+         "\"size\": -1 is outside [0, 100000], clamped to 0"},
+        {R"({"size": [-1, 2147483648]})", [](Node& n) { return n.getContentSize().height; }, 100000.f, "\"size\""},
+        {R"({"tag": 2147483648})", [](Node& n) { return static_cast<float>(n.getTag()); }, 1e9f,
+         "\"tag\": 2.14748e+09 is outside [-1e+09, 1e+09]"},
+        {R"({"z": -1e308})", [](Node& n) { return static_cast<float>(n.getLocalZOrder()); }, -1e9f, "\"z\""},
+        {R"({"opacity": -1})", [](Node& n) { return static_cast<float>(n.getOpacity()); }, 0.f, "\"opacity\""},
+        {R"({"scale": 1e308})", [](Node& n) { return n.getScaleX(); }, 1000.f, "\"scale\""},
+        {R"({"rotation": -1e308})", [](Node& n) { return n.getRotation(); }, -36000.f, "\"rotation\""},
+        {R"({"type": "Text", "fontSize": -1})",
+         [](Node& n) { return dynamic_cast<Text&>(n).getFontSize(); }, 1.f, "\"fontSize\": -1 is outside [1, 1000]"},
+        {R"({"type": "LoadingBar", "percent": 1e308})",
+         [](Node& n) { return dynamic_cast<engine::ui::LoadingBar&>(n).getPercent(); }, 100.f, "\"percent\""},
+        {R"({"position": [320, -568], "opacity": 255, "tag": -7})", [](Node& n) { return n.getPosition().y; }, -568.f,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        errors.clear();
+        Node* root = LayoutLoader::createNodeFromText(std::string(R"({"root": {"children": [)") + c.node + "]}}", "ranges");
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->getChildrenCount(), 1);
+        EXPECT_EQ(c.read(*root->getChildren().at(0)), c.expected);
+        if (*c.logged == '\0') {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            EXPECT_TRUE(loggedContaining(c.logged)) << (errors.empty() ? "nothing logged" : errors.front());
+        }
+    }
+
+    errors.clear();
+    Timeline* timeline = LayoutLoader::createTimelineFromText(R"({"root": {}, "timeline": {"fps": 1e308,
+        "animations": {"a": {"tracks": [{"node": "n", "property": "x",
+                                          "keys": [{"frame": 0, "value": 0}, {"frame": 1e308, "value": 1}]}]}}}})",
+                                                              "timeline ranges");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getFps(), 1000.f);
+    EXPECT_EQ(timeline->getDuration("a"), 1000000.f);
+    EXPECT_TRUE(loggedContaining("\"fps\": 1e+308 is outside [1, 1000]"));
+    EXPECT_TRUE(loggedContaining("\"frame\": 1e+308 is outside [0, 1e+06]"));
 }
 
 TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsGiveNull) {

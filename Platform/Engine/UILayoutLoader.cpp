@@ -130,7 +130,7 @@ bool readNumber(const JsonValue& object, const char* key, const NumberRange& ran
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsNumber()) return false;
     std::string clamped;
-    out = numberInRange(member->value.GetDouble(), range, &clamped);
+    out = floatInRange(member->value.GetDouble(), range, &clamped);
     if (!clamped.empty()) QEL_LOGE("LayoutLoader: %s: \"%s\": %s", where.c_str(), key, clamped.c_str());
     return true;
 }

@@ -1,7 +1,6 @@
 #include "Engine/UILayoutProperties.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "Engine/Node.h"
@@ -334,17 +333,6 @@ const PropertyInfo* findProperty(const std::string& name) {
     return nullptr;
 }
 
-float numberInRange(double value, const NumberRange& range, std::string* note) {
-    if (value >= range.min && value <= range.max) return static_cast<float>(value);
-    const double clamped = value < range.min ? range.min : range.max;
-    if (note != nullptr) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%g is outside [%g, %g], clamped to %g", value, range.min, range.max, clamped);
-        *note = text;
-    }
-    return static_cast<float>(clamped);
-}
-
 bool readPropertyValue(const PropertyInfo& info, const rapidjson::Value& json, PropertyValue& out,
                        std::string* clamped) {
     out = PropertyValue();
@@ -375,7 +363,7 @@ bool readPropertyValue(const PropertyInfo& info, const rapidjson::Value& json, P
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const rapidjson::Value& number = json.IsArray() ? json[i] : json;
         if (!number.IsNumber()) return false;
-        out.numbers[i] = numberInRange(number.GetDouble(), info.range, note.empty() ? &note : nullptr);
+        out.numbers[i] = floatInRange(number.GetDouble(), info.range, note.empty() ? &note : nullptr);
     }
     out.count = static_cast<int>(count);
     if (clamped != nullptr) *clamped = note;

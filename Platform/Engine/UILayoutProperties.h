@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "Engine/NumberRange.h"
 #include "rapidjson/document.h"
 
 namespace engine {
@@ -27,13 +28,6 @@ struct PropertyValue {
     bool flag = false;
 };
 
-// The values a number can take and still mean something.
-struct NumberRange {
-    double min;
-    double max;
-};
-constexpr NumberRange kAnyNumber{-3.0e38, 3.0e38};  // what a float holds
-
 struct PropertyInfo {
     const char* name;
     PropertyKind kind;
@@ -41,16 +35,13 @@ struct PropertyInfo {
     int maxCount;
     // False when the node's kind has no such property.
     bool (*apply)(Node& node, const PropertyValue& value);
-    NumberRange range = kAnyNumber;  // numbers: what each of them may be
+    NumberRange range = kAnyFloat;  // numbers: what each of them may be
 };
 
 // The table, in application order, and its size.
 const PropertyInfo* propertyTable();
 std::size_t propertyCount();
 const PropertyInfo* findProperty(const std::string& name);
-// `value` clamped into `range`. When it had to be clamped and `note` is given, `note` says from
-// what to what.
-float numberInRange(double value, const NumberRange& range, std::string* note = nullptr);
 // Reads a JSON value as the property's kind: a number or an array of numbers, a string, a bool.
 // False when the value has another shape (the caller logs it). Numbers outside the property's
 // range are clamped; `clamped`, when given, then describes that for the caller's log line (and

@@ -16,7 +16,7 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         error = "atlas " + atlasPath + ": not a JSON object";
         return nullptr;
     }
-    FieldErrors errors;
+    FieldErrors errors("atlas " + atlasPath);
     const rapidjson::Value* pages = errors.array(document, "pages", "atlas");
     if (pages == nullptr) {
         error = "atlas " + atlasPath + ": " + (errors.failed() ? errors.message() : "no \"pages\"");
@@ -34,8 +34,8 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         auto page = std::make_unique<AtlasPage>();
         const std::string image = errors.text(pageValue, "image", "", "page");
         page->texturePath = folder + image;
-        page->width = errors.integer(pageValue, "width", 0, "page " + image);
-        page->height = errors.integer(pageValue, "height", 0, "page " + image);
+        page->width = errors.integer(pageValue, "width", 0, "page " + image, kPixels);
+        page->height = errors.integer(pageValue, "height", 0, "page " + image, kPixels);
         page->premultipliedAlpha = errors.boolean(pageValue, "premultipliedAlpha", false, "page " + image);
         if (image.empty() || page->width <= 0 || page->height <= 0) {
             errors.fail("page \"" + image + "\" needs an image and a positive size");
@@ -51,10 +51,11 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
                 AtlasRegion region;
                 region.name = errors.text(regionValue, "name", "", "region");
                 region.page = page.get();
-                region.x = errors.integer(regionValue, "x", 0, "region " + region.name);
-                region.y = errors.integer(regionValue, "y", 0, "region " + region.name);
-                region.width = errors.integer(regionValue, "width", 0, "region " + region.name);
-                region.height = errors.integer(regionValue, "height", 0, "region " + region.name);
+                const std::string where = "region " + region.name;
+                region.x = errors.integer(regionValue, "x", 0, where, {0, double(page->width)});
+                region.y = errors.integer(regionValue, "y", 0, where, {0, double(page->height)});
+                region.width = errors.integer(regionValue, "width", 0, where, {0, double(page->width - region.x)});
+                region.height = errors.integer(regionValue, "height", 0, where, {0, double(page->height - region.y)});
                 if (region.name.empty()) errors.fail("a region of page " + image + " has no name");
                 if (errors.failed()) break;
                 region.u = static_cast<float>(region.x) / page->width;

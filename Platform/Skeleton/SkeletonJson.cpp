@@ -12,6 +12,8 @@ namespace engine::skel {
 namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
+// Triangles index a mesh's vertices with 16 bits.
+constexpr std::size_t kMaxMeshVertices = 65536;
 
 bool parseColor(const std::string& text, Color4F& out) {
     if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
@@ -23,7 +25,7 @@ bool parseColor(const std::string& text, Color4F& out) {
 
 class Reader {
 public:
-    Reader(const Atlas& atlas, float scale) : atlas_(atlas), scale_(scale) {}
+    Reader(const Atlas& atlas, float scale) : atlas_(atlas), scale_(scale), errors_("skeleton") {}
 
     std::unique_ptr<SkeletonData> read(const rapidjson::Value& root) {
         auto data = std::make_unique<SkeletonData>();
@@ -108,6 +110,7 @@ private:
         for (const auto& skinMember : skins->GetObject()) {
             const std::string skinName = skinMember.name.GetString();
             if (!skinMember.value.IsObject()) return errors_.fail("skin " + skinName + " is not an object");
+            if (data_->findSkin(skinName) != nullptr) return errors_.fail("skin " + skinName + " is declared twice");
             auto skin = std::make_unique<Skin>(skinName);
             for (const auto& slotMember : skinMember.value.GetObject()) {
                 const SlotData* slot = data_->findSlot(slotMember.name.GetString());
@@ -189,14 +192,17 @@ private:
     void readMesh(const rapidjson::Value& value, const std::string& where, const AtlasRegion& region,
                   Attachment& attachment) {
         attachment.type = AttachmentType::Mesh;
-        const std::vector<float> vertices = numbers(value, "vertices", where);
-        const std::vector<float> uvs = numbers(value, "uvs", where);
-        const std::vector<float> triangles = numbers(value, "triangles", where);
+        const std::vector<float> vertices = numbers(value, "vertices", where, kSkeletonNumber);
+        const std::vector<float> uvs = numbers(value, "uvs", where, kTextureCoordinate);
+        const std::vector<float> triangles = numbers(value, "triangles", where, kSkeletonNumber);
         if (errors_.failed()) return;
         if (vertices.size() < 6 || vertices.size() % 2 != 0 || uvs.size() != vertices.size()) {
             return errors_.fail(where + ": a mesh needs at least three vertices and one uv pair per vertex");
         }
         const std::size_t count = vertices.size() / 2;
+        if (count > kMaxMeshVertices) {
+            return errors_.fail(where + ": a mesh has more than " + std::to_string(kMaxMeshVertices) + " vertices");
+        }
         if (triangles.empty() || triangles.size() % 3 != 0) {
             return errors_.fail(where + ": triangles must come in threes");
         }
@@ -213,7 +219,8 @@ private:
         }
     }
 
-    std::vector<float> numbers(const rapidjson::Value& value, const char* key, const std::string& where) {
+    std::vector<float> numbers(const rapidjson::Value& value, const char* key, const std::string& where,
+                               const NumberRange& range) {
         std::vector<float> result;
         const rapidjson::Value* array = errors_.array(value, key, where);
         if (array == nullptr) {
@@ -225,7 +232,7 @@ private:
                 errors_.fail(where + ": \"" + key + "\" holds a value that is not a number");
                 return result;
             }
-            result.push_back(item.GetFloat());
+            result.push_back(static_cast<float>(errors_.clamped(item.GetDouble(), key, where, range)));
         }
         return result;
     }
@@ -238,8 +245,9 @@ private:
             event->name = member.name.GetString();
             const std::string where = "event " + event->name;
             if (!member.value.IsObject()) return errors_.fail(where + " is not an object");
-            event->intValue = errors_.integer(member.value, "int", 0, where);
-            event->floatValue = errors_.number(member.value, "float", 0.f, where);
+            if (data_->findEvent(event->name) != nullptr) return errors_.fail(where + " is declared twice");
+            event->intValue = errors_.integer(member.value, "int", 0, where, kEventInt);
+            event->floatValue = errors_.number(member.value, "float", 0.f, where, kAnyFloat);
             event->stringValue = errors_.text(member.value, "string", "", where);
             data_->events.push_back(std::move(event));
         }
@@ -254,6 +262,7 @@ private:
             animation.name = member.name.GetString();
             const std::string where = "animation " + animation.name;
             if (!member.value.IsObject()) return errors_.fail(where + " is not an object");
+            if (data_->findAnimation(animation.name) != nullptr) return errors_.fail(where + " is declared twice");
             float lastKey = 0.f;
             readAnimationEvents(member.value, where, animation, lastKey);
             readBoneTimelines(member.value, where, animation, lastKey);
@@ -286,8 +295,8 @@ private:
             Event event;
             event.data = data;
             event.time = keyTime(key, where, lastKey);
-            event.intValue = errors_.integer(key, "int", data->intValue, where);
-            event.floatValue = errors_.number(key, "float", data->floatValue, where);
+            event.intValue = errors_.integer(key, "int", data->intValue, where, kEventInt);
+            event.floatValue = errors_.number(key, "float", data->floatValue, where, kAnyFloat);
             event.stringValue = errors_.text(key, "string", data->stringValue, where);
             animation.events.push_back(event);
         }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "Skeleton/AnimationState.h"
 #include "Skeleton/Skeleton.h"
 #include "Skeleton/SkeletonDraw.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "SkeletonFixture.h"
 
 namespace {
@@ -170,6 +172,10 @@ TEST(SkeletonJsonErrors, MalformedFilesAreRefusedWithAReason) {
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"events": [{"time": 0, "name": "boom"}]}}})", "not declared"},
         {R"({"bones": [{"name": "a"}], "events": {"e": {}},
              "animations": {"x": {"duration": 1, "events": [{"time": 2, "name": "e"}]}}})", "after the end"},
+        {R"({"bones": [{"name": "a"}], "events": {"e": {}, "e": {"int": 2}}})", "event e is declared twice"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {}, "x": {"duration": 2}}})",
+         "animation x is declared twice"},
+        {R"({"bones": [{"name": "a"}], "skins": {"default": {}, "default": {}}})", "skin default is declared twice"},
     };
     std::string error;
     const auto atlas = Atlas::parse(skeltest::kAtlas, "hero.atlas", error);
@@ -179,6 +185,58 @@ TEST(SkeletonJsonErrors, MalformedFilesAreRefusedWithAReason) {
         EXPECT_EQ(readSkeletonJson(c.json, *atlas, 1.f, error), nullptr) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(SkeletonJsonErrors, NumbersOutsideTheirMeaningAreClampedAndLogged) {
+    testsupport::LogCapture log;
+    std::string error;
+    const auto atlas = Atlas::parse(R"({"pages": [{"image": "hero.png", "width": 1e10, "height": 64,
+        "regions": [{"name": "body", "x": 60000, "y": -5, "width": 64, "height": 100}]}]})", "hero.atlas", error);
+    ASSERT_NE(atlas, nullptr) << error;
+    const AtlasRegion* body = atlas->findRegion("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->page->width, 65536);
+    EXPECT_EQ(body->x, 60000);
+    EXPECT_EQ(body->y, 0);
+    EXPECT_EQ(body->height, 64);  // cut at the page's edge
+    EXPECT_TRUE(log.contains("atlas hero.atlas: page hero.png: \"width\": 1e+10 is outside [0, 65536]"));
+    EXPECT_TRUE(log.contains("atlas hero.atlas: region body: \"height\": 100 is outside [0, 64], clamped to 64"));
+
+    log.clear();
+    const auto data = readSkeletonJson(R"({
+        "bones": [{"name": "root", "x": 1e308, "rotation": -1e308, "scaleX": 2}],
+        "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+        "skins": {"default": {"s": {"m": {"type": "mesh", "path": "body", "vertices": [0, 0, 1, 0, 1, 1],
+                                          "uvs": [0, 0, 2, 0, 1, -1], "triangles": [0, 1, 2]}}}},
+        "events": {"hit": {"int": 1e10, "float": 0.5}}})", *atlas, 1.f, error);
+    ASSERT_NE(data, nullptr) << error;
+    const BoneData* root = data->findBone("root");
+    EXPECT_EQ(root->x, 1e6f);
+    EXPECT_EQ(root->rotation, -1e6f);
+    EXPECT_EQ(root->scaleX, 2.f);
+    EXPECT_EQ(data->findEvent("hit")->intValue, INT_MAX);
+    const Attachment* mesh = data->getDefaultSkin()->find(0, "m");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FLOAT_EQ(mesh->uvs[1].x, body->u2);  // 2 is cut to the region's right edge
+    EXPECT_FLOAT_EQ(mesh->uvs[2].y, body->v);
+    EXPECT_TRUE(log.contains("skeleton: bone root: \"x\": 1e+308 is outside [-1e+06, 1e+06], clamped to 1e+06"));
+    EXPECT_TRUE(log.contains("skeleton: bone root: \"rotation\""));
+    EXPECT_TRUE(log.contains("skeleton: event hit: \"int\": 1e+10"));
+    EXPECT_TRUE(log.contains("\"uvs\": 2 is outside [0, 1], clamped to 1"));
+    EXPECT_TRUE(log.contains("\"uvs\": -1 is outside [0, 1], clamped to 0"));
+}
+
+TEST(SkeletonJsonErrors, AMeshWithMoreVerticesThanItsIndicesReachIsRefused) {
+    std::string error;
+    const auto atlas = Atlas::parse(skeltest::kAtlas, "hero.atlas", error);
+    ASSERT_NE(atlas, nullptr);
+    std::string coordinates = "0";
+    for (int i = 1; i < 2 * 65537; ++i) coordinates += ",0";
+    const std::string skeleton = R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+        "skins": {"default": {"s": {"m": {"type": "mesh", "path": "body", "vertices": [)" + coordinates +
+                                 "], \"uvs\": [" + coordinates + "], \"triangles\": [0, 1, 65536]}}}}}";
+    EXPECT_EQ(readSkeletonJson(skeleton, *atlas, 1.f, error), nullptr);
+    EXPECT_NE(error.find("a mesh has more than 65536 vertices"), std::string::npos) << error;
 }
 
 TEST(SkeletonJsonErrors, MalformedAtlasIsRefused) {

@@ -49,20 +49,20 @@ void UserDefault::loadFromFile() {
         QEL_LOGE("user defaults unreadable, using defaults: %s", path.c_str());
         return;
     }
-    JsonDocument json;
+    JsonDocument document;
     std::string error;
-    if (!json.parse(text, error)) {
-        QEL_LOGE("user defaults damaged (%s), using defaults: %s", error.c_str(), path.c_str());
+    const bool parsed = document.parse(text, error);
+    if (!parsed || !document.root().IsObject()) {
+        // Kept beside the store, since the next flush replaces the file.
+        const std::string kept = path + ".damaged";
+        const bool keptCopy = !text.empty() && FileUtils::getInstance()->writeText(kept, text);
+        QEL_LOGE("user defaults damaged (%s), using defaults: %s%s%s", parsed ? "not an object" : error.c_str(),
+                 path.c_str(), keptCopy ? "; the damaged file is kept as " : "", keptCopy ? kept.c_str() : "");
         return;
     }
-    const rapidjson::Document& document = json.root();
-    if (!document.IsObject()) {
-        QEL_LOGE("user defaults damaged (not an object), using defaults: %s", path.c_str());
-        return;
-    }
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        const std::string key(member->name.GetString(), member->name.GetStringLength());
-        const rapidjson::Value& json = member->value;
+    for (const auto& member : document.root().GetObject()) {
+        const std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& json = member.value;
         Value value;
         if (json.IsBool()) {
             value.kind = Value::Kind::Bool;
@@ -70,7 +70,8 @@ void UserDefault::loadFromFile() {
         } else if (json.IsInt()) {
             value.kind = Value::Kind::Int;
             value.intValue = json.GetInt();
-        } else if (json.IsNumber() && !json.IsInt64() && !json.IsUint64()) {
+        } else if (json.IsNumber() && !json.IsInt64() && !json.IsUint64() &&
+                   std::fabs(json.GetDouble()) <= std::numeric_limits<float>::max()) {
             value.kind = Value::Kind::Float;
             value.floatValue = json.GetDouble();
         } else if (json.IsString()) {
@@ -79,6 +80,9 @@ void UserDefault::loadFromFile() {
         } else {
             QEL_LOGE("user default \"%s\" has an unsupported value; ignored", key.c_str());
             continue;
+        }
+        if (values_.count(key) != 0) {
+            QEL_LOGE("user default \"%s\" appears more than once; the last one is used", key.c_str());
         }
         values_[key] = value;
     }

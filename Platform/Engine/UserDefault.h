@@ -1,8 +1,9 @@
 // The user-default store: a small persistent key-value store of bools, integers, floats and texts
 // that survives a restart. Values live in memory; `flush` writes them all to one JSON file whose
 // place the host sets (by default "UserDefault.json" in the writable folder). The file is read on
-// first use; a damaged file gives the defaults and a logged error, and is replaced by the next
-// flush. The write goes to a temporary file renamed over the old one, so a crash mid-flush keeps
+// first use; a damaged file gives the defaults and a logged error, and is kept beside the store as
+// "<file>.damaged" before the next flush replaces it. Entries the store cannot hold (a number
+// beyond an int or a float, a list) and keys written twice are logged. The write goes to a temporary file renamed over the old one, so a crash mid-flush keeps
 // the previous contents. Main thread only.
 #pragma once
 

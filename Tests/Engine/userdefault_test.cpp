@@ -111,7 +111,8 @@ TEST_F(UserDefaultTest, DamagedFilesGiveDefaultsAndALoggedError) {
         EXPECT_EQ(store()->getIntegerForKey("LiaoLiCount", 3), 3) << contents;
         EXPECT_EQ(log.errorCount(), 1) << contents;
     }
-    // The next flush replaces the damaged file with a sound one.
+    // The damaged file is kept before the next flush replaces it with a sound one.
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path + ".damaged"), "\x01\x02garbage");
     store()->setIntegerForKey("LiaoLiCount", 2);
     ASSERT_TRUE(store()->flush());
     store()->reload();
@@ -119,13 +120,18 @@ TEST_F(UserDefaultTest, DamagedFilesGiveDefaultsAndALoggedError) {
 }
 
 TEST_F(UserDefaultTest, UnsupportedEntriesAreSkippedOthersKept) {
-    dir.write("prefs/UserDefault.json", "{\"ok\": 4, \"list\": [1], \"huge\": 50000000000, \"none\": null}");
+    dir.write("prefs/UserDefault.json", "{\"ok\": 4, \"list\": [1], \"huge\": 50000000000, \"none\": null, "
+                                        "\"beyondFloat\": 1e308, \"twice\": 1, \"twice\": 2}");
     LogCapture log;
     store()->reload();
     EXPECT_EQ(store()->getIntegerForKey("ok"), 4);
     EXPECT_EQ(store()->getIntegerForKey("huge", -1), -1);
     EXPECT_FALSE(store()->hasKey("list"));
-    EXPECT_EQ(log.errorCount(), 3);
+    EXPECT_EQ(store()->getFloatForKey("beyondFloat", 0.5f), 0.5f);
+    EXPECT_TRUE(log.contains("user default \"beyondFloat\" has an unsupported value"));
+    EXPECT_EQ(store()->getIntegerForKey("twice"), 2);
+    EXPECT_TRUE(log.contains("user default \"twice\" appears more than once"));
+    EXPECT_EQ(log.errorCount(), 5);
 }
 
 TEST_F(UserDefaultTest, DefaultPlaceIsTheWritableFolder) {

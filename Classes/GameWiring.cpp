@@ -37,22 +37,34 @@ void notify(Direction direction, const INetPacket& message) {
 
 Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
+// The login waits for an answer that will not come: the title screen is given back.
+void endLoginWithoutState() {
+    if (HomeForm* const home = HomeForm::getOpen()) {
+        home->onLoginRefused();
+    } else {
+        UIFactory::instance()->hideWaitingForm();
+    }
+}
+
 bool dispatch(INetPacket& message) {
     const bool handled = logic::dispatchReceived(message);
     notify(Direction::Received, message);
     if (isRefusedLoginAnswer(message)) {
-        if (HomeForm* const home = HomeForm::getOpen()) {
-            home->onLoginRefused();
-        } else {
-            UIFactory::instance()->hideWaitingForm();
-        }
+        endLoginWithoutState();
     }
     return handled;
+}
+
+void onUnreadable(const INetPacket& message, const char*) {
+    if (isLoginAnswer(message)) {
+        endLoginWithoutState();
+    }
 }
 
 void wireTransport() {
     SocketProxy* const socket = SocketProxy::instance();
     socket->setDispatchFunction(dispatch);
+    socket->setUnreadableFunction(onUnreadable);
     socket->setHeartbeatMark([] {
         if (Player* const p = player()) {
             p->resetHeartBeat();
@@ -150,6 +162,11 @@ void wireFrameworkServices() {
 }
 
 }  // namespace
+
+bool isLoginAnswer(const INetPacket& message) {
+    return dynamic_cast<const ack_login_server*>(&message) != nullptr ||
+           dynamic_cast<const ack_login_info*>(&message) != nullptr;
+}
 
 bool isRefusedLoginAnswer(const INetPacket& message) {
     if (const auto* const login = dynamic_cast<const ack_login_server*>(&message)) {

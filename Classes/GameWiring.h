@@ -8,9 +8,9 @@
 // - the screen framework's services reach the player model, the login service and the SDK;
 // - the network layer's UI hooks open the framework's waiting form, boxes and reconnect question;
 // - the login service's title-screen hooks reach the open title screen.
-// A refused game-server login (`ack_login_server` or `ack_login_info` with a non-zero result)
-// gives the title screen back: the waiting form goes, a message shows and the start button works
-// again. An optional observer sees every message sent through the model and every message
+// A refused game-server login (`ack_login_server` or `ack_login_info` with a non-zero result), or
+// one of those answers that arrived but could not be read, gives the title screen back: the
+// waiting form goes, a message shows and the start button works again. An optional observer sees every message sent through the model and every message
 // received (the host's trace). Main thread only.
 #pragma once
 
@@ -28,6 +28,8 @@ void installGameWiring();
 // Sees the messages the model sends and each received message right after its handler ran.
 void setMessageObserver(MessageObserver observer);
 
+// Whether the message is one of the two game-server login answers.
+bool isLoginAnswer(const INetPacket& message);
 // Whether the message is a game-server login answer the server refused.
 bool isRefusedLoginAnswer(const INetPacket& message);
 

@@ -180,6 +180,12 @@ void UIFactory::showNetTipsForm() {
 
 void UIFactory::onNetMessageCallBack(MBCLICK_TYPE click, void*) {
     if (click != MBCLICK_YES) {
+        // Lost during the login itself: the title screen is already running, so instead of a
+        // switch (which would change nothing) its start is given back.
+        if (HomeForm* const home = HomeForm::getOpen()) {
+            home->giveStartBack();
+            return;
+        }
         SceneManager::instance()->onStatusChanged(SCENE_HOME);
         return;
     }

@@ -109,6 +109,8 @@ public:
 
     // --- Network ---
     void showNetTipsForm();
+    // Yes reconnects and logs in again (the question comes back 0.1 s after a failed connect);
+    // no returns to the title screen, or gives its start back when it is already open.
     void onNetMessageCallBack(MBCLICK_TYPE click, void* data);
     void showExitWindow(const std::string& textId);
     void onExitCallBack(MBCLICK_TYPE click, void* data);

@@ -115,12 +115,16 @@ void hander_ack_login_server(INetPacket* packet, int) {
         return;
     }
     logic::net_calls::setOnline(true);
+    // The requests made while the connection was down go out on every accepted login. From the
+    // title screen they go before the player-data request, so the state it loads already holds
+    // their effects; nothing is kept back to be replayed onto that state later.
+    logic::net_calls::reSend();
     if (logic::screen_calls::isWindowOpen(logic::kHomeWindowId)) {
+        // It belongs to this connection: a lost connection drops it instead of asking twice.
         req_login_info request;
-        logic::net_calls::send(request, false);
+        logic::net_calls::send(request, true);
         return;
     }
-    logic::net_calls::reSend();
     engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_OK);
 }
 

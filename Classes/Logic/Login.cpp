@@ -147,8 +147,10 @@ req_login_server Login::makeGameServerLogin() const {
 }
 
 void Login::onGameServer() {
+    // The login belongs to the connection it is sent on: a lost connection drops it, and the next
+    // connection sends its own, so one connection never logs in twice.
     req_login_server message = makeGameServerLogin();
-    logic::net_calls::send(message, false);
+    logic::net_calls::send(message, true);
 }
 
 int Login::getIsNotice() const {

@@ -53,7 +53,8 @@ public:
     // Starts the network thread and connects; on success logs in to the game server, else shows
     // "Dialog22". Returns whether the transport runs.
     bool onConnectServer();
-    // Sends `req_login_server` through the net port (kept while offline).
+    // Sends `req_login_server` through the net port; a lost connection drops it (the next
+    // connection logs in afresh).
     void onGameServer();
     // The game-server login: user id, platform id, channel name, signature, app version code.
     req_login_server makeGameServerLogin() const;

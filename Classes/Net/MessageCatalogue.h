@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "Net/INetPacket.h"
@@ -51,9 +52,17 @@ const MessageInfo* findMessage(std::int32_t key);
 const MessageInfo* findMessageByName(std::string_view name);
 // A new message of the key (ids set, body empty), or null for an unknown key.
 std::unique_ptr<INetPacket> createMessage(std::int32_t key);
-// The message a received frame's payload carries (the header's reserved word, main and sub ids,
-// then the body), decoded; null when the payload is shorter than the header, its class is unknown
-// or not decoded by the client (logged at debug level), or its body does not decode (logged).
+// What a received frame's payload carries (the header's reserved word, main and sub ids, then
+// the body): the decoded message; or, when the body does not decode (logged), an empty message of
+// its class and the decoder's error text; or nothing when the payload is shorter than the header
+// or its class is unknown or not decoded by the client (logged at debug level).
+struct ReceivedFrame {
+    std::unique_ptr<INetPacket> message;
+    std::string decodeError;  // empty when decoded
+    bool decoded() const { return message != nullptr && decodeError.empty(); }
+};
+ReceivedFrame readReceivedFrame(const char* payload, std::size_t size);
+// The decoded message of a received frame, or null when there is none (see above).
 std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size);
 
 }  // namespace net

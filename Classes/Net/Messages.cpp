@@ -124,7 +124,7 @@ std::unique_ptr<INetPacket> createMessage(std::int32_t key) {
     return info != nullptr ? info->create() : nullptr;
 }
 
-std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size) {
+ReceivedFrame readReceivedFrame(const char* payload, std::size_t size) {
     ByteArray in(payload, static_cast<int>(size), ByteArray::ReadOnly{});
     std::int32_t mainId = 0;
     std::int32_t subId = 0;
@@ -133,21 +133,27 @@ std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t
         mainId = in.read_int();
         subId = in.read_int();
     } catch (const char*) {
-        return nullptr;
+        return {};
     }
     const MessageInfo* info = findMessage(messageKey(mainId, subId));
     if (info == nullptr || !info->clientDecodes) {
         QEL_LOGD("frame (%d, %d) not decoded; dropped", mainId, subId);
-        return nullptr;
+        return {};
     }
-    std::unique_ptr<INetPacket> message = info->create();
+    ReceivedFrame frame{info->create(), {}};
     try {
-        message->decode(in);
+        frame.message->decode(in);
     } catch (const char* text) {
         QEL_LOGW("%s dropped: %s", info->name, text);
-        return nullptr;
+        frame.message = info->create();  // nothing half-read is handed on
+        frame.decodeError = text;
     }
-    return message;
+    return frame;
+}
+
+std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size) {
+    ReceivedFrame frame = readReceivedFrame(payload, size);
+    return frame.decoded() ? std::move(frame.message) : nullptr;
 }
 
 }  // namespace net

@@ -186,15 +186,19 @@ void SocketProxy::close() {
 }
 
 void SocketProxy::dispatch(float) {
-    std::unique_ptr<INetPacket> message;
+    std::optional<net::ReceivedFrame> got;
     {
         const std::lock_guard<std::mutex> lock(receivedMutex_);
         if (!received_.empty()) {
-            message = std::move(received_.front());
+            got = std::move(received_.front());
             received_.pop_front();
         }
     }
-    if (message && dispatchFunction_(*message) && heartbeatMark_) heartbeatMark_();
+    if (got && !got->decodeError.empty()) {
+        if (unreadableFunction_) unreadableFunction_(*got->message, got->decodeError.c_str());
+    } else if (got && dispatchFunction_(*got->message) && heartbeatMark_) {
+        heartbeatMark_();
+    }
     if (error_) {
         close();
         error_ = false;
@@ -325,8 +329,8 @@ void SocketProxy::markBroken(const char* why) {
 }
 
 void SocketProxy::onRecvPacket(const std::vector<char>& payload) {
-    std::unique_ptr<INetPacket> message = net::decodeReceivedFrame(payload.data(), payload.size());
-    if (!message) return;
+    net::ReceivedFrame frame = net::readReceivedFrame(payload.data(), payload.size());
+    if (!frame.message) return;
     const std::lock_guard<std::mutex> lock(receivedMutex_);
-    received_.push_back(std::move(message));
+    received_.push_back(std::move(frame));
 }

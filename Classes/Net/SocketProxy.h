@@ -37,6 +37,7 @@
 #include "Engine/Ref.h"
 #include "Net/GameSocket.h"
 #include "Net/INetPacket.h"
+#include "Net/MessageCatalogue.h"
 
 class SocketProxy : public qel::Singleton<SocketProxy, engine::Ref> {
 public:
@@ -65,6 +66,10 @@ public:
     // Applies one received message on the main thread; true when a handler took it.
     using DispatchFunction = std::function<bool(INetPacket& message)>;
     using HeartbeatMark = std::function<void()>;
+    // Told on the main thread, in arrival order, of a message that arrived but could not be
+    // decoded: an empty message of its class (ids set, every field 0 or empty) and the decoder's
+    // error text (logged when it arrived).
+    using UnreadableFunction = std::function<void(const INetPacket& emptyMessage, const char* error)>;
 
     ~SocketProxy() override;
 
@@ -93,6 +98,7 @@ public:
     void setEndpointSource(EndpointSource source) { endpointSource_ = std::move(source); }
     void setDispatchFunction(DispatchFunction function);
     void setHeartbeatMark(HeartbeatMark mark) { heartbeatMark_ = std::move(mark); }
+    void setUnreadableFunction(UnreadableFunction function) { unreadableFunction_ = std::move(function); }
 
     // The time limit of every connect, in milliseconds (any thread).
     void setConnectTimeoutMs(int milliseconds) { connectTimeoutMs_ = milliseconds; }
@@ -141,7 +147,8 @@ private:
     // Queues; each is guarded by its own mutex.
     qel::TaskPool<NetMsg> offlineQueue_;
     qel::TaskPool<NetMsg> sendQueue_;
-    std::deque<std::unique_ptr<INetPacket>> received_;
+    // Decoded messages, and empty ones of the class with the error that stopped their decode.
+    std::deque<net::ReceivedFrame> received_;
     mutable std::mutex receivedMutex_;
 
     // The connection, guarded by ioMutex_ (main thread: connect and close; network thread: I/O).
@@ -169,4 +176,5 @@ private:
     EndpointSource endpointSource_;
     DispatchFunction dispatchFunction_;
     HeartbeatMark heartbeatMark_;
+    UnreadableFunction unreadableFunction_;
 };

@@ -147,18 +147,28 @@ TEST_F(HandlersTest, LoginServerAnswer) {
     EXPECT_FALSE(online);
     EXPECT_EQ(reSends, 0);
 
+    // From the title screen the offline queue goes out first, then the player-data request,
+    // which belongs to this connection only.
+    std::size_t sentAtReSend = 99;
+    logic::netPort().reSend = [&] {
+        ++reSends;
+        sentAtReSend = sent.size();
+    };
     openWindows = {logic::kHomeWindowId};
     ack_login_server fromHome;
     deliver(fromHome);
     EXPECT_TRUE(online);
-    EXPECT_EQ(sentCount("req_login_info"), 1);
-    EXPECT_EQ(reSends, 0);
+    EXPECT_EQ(reSends, 1);
+    ASSERT_EQ(sentCount("req_login_info"), 1);
+    EXPECT_EQ(sentAtReSend, 0u);
+    EXPECT_TRUE(sent.back().dropWhenOffline);
+    EXPECT_EQ(*networkOk, 0);
 
     openWindows.clear();
     ack_login_server reconnect;
     deliver(reconnect);
     EXPECT_EQ(sentCount("req_login_info"), 1);
-    EXPECT_EQ(reSends, 1);
+    EXPECT_EQ(reSends, 2);
     EXPECT_EQ(*networkOk, 1);
 }
 

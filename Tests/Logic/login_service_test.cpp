@@ -180,6 +180,14 @@ TEST_F(LoginService, TheGameServerLoginCarriesItsFieldsInCatalogueOrder) {
     EXPECT_EQ(std::string(bytes.rd_ptr(), static_cast<std::size_t>(bytes.length())), expected);
 }
 
+TEST_F(LoginService, TheGameServerLoginBelongsToTheConnectionItIsSentOn) {
+    answer(kFullAnswer);
+    login().onGameServer();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "req_login_server");
+    EXPECT_TRUE(sent[0].dropWhenOffline) << "a lost connection drops it; the next one logs in afresh";
+}
+
 TEST_F(LoginService, RegistersWithTheSdkManagerAndKeepsThePlatformLoginState) {
     Login& l = login();
     EXPECT_EQ(SDKMgr::instance()->getLoginService(), &l);

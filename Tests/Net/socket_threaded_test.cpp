@@ -94,6 +94,9 @@ protected:
             }
             return true;
         });
+        proxy()->setUnreadableFunction([this](const INetPacket& message, const char*) {
+            received_.push_back(std::string("unreadable ") + message.PacketName());
+        });
     }
 
     void TearDown() override {
@@ -330,7 +333,8 @@ TEST_F(SocketFixture, FramesArriveWholeHoweverTheyAreCut) {
     ASSERT_TRUE(pumpUntil([&] { return received_.size() == 1; }));
     EXPECT_EQ(received_[0], "notify_disconnect_tip");
     server_.setSplitWrites(0);
-    // Two frames in one write, in order; a truncated body is dropped and the next frame handled.
+    // Two frames in one write, in order; a truncated body is not handled but reported in its
+    // turn, and the next frame is handled.
     std::vector<char> bytes = testserver::rawFrame(1, 5, {});
     const std::vector<char> second = testserver::rawFrame(4, 2, {});
     bytes.insert(bytes.end(), second.begin(), second.end());
@@ -339,14 +343,14 @@ TEST_F(SocketFixture, FramesArriveWholeHoweverTheyAreCut) {
     const std::vector<char> good = testserver::rawFrame(4, 1, {});
     bytes.insert(bytes.end(), good.begin(), good.end());
     server_.pushRaw(bytes);
-    ASSERT_TRUE(pumpUntil([&] { return received_.size() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return received_.size() == 5; }));
     EXPECT_EQ(received_, (std::vector<std::string>{"notify_disconnect_tip", "notify_refresh", "notify_heartbeat",
-                                                   "ack_heartbeat"}));
+                                                   "unreadable ack_login_server", "ack_heartbeat"}));
     EXPECT_TRUE(proxy()->isConnected());
     // A key the client does not decode is skipped.
     server_.pushRaw(testserver::rawFrame(99, 1, {}));
     server_.pushRaw(testserver::rawFrame(4, 1, {}));
-    ASSERT_TRUE(pumpUntil([&] { return received_.size() == 5; }));
+    ASSERT_TRUE(pumpUntil([&] { return received_.size() == 6; }));
     EXPECT_EQ(received_.back(), "ack_heartbeat");
 }
 

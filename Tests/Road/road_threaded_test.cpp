@@ -2,10 +2,13 @@
 // application starts, the logo gives way to the title screen, the platform account logs in, the
 // web login answers, the start button connects, the player model is filled and the game enters
 // the first scene the saved progress calls for. Also the roads that stop: a refused game-server
-// login or player data, a frozen account, a closed server, a version that must update; and the
-// reconnect from the lost-connection question, with the requests made offline delivered in order.
+// login or player data, a login answer that cannot be read, a frozen account, a closed server, a
+// version that must update; the reconnect from the lost-connection question, with the requests
+// made offline delivered in order; the way back through the title screen, where those requests
+// reach the server before the state is loaded again; and a connection lost during the login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -13,6 +16,8 @@
 #include "Engine/support/FramePump.h"
 #include "GUI/Start/HomeForm.h"
 #include "Logic/Battle.h"
+#include "Logic/Pay.h"
+#include "Net/MessageCatalogue.h"
 #include "SDK/NativeCallbacks.h"
 #include "SDK/SDKBase.h"
 #include "Shell/ShellFixture.h"
@@ -84,6 +89,22 @@ protected:
     }
 
     static engine::ui::Button* startButton() { return HomeForm::getOpen()->getStartButton(); }
+    // Starts from the title screen and waits for the battle the fresh account begins with.
+    static void startToTheBattle() {
+        ASSERT_TRUE(tapNode(startButton()));
+        ASSERT_TRUE(pumpUntil([] { return sceneId() == SCENE_PLAY; }));
+        stepThroughTransitionIn();
+    }
+    // Drops the connection from the server's side and answers the lost-connection question.
+    void loseTheConnection() {
+        game_.dropConnection();
+        ASSERT_TRUE(pumpUntil([] { return open(WINDOW_SYSTEM_DIALOG) != nullptr; }));
+        EXPECT_FALSE(SocketProxy::instance()->isConnected());
+    }
+    static void answerTheQuestion(const char* button) {
+        stepSeconds(0.6f);  // the question's pop-in
+        ASSERT_TRUE(tapNode(findShown(open(WINDOW_SYSTEM_DIALOG), button)));
+    }
     static bool boxOpen() { return open(WINDOW_DIALOG) != nullptr || open(WINDOW_SYSTEM_DIALOG) != nullptr; }
     std::size_t serverGot(const char* name) { return game_.transcript().count(TranscriptEntry::Kind::Received, name); }
 
@@ -205,13 +226,8 @@ TEST_F(Road, AClosedServerEndsTheApplicationFromItsExitWindow) {
 
 TEST_F(Road, ReconnectDeliversTheRequestsMadeOfflineInOrder) {
     toAnsweredTitleScreen();
-    tapNode(startButton());
-    ASSERT_TRUE(pumpUntil([] { return sceneId() == SCENE_PLAY; }));
-    stepThroughTransitionIn();
-
-    game_.dropConnection();
-    ASSERT_TRUE(pumpUntil([] { return open(WINDOW_SYSTEM_DIALOG) != nullptr; }));
-    EXPECT_FALSE(SocketProxy::instance()->isConnected());
+    startToTheBattle();
+    loseTheConnection();
 
     // Made while the question is up: kept in the offline queue.
     player()->setGameGuideStatus(2, true);
@@ -219,8 +235,7 @@ TEST_F(Road, ReconnectDeliversTheRequestsMadeOfflineInOrder) {
     EXPECT_EQ(SocketProxy::instance()->offlineQueueSize(), 2u);
     game_.transcript().clear();
 
-    stepSeconds(0.6f);  // the question's pop-in
-    ASSERT_TRUE(tapNode(findShown(open(WINDOW_SYSTEM_DIALOG), "Button_yes")));
+    answerTheQuestion("Button_yes");
     ASSERT_TRUE(pumpUntil([this] { return serverGot("req_basecfg_IsInGameGuideXiuxi") == 1; }))
         << testing::PrintToString(game_.transcript().names(TranscriptEntry::Kind::Received))
         << testing::PrintToString(game_.transcript().names(TranscriptEntry::Kind::Event));
@@ -231,6 +246,94 @@ TEST_F(Road, ReconnectDeliversTheRequestsMadeOfflineInOrder) {
     EXPECT_TRUE(SocketProxy::instance()->isOnline());
     EXPECT_EQ(SocketProxy::instance()->offlineQueueSize(), 0u);
     EXPECT_EQ(sceneId(), SCENE_PLAY) << "the game goes on where it was";
+}
+
+TEST_F(Road, BackThroughTheTitleScreenTheOfflineRequestsReachTheServerBeforeTheStateLoads) {
+    toAnsweredTitleScreen();
+    startToTheBattle();
+    loseTheConnection();
+    // Made while the question is up: 10 gouyu for 100 gold, the cost taken off here at once.
+    player()->getPay()->reqPayGold(10, 100);
+    EXPECT_EQ(player()->gouyu, 190);
+    EXPECT_EQ(SocketProxy::instance()->offlineQueueSize(), 1u);
+    game_.transcript().clear();
+
+    answerTheQuestion("Button_no");
+    ASSERT_TRUE(pumpUntil([] { return runningSceneName() == "HomeScene"; }));
+    startToTheBattle();
+    // (The gold gained then reports to the achievements.)
+    std::vector<std::string> got = game_.transcript().names(TranscriptEntry::Kind::Received);
+    got.resize(std::min<std::size_t>(got.size(), 3));
+    EXPECT_EQ(got, (std::vector<std::string>{"req_login_server", "req_pay_gold", "req_login_info"}));
+    EXPECT_EQ(SocketProxy::instance()->offlineQueueSize(), 0u);
+    EXPECT_EQ(game_.state().gouyu(), 190);
+    EXPECT_EQ(game_.state().gold(), 5100);
+    EXPECT_EQ(player()->gouyu, 190) << "the loaded state holds the purchase";
+    EXPECT_EQ(player()->gold, 5100);
+
+    // Nothing is left over for the next reconnect to apply a second time.
+    game_.transcript().clear();
+    loseTheConnection();
+    answerTheQuestion("Button_yes");
+    ASSERT_TRUE(pumpUntil([] { return SocketProxy::instance()->isOnline(); }));
+    pumpFor(100ms);
+    EXPECT_EQ(serverGot("req_pay_gold"), 0u);
+    EXPECT_EQ(serverGot("req_login_server"), 1u);
+    EXPECT_EQ(game_.state().gouyu(), 190);
+    EXPECT_EQ(player()->gouyu, 190);
+}
+
+TEST_F(Road, AConnectionLostDuringTheLoginAndGivenUpGivesTheStartButtonBack) {
+    game_.setSilent("req_login_server", true);
+    toAnsweredTitleScreen();
+    ASSERT_TRUE(tapNode(startButton()));
+    ASSERT_TRUE(pumpUntil([this] { return serverGot("req_login_server") == 1; }));
+    EXPECT_FALSE(startButton()->isTouchEnabled());
+    loseTheConnection();
+    answerTheQuestion("Button_no");
+    pumpFor(300ms);
+    EXPECT_EQ(sceneId(), SCENE_HOME);
+    EXPECT_EQ(open(WINDOW_WAIT), nullptr) << "no waiting form left hanging";
+    EXPECT_TRUE(startButton()->isTouchEnabled());
+
+    game_.resetMisbehaviour();
+    startToTheBattle();
+    EXPECT_EQ(serverGot("req_login_server"), 2u);
+    EXPECT_EQ(serverGot("req_login_info"), 1u) << "the lost login is not replayed on the new connection";
+}
+
+TEST_F(Road, ALoginAnswerThatCannotBeReadGivesTheTitleScreenBack) {
+    struct Case {
+        const char* request;
+        std::function<std::vector<char>()> answer;
+        std::size_t textLengthAt;  // the length word of the answer's first text field
+    };
+    const Case cases[] = {
+        {"req_login_server",
+         [] { return testserver::WireBody(*net::findMessageByName("ack_login_server")).frame(); }, 20},
+        {"req_login_info", [this] { return game_.state().loginInfo().frame(); }, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        game_.setSilent(c.request, true);
+        toAnsweredTitleScreen();
+        ASSERT_TRUE(tapNode(startButton()));
+        ASSERT_TRUE(pumpUntil([&] { return serverGot(c.request) == 1; }));
+        std::vector<char> frame = c.answer();
+        ASSERT_GT(frame.size(), c.textLengthAt + 4);
+        for (std::size_t i = 0; i < 4; ++i) frame[c.textLengthAt + i] = i == 3 ? '\x7f' : '\xff';
+        game_.pushRaw(frame);
+        ASSERT_TRUE(pumpUntil([] { return open(WINDOW_DIALOG) != nullptr; }));
+        pumpFor(300ms);
+        EXPECT_EQ(open(WINDOW_WAIT), nullptr);
+        EXPECT_EQ(sceneId(), SCENE_HOME);
+        EXPECT_TRUE(startButton()->isTouchEnabled());
+
+        game_.resetMisbehaviour();
+        open(WINDOW_DIALOG)->removeFromParentAndCleanup(true);
+        startToTheBattle();
+        restartClient();
+    }
 }
 
 }  // namespace

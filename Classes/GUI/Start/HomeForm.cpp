@@ -185,8 +185,12 @@ void HomeForm::onStartButtonClicked() {
 }
 
 void HomeForm::onLoginRefused() {
-    UIFactory::instance()->hideWaitingForm();
+    giveStartBack();
     showMessageBoxID(kLoginRefusedText);
+}
+
+void HomeForm::giveStartBack() {
+    UIFactory::instance()->hideWaitingForm();
     if (startButton_ != nullptr) {
         startButton_->setTouchEnabled(true);
     }

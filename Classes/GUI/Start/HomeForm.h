@@ -7,7 +7,8 @@
 // has been filled (`startGame`) the first half of the scene transition plays and, 0.8 s later,
 // the game enters the town hub (chapter progress above 0), the rest stop (the rest-stop tutorial
 // flag) or the battle at the saved level. A refused game-server login (`onLoginRefused`) hides the
-// waiting form, shows a message and gives the start button back.
+// waiting form, shows a message and gives the start button back; a lost connection given up on
+// while the title screen is open gives the start button back (`giveStartBack`).
 #pragma once
 
 #include <string>
@@ -60,6 +61,8 @@ public:
     static ESceneID firstSceneFor(Player& player);
     // The game server refused the login or the player data.
     void onLoginRefused();
+    // The login road stopped here: the waiting form goes and the start button takes touches.
+    void giveStartBack();
 
     // --- touch handlers ---
     void onStartButtonClicked();

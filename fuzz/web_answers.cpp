@@ -1,11 +1,10 @@
 // Answers of the login web service, any bytes: parsed as the HTTP proxy parses them, an object
 // goes to the readers of the web login and of the gift-code answer (members of any type or
 // length, gifts texts of any form) on a fresh player model, whose bag the gifts then enter.
-#include <rapidjson/document.h>
-
 #include <string>
 
 #include "Engine/Director.h"
+#include "Engine/JsonParse.h"
 #include "Engine/NotificationCenter.h"
 #include "Engine/Ref.h"
 #include "FuzzHarness.h"
@@ -17,9 +16,10 @@
 #include "Net/HttpProxy.h"
 
 void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
-    rapidjson::Document answer;
-    answer.Parse(reinterpret_cast<const char*>(data), size);
-    if (answer.HasParseError() || !answer.IsObject()) return;
+    engine::JsonDocument json;
+    std::string error;
+    if (!json.parse(reinterpret_cast<const char*>(data), size, error) || !json.root().IsObject()) return;
+    rapidjson::Document& answer = json.root();
 
     EntityMgr::destroyInstance();
     engine::NotificationCenter::getInstance()->reset();

@@ -21,6 +21,7 @@
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
 #include "Net/SocketProxy.h"
+#include "TestServer/CommandLine.h"
 #include "TestServer/FieldRoles.h"
 #include "TestServer/GameServer.h"
 #include "TestServer/SpecialAnswers.h"
@@ -597,6 +598,32 @@ TEST_F(ServerFixture, ScriptedDropClosesAndTheNewConnectionMustLogInAgain) {
     ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, 2s));
     // Not logged in on the new connection: refused with 1.
     EXPECT_EQ(strengthen(1, -1, "").result, 1);
+}
+
+// Misbehaviour given on the command line reaches a connected client: a scripted result, a push,
+// garbage it drops, and a bad length that makes it close the connection.
+TEST_F(ServerFixture, CommandLineMisbehaviourReachesTheClient) {
+    testserver::ServerSetup setup;
+    std::string error;
+    ASSERT_TRUE(testserver::parseCommandLine({"--result", "req_equip_strengthen=9", "--push", "notify_refresh=1",
+                                              "--garbage", "1", "--bad-length", "1"},
+                                             setup, error))
+        << error;
+    testserver::LoginWebService web(server_.tokens());
+    testserver::applyScript(setup, server_, web);
+    EXPECT_EQ(strengthen(1, -1, "").result, 9);
+
+    ASSERT_EQ(setup.timed.size(), 3u);
+    names_.clear();
+    setup.timed[0].act(server_);
+    setup.timed[1].act(server_);
+    setup.timed[0].act(server_);
+    ASSERT_TRUE(pumpUntil([&] { return names_.size() == 2; }));
+    EXPECT_EQ(names_, (std::vector<std::string>{"notify_refresh", "notify_refresh"}));
+    EXPECT_EQ(hooks_->netTips, 0);
+    setup.timed[2].act(server_);
+    ASSERT_TRUE(pumpUntil([&] { return hooks_->netTips == 1; }));
+    EXPECT_FALSE(proxy()->isConnected());
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ bool splitPair(const std::string& text, char separator, std::string& name, std::
     return true;
 }
 
+bool readPort(const std::string& text, int& port) {
+    long long value = 0;
+    if (!readNumber(text, 0, 65535, value)) return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
 bool isMessageClass(const std::string& name) { return net::findMessageByName(name) != nullptr; }
 
 // Seconds (fractions allowed, at least 1 ms) as milliseconds.
@@ -78,23 +85,21 @@ void addTimed(ServerSetup& setup, milliseconds every, std::function<void(GameSer
     setup.timed.push_back({every, std::move(act)});
 }
 
+// An option whose argument is the interval of a fixed act.
+bool readTimedAct(const std::string& argument, ServerSetup& setup, void (*act)(GameServer&)) {
+    milliseconds every{0};
+    if (!readSeconds(argument, every)) return false;
+    addTimed(setup, every, act);
+    return true;
+}
+
 const Option kOptions[] = {
     {"--help", "", "print this list and exit",
      [](const std::string&, ServerSetup& s) { return s.help = true; }},
     {"--game-port", "N", "game server port (0: the system picks one)",
-     [](const std::string& a, ServerSetup& s) {
-         long long port = 0;
-         if (!readNumber(a, 0, 65535, port)) return false;
-         s.game.port = static_cast<int>(port);
-         return true;
-     }},
+     [](const std::string& a, ServerSetup& s) { return readPort(a, s.game.port); }},
     {"--web-port", "N", "login web service port (0: the system picks one)",
-     [](const std::string& a, ServerSetup& s) {
-         long long port = 0;
-         if (!readNumber(a, 0, 65535, port)) return false;
-         s.web.port = static_cast<int>(port);
-         return true;
-     }},
+     [](const std::string& a, ServerSetup& s) { return readPort(a, s.web.port); }},
     {"--sign-word", "WORD", "the word of the login signature (default: the built-in one)",
      [](const std::string& a, ServerSetup& s) {
          s.game.signWord = a;
@@ -164,24 +169,15 @@ const Option kOptions[] = {
      }},
     {"--bad-length", "SECONDS", "send a frame length shorter than a header at this interval",
      [](const std::string& a, ServerSetup& s) {
-         milliseconds every{0};
-         if (!readSeconds(a, every)) return false;
-         addTimed(s, every, [](GameServer& g) { g.pushRaw(badLengthFrame()); });
-         return true;
+         return readTimedAct(a, s, [](GameServer& g) { g.pushRaw(badLengthFrame()); });
      }},
     {"--garbage", "SECONDS", "send a frame of an unknown message key and meaningless bytes at this interval",
      [](const std::string& a, ServerSetup& s) {
-         milliseconds every{0};
-         if (!readSeconds(a, every)) return false;
-         addTimed(s, every, [](GameServer& g) { g.pushRaw(garbageFrame()); });
-         return true;
+         return readTimedAct(a, s, [](GameServer& g) { g.pushRaw(garbageFrame()); });
      }},
     {"--drop-every", "SECONDS", "drop the connection at this interval",
      [](const std::string& a, ServerSetup& s) {
-         milliseconds every{0};
-         if (!readSeconds(a, every)) return false;
-         addTimed(s, every, [](GameServer& g) { g.dropConnection(); });
-         return true;
+         return readTimedAct(a, s, [](GameServer& g) { g.dropConnection(); });
      }},
     {"--web-answer", "ID=STATUS:BODY", "answer web requests of the id with this status and body",
      [](const std::string& a, ServerSetup& s) {

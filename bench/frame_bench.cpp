@@ -2,10 +2,15 @@
 // spin each, for ever) and a timed callback on every tenth node: scheduler, action pass, draw
 // record and pool drain. Reported per frame and per node.
 //
-// Also the cost of building such a scene in the running scene and of tearing it down by a scene
-// switch, from 100 to 100,000 nodes. Both must grow linearly with the number of nodes: the fitted
-// complexity is printed after each series (the *_BigO line) and the time per node should stay flat.
+// Also the cost of building such a scene in the running scene, of tearing it down by a scene
+// switch and of removing its nodes one by one, from 100 to 100,000 nodes. Each must grow linearly
+// with the number of nodes: the fitted complexity is printed after each series (the *_BigO line)
+// and the time per node should stay nearly flat (it rises somewhat once the scene outgrows the
+// caches, as the frame's own cost per node does).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "Engine/ActionComposite.h"
 #include "Engine/ActionInterval.h"
@@ -105,8 +110,35 @@ void BM_TearDownScene(benchmark::State& state) {
     reportPerNode(state, nodes);
 }
 
+// Removing the nodes of a running scene one at a time, in the order they were added (as a battle
+// removes what dies), and letting them go.
+void BM_RemoveNodesOneByOne(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    engine::Director* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->reset();
+        engine::Scene* scene = buildScene(nodes);
+        director->runWithScene(scene);
+        director->mainLoop(1.f / 60);
+        std::vector<engine::Node*> byArrival(scene->getChildren());
+        std::sort(byArrival.begin(), byArrival.end(), [](const engine::Node* a, const engine::Node* b) {
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        state.ResumeTiming();
+        for (engine::Node* node : byArrival) node->removeFromParent();
+        director->mainLoop(1.f / 60);
+        state.PauseTiming();
+        if (scene->getChildrenCount() != 0) state.SkipWithError("nodes left");
+        state.ResumeTiming();
+    }
+    director->reset();
+    reportPerNode(state, nodes);
+}
+
 BENCHMARK(BM_BuildScene)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TearDownScene)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RemoveNodesOneByOne)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

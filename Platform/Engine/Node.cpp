@@ -16,7 +16,16 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.f;
 
 // Engine-wide counter behind the order of arrival of siblings.
-unsigned g_nextOrderOfArrival = 1;
+std::uint64_t g_nextOrderOfArrival = 1;
+
+// Holes left by removed children are swept on the next read of the list, or once they make up
+// most of it.
+constexpr std::size_t kChildHoleSlack = 64;
+
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
@@ -94,10 +103,13 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     for (Node* child : children_) {
+        if (!child) continue;
         child->parent_ = nullptr;
         child->release();
     }
     children_.clear();
+    childHoles_ = 0;
+    orderedChildren_ = 0;
     Director* director = Director::getInstance();
     if (Scheduler* s = director->getScheduler()) s->forgetTarget(this);
     if (EventDispatcher* e = director->getEventDispatcher()) e->removeEventListenersForTarget(this, false);
@@ -147,29 +159,63 @@ void Node::addChild(Node* child, int localZOrder) {
 void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextOrderOfArrival++;
-    const auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                                     [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    // The latest arrival goes behind every sibling of its z-order, so it extends the ordered part
+    // when nothing there has a higher z-order.
+    const bool inOrder =
+        orderedChildren_ == children_.size() && (orderedChildren_ == 0 || localZOrder >= lastOrderedZ_);
+    child->indexInParent_ = children_.size();
+    children_.push_back(child);
+    if (inOrder) {
+        ++orderedChildren_;
+        lastOrderedZ_ = localZOrder;
+    }
+}
+
+void Node::takeOutChild(Node* child) {
+    const std::size_t index = child->indexInParent_;
+    if (index >= children_.size() || children_[index] != child) {
+        QEL_LOGE("Node::takeOutChild: the child is not where it was put");
+        return;
+    }
+    children_[index] = nullptr;
+    ++childHoles_;
+    if (childHoles_ > kChildHoleSlack && childHoles_ > children_.size() / 2) settleChildren();
+}
+
+void Node::settleChildren() const {
+    if (childHoles_ == 0 && orderedChildren_ == children_.size()) return;
+    std::size_t kept = 0;
+    std::size_t ordered = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node* const child = children_[i];
+        if (!child) continue;
+        if (i < orderedChildren_) ++ordered;
+        children_[kept++] = child;
+    }
+    children_.resize(kept);
+    const auto lateArrivals = children_.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(lateArrivals, children_.end(), drawsBefore);
+    std::inplace_merge(children_.begin(), lateArrivals, children_.end(), drawsBefore);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->indexInParent_ = i;
+    orderedChildren_ = children_.size();
+    childHoles_ = 0;
+    lastOrderedZ_ = children_.empty() ? 0 : children_.back()->localZOrder_;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (!child || child->parent_ != this) return;
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(std::size_t index, bool cleanup) {
-    Node* child = children_[index];
+void Node::detachChild(Node* child, bool cleanup) {
     if (running_ && child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    // The exit callbacks may have changed the list: find the child again.
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    // The exit callbacks may have taken the child out already.
+    if (child->parent_ != this) return;
+    takeOutChild(child);
     child->parent_ = nullptr;
     child->release();
 }
@@ -191,8 +237,11 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    settleChildren();
     std::vector<Node*> leaving;
     leaving.swap(children_);
+    orderedChildren_ = 0;
+    childHoles_ = 0;
     for (Node* child : leaving) {
         if (running_ && child->running_) {
             child->onExitTransitionDidStart();
@@ -209,7 +258,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : children_) {
+    for (Node* child : getChildren()) {
         if (child->tag_ == tag) return child;
     }
     return nullptr;
@@ -217,14 +266,14 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Node* child : children_) {
+    for (Node* child : getChildren()) {
         if (child->name_ == name) return child;
     }
     return nullptr;
 }
 
 Node* Node::findChildByTagRecursive(int tag) const {
-    for (Node* child : children_) {
+    for (Node* child : getChildren()) {
         if (child->tag_ == tag) return child;
         if (Node* found = child->findChildByTagRecursive(tag)) return found;
     }
@@ -233,7 +282,7 @@ Node* Node::findChildByTagRecursive(int tag) const {
 
 Node* Node::findChildByNameRecursive(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Node* child : children_) {
+    for (Node* child : getChildren()) {
         if (child->name_ == name) return child;
         if (Node* found = child->findChildByNameRecursive(name)) return found;
     }
@@ -250,12 +299,11 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) {
+    if (!child || child->parent_ != this) {
         QEL_LOGE("Node::reorderChild: not a child of this node");
         return;
     }
-    children_.erase(it);
+    takeOutChild(child);
     insertChild(child, localZOrder);
 }
 
@@ -340,13 +388,13 @@ Color3B Node::getDisplayedColor() const {
 void Node::notifyDisplayedOpacityChanged() {
     updateDisplayedOpacity();
     if (!cascadeOpacity_) return;
-    for (Node* child : children_) child->notifyDisplayedOpacityChanged();
+    for (Node* child : getChildren()) child->notifyDisplayedOpacityChanged();
 }
 
 void Node::notifyDisplayedColorChanged() {
     updateDisplayedColor();
     if (!cascadeColor_) return;
-    for (Node* child : children_) child->notifyDisplayedColorChanged();
+    for (Node* child : getChildren()) child->notifyDisplayedColorChanged();
 }
 
 // --- Life cycle -------------------------------------------------------------------------------
@@ -355,21 +403,21 @@ void Node::notifyDisplayedColorChanged() {
 void Node::onEnter() {
     running_ = true;
     resume();
-    const RetainedChildren children(children_);
+    const RetainedChildren children(getChildren());
     for (Node* child : children.get()) {
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const RetainedChildren children(children_);
+    const RetainedChildren children(getChildren());
     for (Node* child : children.get()) {
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    const RetainedChildren children(children_);
+    const RetainedChildren children(getChildren());
     for (Node* child : children.get()) {
         if (child->parent_ == this) child->onExitTransitionDidStart();
     }
@@ -378,7 +426,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     running_ = false;
-    const RetainedChildren children(children_);
+    const RetainedChildren children(getChildren());
     for (Node* child : children.get()) {
         if (child->parent_ == this && child->running_) child->onExit();
     }
@@ -388,7 +436,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     eventDispatcher()->removeEventListenersForTarget(this, false);
-    const RetainedChildren children(children_);
+    const RetainedChildren children(getChildren());
     for (Node* child : children.get()) child->cleanup();
 }
 
@@ -458,10 +506,19 @@ std::size_t Node::getNumberOfRunningActions() const {
 void Node::visit(DrawRecorder& recorder, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
+    settleChildren();
+    // Indexed, skipping holes: a child taken out meanwhile leaves one.
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(recorder, nodeToWorld);
+    for (; i < children_.size(); ++i) {
+        Node* const child = children_[i];
+        if (!child) continue;
+        if (child->localZOrder_ >= 0) break;
+        child->visit(recorder, nodeToWorld);
+    }
     draw(recorder, nodeToWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(recorder, nodeToWorld);
+    for (; i < children_.size(); ++i) {
+        if (Node* const child = children_[i]) child->visit(recorder, nodeToWorld);
+    }
 }
 
 void Node::draw(DrawRecorder& /*recorder*/, const AffineTransform& /*nodeToWorld*/) {}

@@ -5,6 +5,7 @@
 // is while it is part of the running scene; cleanup stops everything scheduled on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,9 +55,13 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
 
     Node* getParent() const { return parent_; }
-    // Children in draw order: ascending local z-order, equal z-orders in order of arrival.
-    const std::vector<Node*>& getChildren() const { return children_; }
-    std::size_t getChildrenCount() const { return children_.size(); }
+    // Children in draw order: ascending local z-order, equal z-orders in order of arrival. Adding
+    // or removing a child invalidates the list: walk a copy to change the tree on the way.
+    const std::vector<Node*>& getChildren() const {
+        settleChildren();
+        return children_;
+    }
+    std::size_t getChildrenCount() const { return children_.size() - childHoles_; }
     // Direct children only; the first match in draw order.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -69,7 +74,7 @@ public:
     int getLocalZOrder() const { return localZOrder_; }
     void reorderChild(Node* child, int localZOrder);
     // Order of arrival among siblings: increases with every add and reorder, engine-wide.
-    unsigned getOrderOfArrival() const { return orderOfArrival_; }
+    std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
@@ -212,14 +217,26 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
-    void detachChild(std::size_t index, bool cleanup);
+    // Leaves a hole where the child was; the list is settled when next read.
+    void takeOutChild(Node* child);
+    // Puts children_ in draw order: drops the holes and merges the late arrivals in.
+    void settleChildren() const;
+    void detachChild(Node* child, bool cleanup);
     void notifyDisplayedOpacityChanged();
     void notifyDisplayedColorChanged();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Children are appended as they arrive and removed by their index, leaving a hole (null), so
+    // that adding and removing one costs the same however many siblings it has. The list is put
+    // in draw order whenever it is read: the leading `orderedChildren_` entries (holes aside) are
+    // in draw order already, the rest arrived out of order.
+    mutable std::vector<Node*> children_;
+    mutable std::size_t orderedChildren_ = 0;
+    mutable std::size_t childHoles_ = 0;
+    mutable int lastOrderedZ_ = 0;  // z-order of the last child of the ordered part
+    std::size_t indexInParent_ = 0;  // where the node is in its parent's children_
     int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
+    std::uint64_t orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,71 @@ TEST_F(NodeTest, ChildrenAreOrderedByZWithEqualZInOrderOfArrival) {
     std::vector<std::string> drawOrder;
     for (const auto& command : drawn) drawOrder.push_back(command.name);
     EXPECT_EQ(drawOrder, (std::vector<std::string>{"a", "c", "d", "parent", "e", "b"}));
+}
+
+// Many children added out of z-order, removed from anywhere, reordered and added back, with reads in
+// between: the children, their count, lookups and the draw order always match a plain model
+// (ascending z, equal z in order of arrival).
+TEST_F(NodeTest, ChildOrderHoldsThroughManyAddsRemovalsAndReorders) {
+    Node* const parent = Probe::create("parent");
+    scene->addChild(parent);
+    std::vector<Node*> byArrival;  // the model: live children in order of arrival
+    const auto expectMatchesModel = [&](const char* when) {
+        std::vector<Node*> expected = byArrival;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        EXPECT_EQ(parent->getChildren(), expected) << when;
+        EXPECT_EQ(parent->getChildrenCount(), expected.size()) << when;
+        const auto firstWithTag = std::find_if(expected.begin(), expected.end(),
+                                               [](const Node* n) { return n->getTag() == 7; });
+        EXPECT_EQ(parent->getChildByTag(7), firstWithTag == expected.end() ? nullptr : *firstWithTag) << when;
+        frame();
+        std::vector<std::string> drawn;
+        for (const auto& command : Director::getInstance()->getLastFrame()) drawn.push_back(command.name);
+        std::vector<std::string> model;
+        for (const Node* n : expected) {
+            if (n->getLocalZOrder() < 0) model.push_back(n->getName());
+        }
+        model.push_back("parent");
+        for (const Node* n : expected) {
+            if (n->getLocalZOrder() >= 0) model.push_back(n->getName());
+        }
+        EXPECT_EQ(drawn, model) << when;
+    };
+    const auto add = [&](int i) {
+        Node* const child = Probe::create("c" + std::to_string(i));
+        parent->addChild(child, (i * 5) % 7 - 3, i % 10);
+        byArrival.push_back(child);
+    };
+    const auto remove = [&](Node* child) {
+        byArrival.erase(std::find(byArrival.begin(), byArrival.end(), child));
+        child->removeFromParent();
+    };
+    const auto reorder = [&](Node* child, int z) {
+        byArrival.erase(std::find(byArrival.begin(), byArrival.end(), child));
+        byArrival.push_back(child);
+        child->setLocalZOrder(z);
+    };
+
+    for (int i = 0; i < 200; ++i) add(i);
+    expectMatchesModel("after adding");
+    // More removals than the list keeps as holes, from the front, the middle and the end.
+    for (int i = 0; i < 150; ++i) remove(byArrival[(i * 11) % byArrival.size()]);
+    add(200);
+    remove(byArrival.back());
+    reorder(byArrival.front(), -3);
+    reorder(byArrival[byArrival.size() / 2], 3);
+    expectMatchesModel("after removals and reorders");
+    for (int i = 201; i < 230; ++i) {
+        add(i);
+        if (i % 4 == 0) remove(byArrival[byArrival.size() / 3]);
+        if (i % 5 == 0) reorder(byArrival[1], 0);
+    }
+    expectMatchesModel("after mixing all three");
+    parent->removeAllChildren();
+    byArrival.clear();
+    add(300);
+    expectMatchesModel("after removing all");
 }
 
 TEST_F(NodeTest, InvisibleNodesHideTheirSubtree) {

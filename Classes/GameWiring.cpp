@@ -47,8 +47,9 @@ void endLoginWithoutState() {
 }
 
 bool dispatch(INetPacket& message) {
-    const bool handled = logic::dispatchReceived(message);
     notify(Direction::Received, message);
+    const bool handled = logic::dispatchReceived(message);
+    notify(Direction::Handled, message);
     if (isRefusedLoginAnswer(message)) {
         endLoginWithoutState();
     }

@@ -10,8 +10,10 @@
 // - the login service's title-screen hooks reach the open title screen.
 // A refused game-server login (`ack_login_server` or `ack_login_info` with a non-zero result), or
 // one of those answers that arrived but could not be read, gives the title screen back: the
-// waiting form goes, a message shows and the start button works again. An optional observer sees every message sent through the model and every message
-// received (the host's trace). Main thread only.
+// waiting form goes, a message shows and the start button works again. An optional observer sees
+// every message sent through the model and every message received, before and after its handler
+// ran (the host's trace: an answer is told before the requests its handler sends, and the
+// balances after it took effect). Main thread only.
 #pragma once
 
 #include <functional>
@@ -20,12 +22,13 @@ class INetPacket;
 
 namespace wiring {
 
-enum class Direction { Sent, Received };
+enum class Direction { Sent, Received, Handled };
 using MessageObserver = std::function<void(Direction direction, const INetPacket& message)>;
 
 // Installs every seam. Calling it again re-installs the same wiring.
 void installGameWiring();
-// Sees the messages the model sends and each received message right after its handler ran.
+// Sees the messages the model sends (Sent), and each received message right before (Received)
+// and right after (Handled) its handler ran.
 void setMessageObserver(MessageObserver observer);
 
 // Whether the message is one of the two game-server login answers.

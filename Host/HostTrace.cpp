@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "GUI/Dialogs.h"
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
 #include "GUI/WindowId.h"
@@ -67,16 +68,35 @@ void HostTrace::sceneEntered(int id) {
     line("scene %d (%s) entered", id, sceneName(id));
 }
 
-void HostTrace::checkScreens() {
-    if (!UIManager::hasInstance()) {
+void HostTrace::screenRegistered(int id, const Form* form, bool opened) {
+    if (opened) {
+        openings_.push_back({id, form});
         return;
     }
-    for (int id = 0; id < kWindowSlotCount; ++id) {
-        const bool isOpen = UIManager::instance()->findForm(id) != nullptr;
-        if (isOpen != open_.test(id)) {
-            line("screen %s %s", windowName(id).c_str(), isOpen ? "opened" : "closed");
-            open_.set(id, isOpen);
-        }
+    // Openings before this one are written first; this screen's own is written without its
+    // text, as it is half destroyed by now.
+    std::vector<Opening> earlier;
+    earlier.swap(openings_);
+    for (const Opening& opening : earlier) {
+        writeOpening(opening, opening.form != form);
+    }
+    line("screen %s closed", windowName(id).c_str());
+}
+
+void HostTrace::flushScreens() {
+    std::vector<Opening> built;
+    built.swap(openings_);
+    for (const Opening& opening : built) {
+        writeOpening(opening, true);
+    }
+}
+
+void HostTrace::writeOpening(const Opening& opening, bool built) {
+    const auto* const box = built ? dynamic_cast<const DialogBase*>(opening.form) : nullptr;
+    if (box != nullptr) {
+        line("screen %s opened: \"%s\"", windowName(opening.id).c_str(), box->getContent().c_str());
+    } else {
+        line("screen %s opened", windowName(opening.id).c_str());
     }
 }
 
@@ -88,6 +108,9 @@ void HostTrace::messageSent(const std::string& debugText) {
 void HostTrace::messageReceived(const INetPacket& message) {
     ++received_;
     line("<- %s", message.tostring().c_str());
+}
+
+void HostTrace::messageHandled(const INetPacket& message) {
     const std::string name = message.PacketName();
     if (name.rfind("ack_", 0) == 0 || name.rfind("notify_", 0) == 0) {
         balances();
@@ -101,13 +124,13 @@ void HostTrace::balances() {
     }
 }
 
-void HostTrace::summary(bool roadDone, const std::string& verdict, unsigned frames, double wallSeconds) {
+void HostTrace::summary(bool roadDone, const std::string& verdict, unsigned frames) {
     std::string path;
     for (const std::string& scene : scenes_) {
         path += (path.empty() ? "" : " -> ") + scene;
     }
     line("summary: scenes %s", path.empty() ? "(none)" : path.c_str());
-    line("summary: %d messages sent, %d received; %u frames in %.1f s", sent_, received_, frames, wallSeconds);
+    line("summary: %d messages sent, %d received; %u frames", sent_, received_, frames);
     balances();
     line("summary: %s: %s", roadDone ? "road done" : "road FAILED", verdict.c_str());
 }

@@ -14,6 +14,9 @@ void UIManager::createForm(int id, Form* form) {
         return;
     }
     slots_[id].push_back(form);
+    if (observer_) {
+        observer_(id, form, true);
+    }
 }
 
 Form* UIManager::findForm(int id) const {
@@ -29,8 +32,12 @@ void UIManager::releaseForm(int id, Form* form) {
     }
     std::vector<Form*>& slot = slots_[id];
     const auto found = std::find(slot.rbegin(), slot.rend(), form);
-    if (found != slot.rend()) {
-        slot.erase(std::next(found).base());
+    if (found == slot.rend()) {
+        return;
+    }
+    slot.erase(std::next(found).base());
+    if (observer_) {
+        observer_(id, form, false);
     }
 }
 

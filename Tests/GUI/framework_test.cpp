@@ -64,6 +64,24 @@ TEST_F(FrameworkTest, RegistryIgnoresIdsOutsideItsSlots) {
     EXPECT_EQ(registry->openCount(101), 0u);
 }
 
+TEST_F(FrameworkTest, TheRegistryObserverHearsEveryScreenOpenAndClose) {
+    std::vector<std::pair<int, bool>> heard;
+    UIManager::instance()->setFormObserver([&heard](int id, const Form*, bool opened) { heard.push_back({id, opened}); });
+    Form* const bag = UIFactory::instance()->show<PlainForm<WINDOW_BAG>>();
+    Form* const first = showMessageBox("one");
+    Form* const second = showMessageBox("two");
+    ASSERT_TRUE(bag != nullptr && first != nullptr && second != nullptr);
+    first->removeFromParent();
+    step(1);
+    bag->removeFromParent();
+    step(1);
+    const std::vector<std::pair<int, bool>> expected = {{WINDOW_BAG, true},     {WINDOW_DIALOG, true},
+                                                        {WINDOW_DIALOG, true},  {WINDOW_DIALOG, false},
+                                                        {WINDOW_BAG, false}};
+    EXPECT_EQ(heard, expected);
+    UIManager::instance()->setFormObserver(nullptr);
+}
+
 // "UnlockLevel" of row 1 (cooking, window 12) is chapter 1, level 3.
 TEST_F(FrameworkTest, UnlockGateOpensFromTheLevelOfItsRow) {
     struct Case {

@@ -1,0 +1,97 @@
+#include "HostOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool parseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+bool isState(const std::string& state) { return state == "town" || state == "rest" || state == "battle"; }
+
+}  // namespace
+
+void printHostUsage() {
+    std::printf(
+        "usage: qel_host [options]\n"
+        "  --data DIR         resource root (the data set)\n"
+        "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
+        "  --state S          the first scene the road must reach after login: town, rest or battle\n"
+        "                     (default battle); the local server starts from the saved state leading there\n"
+        "  --account TEXT     the platform account's login text (default host-player)\n"
+        "  --platform N       platform id set by the Java side (default 7)\n"
+        "  --login-url URL    use this login web service and its game server instead of the local ones\n"
+        "  --frames N         run exactly N frames (default: until the first scene, then --after)\n"
+        "  --after N          frames to run after the first scene after login (default 180)\n"
+        "  --step SECONDS     fixed step of one frame (default 1/60)\n"
+        "  --realtime         step in real time (default: as fast as it can, the clock following the\n"
+        "                     frames, and against the local servers each frame waits for the network)\n"
+        "  --seed N           seed of both random streams (default 1)\n"
+        "  --start-time T     clock of the first frame of a fast run, seconds since the epoch (default now)\n"
+        "  --timeout SECONDS  wall-clock limit of the road (default 30)\n"
+        "  --story            play the opening story as on a first run (default: seen before)\n"
+        "  --trace FILE       also write the trace to FILE\n");
+}
+
+bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpShown) {
+    helpShown = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double number = 0;
+        if (arg == "--help") {
+            printHostUsage();
+            helpShown = true;
+            return true;
+        } else if (arg == "--realtime") {
+            options.realTime = true;
+        } else if (arg == "--story") {
+            options.storySeen = false;
+        } else if (!hasValue) {
+            std::fprintf(stderr, "qel_host: unknown or incomplete option \"%s\"\n", arg.c_str());
+            return false;
+        } else if (arg == "--data") {
+            options.data = argv[++i];
+        } else if (arg == "--writable") {
+            options.writable = argv[++i];
+        } else if (arg == "--state") {
+            options.state = argv[++i];
+            if (!isState(options.state)) {
+                std::fprintf(stderr, "qel_host: the state is town, rest or battle, not \"%s\"\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--account") {
+            options.account = argv[++i];
+        } else if (arg == "--login-url") {
+            options.loginUrl = argv[++i];
+        } else if (arg == "--trace") {
+            options.trace = argv[++i];
+        } else if (!parseNumber(argv[++i], number) || number < 0) {
+            std::fprintf(stderr, "qel_host: bad value \"%s\" for %s\n", argv[i], arg.c_str());
+            return false;
+        } else if (arg == "--platform") {
+            options.platform = static_cast<int>(number);
+        } else if (arg == "--frames") {
+            options.frames = static_cast<long>(number);
+        } else if (arg == "--after") {
+            options.after = static_cast<long>(number);
+        } else if (arg == "--seed") {
+            options.seed = static_cast<long>(number);
+        } else if (arg == "--start-time") {
+            options.startTime = static_cast<std::int64_t>(number);
+        } else if (arg == "--step" && number > 0 && number <= 10) {
+            options.step = static_cast<float>(number);
+        } else if (arg == "--timeout" && number > 0) {
+            options.timeout = number;
+        } else {
+            std::fprintf(stderr, "qel_host: unknown option or bad value for \"%s\"\n", arg.c_str());
+            printHostUsage();
+            return false;
+        }
+    }
+    return true;
+}

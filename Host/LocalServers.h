@@ -1,0 +1,33 @@
+// The embedded default of the host: the local game server and login web service on loopback,
+// sharing one token book, the game server's saved state chosen by the scene the road should
+// reach first, and whether the client's connection to it has nothing on the way.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "TestServer/GameServer.h"
+#include "TestServer/LoginWebService.h"
+
+class LocalServers {
+public:
+    LocalServers();
+    ~LocalServers();
+    LocalServers(const LocalServers&) = delete;
+    LocalServers& operator=(const LocalServers&) = delete;
+
+    // Starts both; false (logged) when one cannot.
+    bool start();
+    std::string loginBaseUrl() const { return web_ ? web_->baseUrl() : std::string(); }
+
+    // The saved state that leads to the first scene "town", "rest" or "battle".
+    void applySavedState(const std::string& state);
+    // Whether the game connection and this server have nothing on the way (true before the
+    // client made its socket proxy).
+    bool isGameNetworkSettled() const;
+
+private:
+    std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();
+    testserver::GameServer game_{tokens_};
+    std::unique_ptr<testserver::LoginWebService> web_;
+};

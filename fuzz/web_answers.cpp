@@ -29,7 +29,7 @@ void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
 
     if (net::jsonInt(answer, "code", -1) == 0) {
         logic::BagGrant grant;
-        player->getBag()->grantRewards(gift::readGiftRewards(net::jsonText(answer, "gifts")), grant, nullptr);
+        player->getBag()->grantWhatFits(gift::readGiftRewards(net::jsonText(answer, "gifts")), grant);
     }
     EntityMgr::destroyInstance();
     engine::AutoreleasePool::current().drain();

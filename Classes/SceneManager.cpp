@@ -25,7 +25,7 @@
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 #include "Logic/Bag.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
@@ -330,18 +330,14 @@ void SceneManager::showGameTips(engine::Node* layout, bool newTip) {
 // --- Screens --------------------------------------------------------------------------------
 
 int SceneManager::zOrderForWindow(int windowId, int openFormCount) {
-    switch (windowId) {
-        case WINDOW_PET:
-        case WINDOW_DIALOG:
-            return openFormCount + 100;
-        case WINDOW_WAIT:
-        case WINDOW_SYSTEM_DIALOG:
-            return openFormCount + 200;
-        case WINDOW_EXIT_DIALOG:
-            return 255;
-        default:
-            return openFormCount;
+    const WindowRow* const row = findWindow(windowId);
+    switch (row != nullptr ? row->layer : WindowLayer::Ordinary) {
+        case WindowLayer::Raised: return openFormCount + 100;
+        case WindowLayer::Overlay: return openFormCount + 200;
+        case WindowLayer::Topmost: return 255;
+        case WindowLayer::Ordinary: break;
     }
+    return openFormCount;
 }
 
 void SceneManager::addForm(engine::Node* form, int windowId) {

@@ -112,9 +112,9 @@ public:
     static int tipIndex(int rows, double fraction);
 
     // --- Screens ---
-    // Adds a screen to the current scene at the z-order of its window id: 52 and 74 at
-    // counter + 100, 72 and 75 at counter + 200, 82 at 255, others at the counter. Null does
-    // nothing; without a current scene the screen is not added (logged).
+    // Adds a screen to the current scene at the z-order of its window's layer (the window table):
+    // the open-form counter, the counter + 100 or + 200, or 255. Null does nothing; without a
+    // current scene the screen is not added (logged).
     void addForm(engine::Node* form, int windowId);
     static int zOrderForWindow(int windowId, int openFormCount);
 

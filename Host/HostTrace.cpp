@@ -5,7 +5,7 @@
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 #include "Net/INetPacket.h"
@@ -43,24 +43,8 @@ const char* HostTrace::sceneName(int id) {
 }
 
 std::string HostTrace::windowName(int windowId) {
-    switch (windowId) {
-        case WINDOW_LOGO:
-            return "logo screen";
-        case WINDOW_HOME:
-            return "title screen";
-        case WINDOW_LOADING:
-            return "loading relay";
-        case WINDOW_WAIT:
-            return "waiting form";
-        case WINDOW_DIALOG:
-            return "message box";
-        case WINDOW_SYSTEM_DIALOG:
-            return "system message box";
-        case WINDOW_EXIT_DIALOG:
-            return "log-out question";
-        default:
-            return "window " + std::to_string(windowId);
-    }
+    const WindowRow* const row = findWindow(windowId);
+    return row != nullptr ? row->traceName : "window " + std::to_string(windowId);
 }
 
 void HostTrace::sceneEntered(int id) {

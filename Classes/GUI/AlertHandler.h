@@ -9,7 +9,12 @@
 #include <functional>
 
 #include "Engine/Ref.h"
-#include "GUI/WindowId.h"
+
+// The answer a message box hands to its callback.
+enum MBCLICK_TYPE : int {
+    MBCLICK_YES = 0,  // yes or ok
+    MBCLICK_NO = 1,
+};
 
 class AlertHandler {
 public:

@@ -28,28 +28,14 @@
 
 namespace {
 
-struct NpcVoices {
-    int windowId;
-    const char* npc;
-};
-
-// The NPC service screens that greet and bid farewell: "npc_<name>_hi1/2" and "npc_<name>_bye1/2".
-constexpr NpcVoices kNpcVoices[] = {
-    {WINDOW_ALTAR, "yangdaoxiaogui"}, {WINDOW_COOK, "chuniang"},    {WINDOW_DEALER, "heishishangren"},
-    {WINDOW_TREATMENT, "cunzhang"},   {WINDOW_BLACKSMITH, "tiejiang"}, {WINDOW_JIAOYISUO, "youshang"},
-    {WINDOW_HUICHENG, "baiduren"},    {WINDOW_SHENMIREN, "shenmiren"}, {WINDOW_LAOHUNSHI, "laohunshi"},
-};
-
-constexpr int kRulesWindows[] = {11, 12, 13, 14, 15, 37, 39, 40, 46, 62, 67, 69, 70, 71};
-
+// "npc_<voice>_<kind>1" and "npc_<voice>_<kind>2" of the window's NPC; none for other screens.
 std::vector<std::string> voicesOf(int windowId, const char* kind) {
-    for (const NpcVoices& entry : kNpcVoices) {
-        if (entry.windowId == windowId) {
-            const std::string stem = std::string("npc_") + entry.npc + "_" + kind;
-            return {stem + "1", stem + "2"};
-        }
+    const WindowRow* const row = findWindow(windowId);
+    if (row == nullptr || row->npcVoice[0] == '\0') {
+        return {};
     }
-    return {};
+    const std::string stem = std::string("npc_") + row->npcVoice + "_" + kind;
+    return {stem + "1", stem + "2"};
 }
 
 }  // namespace
@@ -111,7 +97,8 @@ void Form::playNPCSound(const std::vector<std::string>& names) {
 // --- Rules button ---------------------------------------------------------------------------
 
 bool Form::hasRulesButton(int windowId) {
-    return std::find(std::begin(kRulesWindows), std::end(kRulesWindows), windowId) != std::end(kRulesWindows);
+    const WindowRow* const row = findWindow(windowId);
+    return row != nullptr && row->rulesButton;
 }
 
 void Form::showWinHelpBtn() {

@@ -15,9 +15,24 @@
 #include <vector>
 
 #include "Engine/Layer.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 
 class ModalBackdrop;
+
+// Pausing or resuming a node tree.
+enum OPERATE_TYPE : int {
+    OPERATE_PAUSE = 0,
+    OPERATE_RESUME = 1,
+};
+
+// An item's quality, which picks the frame behind its icon.
+enum EEquipQuality : int {
+    EQUIP_QUALITY_WHITE = 1,
+    EQUIP_QUALITY_GREEN = 2,
+    EQUIP_QUALITY_BLUE = 3,
+    EQUIP_QUALITY_PURPLE = 4,
+    EQUIP_QUALITY_ORANGE = 5,
+};
 
 class Form : public engine::Layer {
 public:
@@ -32,7 +47,7 @@ public:
     ModalBackdrop* getBackdrop() const { return backdrop_; }
     const engine::Size& getWindowSize() const { return windowSize_; }
 
-    // --- NPC voices ---
+    // --- NPC voices (the window table's voice of the id) ---
     static std::vector<std::string> openVoices(int windowId);
     static std::vector<std::string> closeVoices(int windowId);
     // Stops the recorded effects (the music goes on) and plays one name drawn with lrand48.
@@ -40,7 +55,7 @@ public:
     static void playOpenNPCSound(int windowId) { playNPCSound(openVoices(windowId)); }
     static void playCloseNPCSound(int windowId) { playNPCSound(closeVoices(windowId)); }
 
-    // --- Rules button ---
+    // --- Rules button (the window table's rules column) ---
     static bool hasRulesButton(int windowId);
     static constexpr int kRulesButtonZ = 10;
     engine::Node* getRulesButton() const { return rulesButton_; }

@@ -1,6 +1,6 @@
-// The tutorial overlay (window 53). It plays guide items of `TblGameGuideItem` one step at a time:
-// a step may first show dialogue lines with portraits (a tap on the backdrop shows the next line),
-// then ask for a tap on one target widget of an open screen or of the HUD (the screen darkens with
+// The tutorial overlay (`WINDOW_GAME_GUIDE`). It plays guide items of `TblGameGuideItem` one
+// step at a time: a step may first show dialogue lines with portraits (a tap on the backdrop shows
+// the next line), then ask for a tap on one target widget of an open screen or of the HUD (the screen darkens with
 // a hole cut over the target; only a touch inside the hole reaches the widget, and lifting it
 // there advances the guide), or for a swipe that the finger image shows (200 units the right way
 // advances and asks the page views to turn). A step can grant items and currencies when it starts

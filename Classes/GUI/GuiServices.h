@@ -28,7 +28,7 @@ struct GuiServices {
     // --- Login service and platform SDK ---
     // The login service's platform-login state; -1 while a platform login is pending.
     std::function<int()> platformLoginState;
-    // Asks the platform SDK to log out: opens the two-button log-out question (window 82).
+    // Asks the platform SDK to log out: opens the two-button log-out question (`WINDOW_EXIT_DIALOG`).
     std::function<void()> sdkLogout;
 
     // --- Game socket ---

@@ -9,9 +9,17 @@
 #include <string>
 
 #include "GUI/AlertHandler.h"
-#include "GUI/WindowId.h"
 
 class Form;
+
+// The kind of a message box (which dialog class, which window).
+enum MT_TYPE : int {
+    MT_YES = 0,          // one button, the default box
+    MT_YESNO = 1,        // two buttons, the default box
+    MT_SYS_YESNO = 3,    // two buttons, the system box
+    MT_SYS_YES = 4,      // one button, the system box
+    MT_EXIT_YESNO = 5,   // two buttons, the log-out question
+};
 
 // The style of a keyword in a box's text (carried, not used by the dialogs).
 struct FontStyle {

@@ -1,7 +1,7 @@
 // The base of the game's seven scenes. Its initialisation makes the scene the scene manager's
 // current scene (so the screens the scene opens land in it) and installs the back-key policy:
 // ignored on the logo scene and while a platform login is pending; otherwise it closes the
-// log-out question (window 82) when that is open, else asks the SDK to log out, which opens it.
+// log-out question (`WINDOW_EXIT_DIALOG`) when that is open, else asks the SDK to log out, which opens it.
 // In the battle scene it also posts "Not_Pause_Game" / "Not_Resume_Game" so the battle halts
 // while the question is up.
 #pragma once

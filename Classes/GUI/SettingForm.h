@@ -1,4 +1,4 @@
-// The settings screen (window 10): the music and sound-effect switches, the app version, and the
+// The settings screen (`WINDOW_SETTING`): the music and sound-effect switches, the app version, and the
 // redemption of gift codes. The player types a code of the field's full length (letters and
 // digits only), the screen checks that the bags have room and posts it to the login web service
 // ("gifts"); the web service uses a valid code up, so its rewards are put into the bags by the
@@ -85,7 +85,7 @@ public:
 private:
     // The receiver of the gift request's answer. The HTTP proxy keeps the target of its last
     // request for a retry, so the screen is not that target: it would outlive its closing and hold
-    // window 10. The receiver forwards the answer while the screen is open; an answer that arrives
+    // its window id. The receiver forwards the answer while the screen is open; an answer that arrives
     // after the screen closed still grants a valid code's rewards (the code is used up).
     class GiftRequest;
 

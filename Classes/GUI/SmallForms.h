@@ -1,14 +1,24 @@
-// The small shared screens: the waiting overlay (window 72: the modal backdrop and a spinning
-// reel, shown while a server answer is awaited), the HUD's tooltip (window 21: one image per kind,
-// with the soul-shop bonus list or the rest stop's status effect), the unlock tip (window 81:
-// what a level-up or a cleared level unlocked, gone by itself after 2.5 s) and the rules window of
-// a screen (window 76: the screen's help text from `TblWinHelp`).
+// The small shared screens: the waiting overlay (the modal backdrop and a spinning reel, shown
+// while a server answer is awaited), the HUD's tooltip (one image per kind, with the soul-shop
+// bonus list or the rest stop's status effect), the unlock tip (what a level-up or a cleared level
+// unlocked, gone by itself after 2.5 s) and the rules window of a screen (the screen's help text
+// from `TblWinHelp`).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "GUI/Form.h"
+
+// What the HUD's tooltip shows; the tooltip layout has one image "Image_<kind + 1>" per kind.
+enum ESmallTipType : int {
+    SMALL_TIP_BLOOD = 0,
+    SMALL_TIP_NUQI = 1,
+    SMALL_TIP_LAOHUN = 2,
+    SMALL_TIP_STATUS_GAIN = 3,
+    SMALL_TIP_STATUS_LOSS = 4,
+    SMALL_TIP_AUTO_BATTLE = 5,
+};
 
 class WaitForm : public Form {
 public:

@@ -23,31 +23,6 @@
 #include "GUI/Start/LogoForm.h"
 #include "SceneManager.h"
 
-namespace {
-
-struct Gate {
-    int windowId;
-    int index;
-};
-
-constexpr Gate kGates[] = {
-    {WINDOW_ALTAR, NPC_UNLOCK_ALTAR},         {WINDOW_COOK, NPC_UNLOCK_COOK},
-    {WINDOW_DEALER, NPC_UNLOCK_DEALER},       {WINDOW_EQ_BREAKDOWN, NPC_UNLOCK_EQ_BREAKDOWN},
-    {WINDOW_EQ_ENHANCEMENT, NPC_UNLOCK_EQ_ENHANCEMENT}, {WINDOW_TREATMENT, NPC_UNLOCK_TREATMENT},
-    {WINDOW_BLACKSMITH, NPC_UNLOCK_BLACKSMITH}, {WINDOW_JIAOYISUO, NPC_UNLOCK_JIAOYISUO},
-    {WINDOW_HUICHENG, NPC_UNLOCK_HUICHENG},   {WINDOW_CAIDENGMI, NPC_UNLOCK_CAIDENGMI},
-    {WINDOW_SHENMIREN, NPC_UNLOCK_SHENMIREN}, {WINDOW_LAOHUNSHI, NPC_UNLOCK_LAOHUNSHI},
-    {WINDOW_XINGZHOU, NPC_UNLOCK_XINGZHOU},   {WINDOW_XILIAN, NPC_UNLOCK_XILIAN},
-    {WINDOW_CHONGZHU, NPC_UNLOCK_CHONGZHU},   {WINDOW_DIANDANG, NPC_UNLOCK_DIANDANG},
-    {WINDOW_LIAOLIDIAN, NPC_UNLOCK_LIAOLIDIAN}, {WINDOW_SHIZHUANG, NPC_UNLOCK_SHIZHUANG},
-    {WINDOW_PET, NPC_UNLOCK_PET},             {WINDOW_RANK, NPC_UNLOCK_RANK},
-    {WINDOW_ZY_COPY, NPC_UNLOCK_ZY_COPY},     {WINDOW_JY_COPY, NPC_UNLOCK_JY_COPY},
-    {WINDOW_YX_COPY, NPC_UNLOCK_XINGZHOU},    {WINDOW_XZ_ENHANCEMENT, NPC_UNLOCK_XZ_ENHANCEMENT},
-    {WINDOW_XINGZHOU_HECHENG, NPC_UNLOCK_XINGZHOU_HECHENG},
-};
-
-}  // namespace
-
 UIFactory::UIFactory() {
     QelLayout::QelLayoutInit();
     engine::NotificationCenter::getInstance()->addObserver(
@@ -80,17 +55,13 @@ void UIFactory::runLater(float delay, std::function<void()> step) {
 // --- NPC unlock gate -------------------------------------------------------------------------
 
 int UIFactory::npcGateForWindow(int windowId) {
-    for (const Gate& gate : kGates) {
-        if (gate.windowId == windowId) {
-            return gate.index;
-        }
-    }
-    return -1;
+    const WindowRow* const row = findWindow(windowId);
+    return row != nullptr ? row->npcGate : kNoNpcGate;
 }
 
 bool UIFactory::passesGate(int windowId) {
     const int gate = npcGateForWindow(windowId);
-    return gate < 0 || isUnlockNPC(gate);
+    return gate == kNoNpcGate || isUnlockNPC(gate);
 }
 
 bool UIFactory::isUnlockNPC(int index) {

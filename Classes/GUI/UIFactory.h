@@ -20,7 +20,7 @@
 #include "Common/Singleton.h"
 #include "GUI/AlertHandler.h"
 #include "GUI/UIManager.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 
 class Form;
 class GameGuideForm;
@@ -85,7 +85,7 @@ public:
     }
 
     // --- NPC unlock gate ---
-    // The `NPC_UNLOCK_INDEX` that gates a window, or -1.
+    // The `NPC_UNLOCK_INDEX` that gates a window (its window-table row), or kNoNpcGate.
     static int npcGateForWindow(int windowId);
     // Whether the player reached the row's "UnlockLevel" (chapter, level); if not, the row's
     // "LockTip" shows in a one-button box.
@@ -101,7 +101,7 @@ public:
     UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
     WinHelpForm* showWinHelpForm(int windowId);
     SettingForm* showSettingForm();
-    // The tutorial overlay playing guide item `itemId` (window 53).
+    // The tutorial overlay playing guide item `itemId` (`WINDOW_GAME_GUIDE`).
     GameGuideForm* showGameGuideForm(int itemId);
 
     // --- Message boxes ---

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Common/Singleton.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 
 class Form;
 

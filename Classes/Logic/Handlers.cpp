@@ -119,7 +119,7 @@ void hander_ack_login_server(INetPacket* packet, int) {
     // title screen they go before the player-data request, so the state it loads already holds
     // their effects; nothing is kept back to be replayed onto that state later.
     logic::net_calls::reSend();
-    if (logic::screen_calls::isWindowOpen(logic::kHomeWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_HOME)) {
         // It belongs to this connection: a lost connection drops it instead of asking twice.
         req_login_info request;
         logic::net_calls::send(request, true);
@@ -209,7 +209,7 @@ void hander_ack_role_nickname_change(INetPacket* packet, int) {
         player->nickChanged = message->nick_changed;
         engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
     }
-    if (logic::screen_calls::isWindowOpen(logic::kRoleWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_ROLE)) {
         logic::screen_calls::resetNickResult(message->result, message->gouyu, message->nick_changed,
                                              message->nickname);
     }
@@ -252,7 +252,7 @@ void hander_ack_receive_mail(INetPacket* packet, int) {
         engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
     }
     logic::screen_calls::hideWaitingForm();
-    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
         logic::screen_calls::refreshMailContent(message->mail_id);
     }
 }
@@ -266,7 +266,7 @@ void hander_ack_open_mail_attachment(INetPacket* packet, int) {
     logic::screen_calls::hideWaitingForm();
     // The grant does not wait for the mail screen: a take confirmed while it is closed is not lost.
     const logic::MailGrant grant = player->getMail()->takeAttachments(message->mail_ids);
-    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
         logic::screen_calls::refreshMailAttach(grant);
     }
 }
@@ -279,7 +279,7 @@ void hander_ack_delete_mail(INetPacket* packet, int) {
     }
     player->getMail()->deleteMails(message->mail_ids);
     logic::screen_calls::hideWaitingForm();
-    if (logic::screen_calls::isWindowOpen(logic::kMailWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
         logic::screen_calls::refreshMailList();
     }
 }

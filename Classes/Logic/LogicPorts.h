@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "GUI/Windows.h"
 #include "Net/NetRecords.h"
 
 class INetPacket;
@@ -35,6 +36,7 @@ struct NetPort {
 
 // The screens and scenes as the model uses them.
 struct ScreenPort {
+    // Whether a screen of the `WINDOW_ID` is open.
     std::function<bool(int windowId)> isWindowOpen;
     // The open home screen starts the game (it chooses the first scene).
     std::function<void()> startGameFromHome;
@@ -98,10 +100,7 @@ void changeScene(int sceneId);
 void resetNickResult(int result, int gouyu, int flag, const std::string& nickname);
 }  // namespace screen_calls
 
-// Window ids the handlers look for.
-constexpr int kHomeWindowId = 1;
-constexpr int kRoleWindowId = 5;
-constexpr int kMailWindowId = 77;
+// The scene the martial-trial answers return to.
 constexpr int kTrialLobbySceneId = 7;
 
 }  // namespace logic

@@ -6,7 +6,7 @@
 #include "GUI/MessageBox.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 #include "Engine/Log.h"
 #include "Logic/LogicPorts.h"
 #include "Net/HttpProxy.h"

@@ -171,7 +171,7 @@ void hander_ack_login_info(INetPacket* packet, int) {
     p.getPet()->petFood = m->pet_minutes;
     p.getPet()->petHappiness = m->pet_happiness;
 
-    if (logic::screen_calls::isWindowOpen(logic::kHomeWindowId)) {
+    if (logic::screen_calls::isWindowOpen(WINDOW_HOME)) {
         logic::screen_calls::startGameFromHome();
     }
     logic::screen_calls::hideWaitingForm();

@@ -12,7 +12,7 @@
 
 #include "Common/Singleton.h"
 #include "Engine/Ref.h"
-#include "GUI/WindowId.h"
+#include "GUI/AlertHandler.h"
 #include "SDK/SDKBase.h"
 
 class SDKLoginService;
@@ -36,7 +36,7 @@ public:
     // The platform login's result: on success, and when the web login has not answered yet, the
     // web login starts after kWebLoginDelay on the current scene; the state becomes 1 or 0.
     void LoginCallback(std::string loginText, ESDKSate state);
-    // The two-button log-out question "Dialog49" (window 82).
+    // The two-button log-out question "Dialog49" (`WINDOW_EXIT_DIALOG`).
     void Logout();
     // Its answer: yes asks the platform to log out; no lets a halted battle resume.
     void LogoutBtnCallBack(MBCLICK_TYPE click, void* data);

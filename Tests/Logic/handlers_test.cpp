@@ -154,7 +154,7 @@ TEST_F(HandlersTest, LoginServerAnswer) {
         ++reSends;
         sentAtReSend = sent.size();
     };
-    openWindows = {logic::kHomeWindowId};
+    openWindows = {WINDOW_HOME};
     ack_login_server fromHome;
     deliver(fromHome);
     EXPECT_TRUE(online);

@@ -14,7 +14,7 @@ TEST_F(LoginInfoTest, FirstLoginWithEmptyListsTakesTheDefaults) {
     ack_login_info answer;
     answer.level = 0;
     answer.gold = 500;
-    openWindows = {logic::kHomeWindowId};
+    openWindows = {WINDOW_HOME};
     ASSERT_TRUE(logic::dispatchReceived(answer));
     EXPECT_EQ(p.level, 1);
     EXPECT_EQ(p.gold, 500);
@@ -163,7 +163,7 @@ TEST_F(LoginInfoTest, RefusedAnswerLeavesEverythingAlone) {
     ack_login_info a;
     a.result = 2;
     a.gold = 1000;
-    openWindows = {logic::kHomeWindowId};
+    openWindows = {WINDOW_HOME};
     ASSERT_TRUE(logic::dispatchReceived(a));
     EXPECT_EQ(p.gold, 5);
     EXPECT_EQ(gameStarts, 0);

@@ -69,7 +69,7 @@ TEST_F(MailTest, ContentMarksANewMailReadAndRefreshesAnOpenScreen) {
     mail->reqMailInfo(5);
     EXPECT_EQ(last<req_receive_mail>().mail_id, 5);
 
-    openWindows = {logic::kMailWindowId};
+    openWindows = {WINDOW_MAIL};
     ack_receive_mail answer;
     answer.mail_id = 5;
     answer.content = "hello";
@@ -93,7 +93,7 @@ TEST_F(MailTest, AttachmentsAreTakenOnce) {
     Player& p = player();
     Mail* const mail = p.getMail();
     listArrives({mailOf(1, 1, "1*17*5,2*0*300"), mailOf(2, 2, "3*0*50"), mailOf(3, 0, "5*0*7")});
-    openWindows = {logic::kMailWindowId};
+    openWindows = {WINDOW_MAIL};
 
     mail->reqMailAttach({1});
     EXPECT_EQ(last<req_open_mail_attachment>().mail_ids, std::vector<int>{1});
@@ -129,7 +129,7 @@ TEST_F(MailTest, ANearlyFullBagGrantsWhatFitsAndTheMailIsTaken) {
     Mail* const mail = p.getMail();
     fillCommonBag(p, logic::kBagSlots - 1);
     listArrives({mailOf(4, 1, "0*1001*1,1*17*2,2*0*100,4*101*1")});
-    openWindows = {logic::kMailWindowId};
+    openWindows = {WINDOW_MAIL};
     takeConfirmed({4});
     EXPECT_EQ(mail->mails.at(4).status, 2);
     EXPECT_TRUE(p.getBag()->isCommonBagFull());
@@ -155,7 +155,7 @@ TEST_F(MailTest, ReceiveAllDeleteAllAndDeletion) {
     EXPECT_EQ(mail->receivableMailIds(), (std::vector<int>{1, 3}));
     EXPECT_EQ(mail->deletableMailIds(), (std::vector<int>{5, 6}));
 
-    openWindows = {logic::kMailWindowId};
+    openWindows = {WINDOW_MAIL};
     mail->reqDelMailID({5, 6});
     EXPECT_EQ(last<req_delete_mail>().mail_ids, (std::vector<int>{5, 6}));
     ack_delete_mail answer;

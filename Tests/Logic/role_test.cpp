@@ -111,7 +111,7 @@ TEST_F(RoleTest, RenameCostsAndItsAnswer) {
     EXPECT_EQ(p.nickname, "second");
     EXPECT_EQ(told, 0);
 
-    openWindows = {logic::kRoleWindowId};
+    openWindows = {WINDOW_ROLE};
     ack_role_nickname_change refused;
     refused.result = 2;
     refused.gouyu = 0;

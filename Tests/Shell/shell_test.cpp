@@ -13,7 +13,7 @@
 #include "GUI/SmallForms.h"
 #include "GUI/MessageBox.h"
 #include "GUI/Start/HomeForm.h"
-#include "GUI/WindowId.h"
+#include "GUI/Windows.h"
 #include "GUI/Start/LogoForm.h"
 #include "Logic/Battle.h"
 #include "Logic/LogicPorts.h"
@@ -102,7 +102,7 @@ TEST_F(Launch, AServiceRefusalReachesThePlayerAsAMessageBox) {
     launch();
     step(1);
     logic::screen_calls::showMessageBox("Dialog38");
-    EXPECT_NE(UIManager::instance()->findForm(74), nullptr);
+    EXPECT_NE(UIManager::instance()->findForm(WINDOW_DIALOG), nullptr);
 }
 
 TEST_F(Launch, TheTrialRankingAnswerEntersTheTrialLobby) {

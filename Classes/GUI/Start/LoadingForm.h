@@ -1,4 +1,4 @@
-// The loading relay (window 34): the battle's level settlement switches to the loading scene to
+// The loading relay (`WINDOW_LOADING`): the battle's level settlement switches to the loading scene to
 // rebuild the battle for the next level; this screen switches on to the battle 0.1 s later.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The logo screen (window 0) of the logo scene: the maker's logo fades in and out (2 s, 1.8 s,
+// The logo screen (`WINDOW_LOGO`) of the logo scene: the maker's logo fades in and out (2 s, 1.8 s,
 // 1.5 s), the player model is created, and then either the home scene follows at once (the
 // opening story was seen before: "ShowedFirstStoryStatus") or the opening story plays, one
 // segment per tap, until its eighth segment ends or it is skipped; both set the flag and go on

@@ -13,6 +13,21 @@ bool parseNumber(const char* text, double& out) {
 
 bool isState(const std::string& state) { return state == "town" || state == "rest" || state == "battle"; }
 
+// "1,20,300" as frame numbers above 0; false for anything else.
+bool parseFrames(const std::string& text, std::set<long>& frames) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        const long frame = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || frame <= 0) return false;
+        frames.insert(frame);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 void printHostUsage() {
@@ -34,7 +49,10 @@ void printHostUsage() {
         "  --start-time T     clock of the first frame of a fast run, seconds since the epoch (default now)\n"
         "  --timeout SECONDS  wall-clock limit of the road (default 30)\n"
         "  --story            play the opening story as on a first run (default: seen before)\n"
-        "  --trace FILE       also write the trace to FILE\n");
+        "  --trace FILE       also write the trace to FILE\n"
+        "  --snapshots DIR    write a PNG of what a player sees to DIR each time a screen opens or a\n"
+        "                     scene is entered (once it has settled)\n"
+        "  --snapshot-frames N,M,...  also write the frames with these numbers (needs --snapshots)\n");
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpShown) {
@@ -70,6 +88,14 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
             options.loginUrl = argv[++i];
         } else if (arg == "--trace") {
             options.trace = argv[++i];
+        } else if (arg == "--snapshots") {
+            options.snapshots = argv[++i];
+        } else if (arg == "--snapshot-frames") {
+            if (!parseFrames(argv[++i], options.snapshotFrames)) {
+                std::fprintf(stderr, "qel_host: --snapshot-frames takes frame numbers such as 1,60,120, not \"%s\"\n",
+                             argv[i]);
+                return false;
+            }
         } else if (!parseNumber(argv[++i], number) || number < 0) {
             std::fprintf(stderr, "qel_host: bad value \"%s\" for %s\n", argv[i], arg.c_str());
             return false;
@@ -92,6 +118,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
             printHostUsage();
             return false;
         }
+    }
+    if (!options.snapshotFrames.empty() && options.snapshots.empty()) {
+        std::fprintf(stderr, "qel_host: --snapshot-frames needs --snapshots DIR\n");
+        return false;
     }
     return true;
 }

@@ -1,9 +1,10 @@
 // The host's command line: what to run against (the local servers and their saved state, or a
 // login web service elsewhere), how to step (as fast as it can with a fixed step, or in real
-// time), what the road must reach, and where the trace goes.
+// time), what the road must reach, and where the trace and the snapshots go.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 struct HostOptions {
@@ -22,6 +23,8 @@ struct HostOptions {
     bool storySeen = true;
     long seed = 1;              // both random streams
     std::int64_t startTime = 0;  // fixed-step runs: the clock at the first frame (0: now)
+    std::string snapshots;       // folder of the snapshots; empty: none
+    std::set<long> snapshotFrames;
 };
 
 // Parses the arguments; false (with a message on standard error) for a bad one. --help prints

@@ -6,7 +6,9 @@
 // (FixedStepPacer). By default it first starts the local game server and login web service on
 // loopback and points the login base URL at them; the saved state chooses the first scene after
 // login (town hub, rest stop or battle). It prints a readable trace and a summary, and exits
-// non-zero when the road from the logo does not reach the first scene it names.
+// non-zero when the road from the logo does not reach the first scene it names. With a snapshot
+// folder it also writes images of the screens and scenes (Snapshots), holding the player's taps
+// while one waits for its screen to settle.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "Engine/System.h"
 #include "Engine/UserDefault.h"
 #include "FixedStepPacer.h"
+#include "GUI/SceneBase.h"
 #include "GUI/UIManager.h"
 #include "GameWiring.h"
 #include "HostJavaSide.h"
@@ -32,6 +35,7 @@
 #include "Net/HttpProxy.h"
 #include "Net/INetPacket.h"
 #include "SceneManager.h"
+#include "Snapshots.h"
 
 namespace {
 
@@ -63,10 +67,15 @@ void setUpFiles(const HostOptions& options) {
     engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", options.storySeen);
 }
 
-void observeTheGame(HostTrace& trace) {
-    SceneManager::instance()->setSceneObserver([&trace](int id) { trace.sceneEntered(id); });
-    UIManager::instance()->setFormObserver(
-        [&trace](int id, const Form* form, bool opened) { trace.screenRegistered(id, form, opened); });
+void observeTheGame(HostTrace& trace, Snapshots& snapshots) {
+    SceneManager::instance()->setSceneObserver([&trace, &snapshots](int id) {
+        trace.sceneEntered(id);
+        snapshots.sceneEntered(HostTrace::sceneName(id), SceneManager::instance()->getCurrentScene());
+    });
+    UIManager::instance()->setFormObserver([&trace, &snapshots](int id, const Form* form, bool opened) {
+        trace.screenRegistered(id, form, opened);
+        if (opened) snapshots.screenOpened(id, HostTrace::windowName(id));
+    });
     wiring::setMessageObserver([&trace](wiring::Direction direction, const INetPacket& message) {
         switch (direction) {
             case wiring::Direction::Sent:
@@ -119,7 +128,8 @@ int main(int argc, char** argv) {
     }
     auto app = std::make_unique<AppDelegate>();
     app->setSurfaceSize(engine::Size(640, 1136));
-    observeTheGame(trace);
+    Snapshots snapshots(options.snapshots, options.snapshotFrames, trace);
+    observeTheGame(trace, snapshots);
     app->applicationDidFinishLaunching();
     const std::string loginUrl = servers ? servers->loginBaseUrl() : options.loginUrl;
     net::HttpProxy::instance()->setBaseUrls(loginUrl, loginUrl + "pay/");
@@ -144,8 +154,9 @@ int main(int argc, char** argv) {
             verdict = "the application ended";
             break;
         }
-        player.play();
+        if (!snapshots.isWaiting()) player.play();  // a player looks before tapping on
         trace.flushScreens();
+        snapshots.frameEnded(frame, static_cast<double>(frame) * options.step);
         const int scene = SceneManager::instance()->getCurrentSceneId();
         if (scene == SCENE_HOME && isBoxOpen() && !boxOnHome) {
             boxOnHome = true;

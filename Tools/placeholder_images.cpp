@@ -6,7 +6,6 @@
 // A page of one region is labelled with the skeleton's name.
 // Usage: placeholder_images <data folder>
 #include <cairo.h>
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 #include "Engine/TextPainter.h"
 #include "Engine/Texture.h"
 
@@ -116,8 +116,10 @@ bool drawImage(const fs::path& path, int width, int height) {
 // The page images of one atlas file; adds their paths to `pages`.
 bool drawAtlas(const fs::path& atlas, std::set<fs::path>& pages) {
     std::string text;
-    rapidjson::Document doc;
-    if (!engine::FileUtils::getInstance()->readText(atlas.string(), text) || doc.Parse(text.c_str()).HasParseError() ||
+    std::string error;
+    engine::JsonDocument json;
+    const rapidjson::Document& doc = json.root();
+    if (!engine::FileUtils::getInstance()->readText(atlas.string(), text) || !json.parse(text, error) ||
         !doc.IsObject() || !doc.HasMember("pages") || !doc["pages"].IsArray()) {
         std::fprintf(stderr, "placeholder_images: %s is not an atlas\n", atlas.c_str());
         return false;

@@ -69,5 +69,5 @@ void mySpine::draw(engine::DrawRecorder& recorder, const engine::AffineTransform
         item.texture = replacement->getPath();
         stretchOverImage(item);
     }
-    recordDebug(recorder, nodeToWorld);
+    record(recorder, nodeToWorld);
 }

@@ -13,6 +13,7 @@ const char* toString(DrawKind kind) {
         case DrawKind::ProgressBar: return "progress-bar";
         case DrawKind::ProgressRadial: return "progress-radial";
         case DrawKind::Particles: return "particles";
+        case DrawKind::Mesh: return "mesh";
         case DrawKind::ClipBegin: return "clip-begin";
         case DrawKind::ClipEnd: return "clip-end";
     }
@@ -36,12 +37,14 @@ DrawCommand& DrawRecorder::add(DrawKind kind, const Node& node, const AffineTran
     c.tag = node.getTag();
     c.transform = nodeToWorld;
     const Size& size = node.getContentSize();
+    c.size = size;
     c.quad[0] = nodeToWorld.apply(Vec2(0, 0));
     c.quad[1] = nodeToWorld.apply(Vec2(size.width, 0));
     c.quad[2] = nodeToWorld.apply(Vec2(size.width, size.height));
     c.quad[3] = nodeToWorld.apply(Vec2(0, size.height));
     c.texture.clear();
     c.frame.clear();
+    c.textureRect = Rect();
     c.color = node.getDisplayedColor();
     c.opacity = node.getDisplayedOpacity();
     c.flippedX = false;
@@ -49,11 +52,18 @@ DrawCommand& DrawRecorder::add(DrawKind kind, const Node& node, const AffineTran
     c.text.clear();
     c.font.clear();
     c.fontSize = 0.f;
+    c.wrapWidth = 0.f;
+    c.hAlign = TextHAlignment::Left;
+    c.vAlign = TextVAlignment::Top;
     c.textColor = Color4B();
     c.outlineColor = Color4B();
     c.outlineWidth = 0;
+    c.gradient = false;
     c.value = 0.f;
+    c.midpoint = Vec2(0.5f, 0.5f);
+    c.reverse = false;
     c.shapes.clear();
+    if (kind != DrawKind::Mesh) c.meshes.clear();
     c.inverted = false;
     c.alphaThreshold = 1.f;
     c.stencil = stencilDepth_ > 0;

@@ -173,6 +173,9 @@ void Label::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld) {
     command.textColor = textColor_;
     command.outlineColor = outlineColor_;
     command.outlineWidth = outlineWidth_;
+    command.wrapWidth = dimensions_.width;
+    command.hAlign = hAlignment_;
+    command.vAlign = vAlignment_;
 }
 
 bool Label::drawsAtPoint(const Vec2& nodePoint) const {

@@ -18,9 +18,6 @@
 
 namespace engine {
 
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
-
 class Label : public Node {
 public:
     static constexpr float kAsciiWidth = 0.5f;

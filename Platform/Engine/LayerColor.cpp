@@ -32,7 +32,8 @@ Color4B LayerColor::getColor4B() const {
 
 void LayerColor::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld) {
     DrawCommand& command = recorder.add(DrawKind::LayerColor, *this, nodeToWorld);
-    command.textColor = getColor4B();
+    const Color3B& shown = getDisplayedColor();
+    command.textColor = Color4B(shown.r, shown.g, shown.b, getDisplayedOpacity());
 }
 
 bool LayerColor::drawsAtPoint(const Vec2& nodePoint) const {

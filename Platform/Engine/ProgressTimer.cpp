@@ -64,6 +64,8 @@ void ProgressTimer::draw(DrawRecorder& recorder, const AffineTransform& nodeToWo
     DrawCommand& command = recorder.add(bar ? DrawKind::ProgressBar : DrawKind::ProgressRadial, *this, nodeToWorld);
     command.texture = sprite_->getTexturePath();
     command.value = percentage_;
+    command.midpoint = midpoint_;
+    command.reverse = reverse_;
     if (bar) {
         const Rect shown = getShownRect();
         command.quad[0] = nodeToWorld.apply(Vec2(shown.getMinX(), shown.getMinY()));

@@ -111,6 +111,7 @@ void Sprite::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld) {
     DrawCommand& command = recorder.add(DrawKind::Sprite, *this, nodeToWorld);
     command.texture = texturePath_;
     if (frame_) command.frame = frame_->getName();
+    command.textureRect = textureRect_;
     command.flippedX = flippedX_;
     command.flippedY = flippedY_;
 }

@@ -1,12 +1,14 @@
 #include "Engine/Texture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
-#include "Engine/JsonParse.h"
+#include <cairo.h>
 
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 #include "Engine/Log.h"
 
 namespace engine {
@@ -72,7 +74,66 @@ bool readJpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
     return false;
 }
 
+// Feeds cairo's PNG reader from bytes in memory.
+struct ByteReader {
+    const std::vector<uint8_t>& bytes;
+    std::size_t offset = 0;
+
+    static cairo_status_t read(void* closure, unsigned char* out, unsigned int length) {
+        auto* reader = static_cast<ByteReader*>(closure);
+        if (reader->bytes.size() - reader->offset < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(out, reader->bytes.data() + reader->offset, length);
+        reader->offset += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+// Decodes a PNG image; false with the reason when it does not decode.
+bool decodePng(const std::vector<uint8_t>& bytes, TexturePixels& pixels, std::string& reason) {
+    ByteReader reader{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ByteReader::read, &reader);
+    const cairo_status_t status = cairo_surface_status(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        reason = cairo_status_to_string(status);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    pixels.width = cairo_image_surface_get_width(surface);
+    pixels.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        uint32_t* out = pixels.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width);
+        for (int x = 0; x < pixels.width; ++x) {
+            // Images without alpha come as RGB24, whose top byte is unused.
+            out[x] = format == CAIRO_FORMAT_ARGB32 ? row[x] : (row[x] | 0xFF000000u);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return true;
+}
+
 }  // namespace
+
+const TexturePixels* Texture2D::getPixels() const {
+    if (decodeTried_) return decoded_ ? &pixels_ : nullptr;
+    decodeTried_ = true;
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::getInstance()->readBytes(path_, bytes)) return nullptr;  // the file layer has logged why
+    std::string reason = "not a PNG image";
+    const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
+    if (!png || !decodePng(bytes, pixels_, reason)) {
+        QEL_LOGE("Texture: cannot decode %s (%s)", path_.c_str(), reason.c_str());
+        pixels_ = TexturePixels();
+        return nullptr;
+    }
+    decoded_ = true;
+    return &pixels_;
+}
 
 bool Texture2D::readImageSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
     return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);

@@ -1,6 +1,8 @@
 // Images, headless: a texture knows the file it came from and its pixel size, read from the PNG
 // (IHDR) or JPEG (start-of-frame) header of the file through the file layer, so signed images are
-// decrypted first. No pixels are decoded. The texture cache shares one texture per file; the
+// decrypted first. Pixels are decoded only when something draws the texture for real (the frame
+// renderer), once, through the file layer again; a run that draws nothing decodes nothing. The
+// texture cache shares one texture per file; the
 // sprite-frame cache names rectangles of textures, one by one or from a JSON atlas of this
 // project's own:
 //   {"texture": "ui.png", "frames": {"button": [x, y, w, h], ...}}
@@ -21,6 +23,14 @@
 
 namespace engine {
 
+// Decoded pixels: 32-bit words of premultiplied ARGB (alpha in the top byte), rows top first,
+// width words per row.
+struct TexturePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
 class Texture2D : public Ref {
 public:
     // Reads the size from the file's header; null (and a logged error) when the file is missing,
@@ -32,6 +42,10 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
 
+    // The image's pixels, decoded on the first call; null when the file can no longer be read or
+    // does not decode (logged once per texture). Only PNG images decode.
+    const TexturePixels* getPixels() const;
+
     // The pixel size of a PNG or JPEG image in memory; false when the bytes are neither or the
     // header is cut short or gives a zero size.
     static bool readImageSize(const std::vector<uint8_t>& bytes, int& width, int& height);
@@ -42,6 +56,9 @@ private:
     std::string path_;
     int width_ = 0;
     int height_ = 0;
+    mutable TexturePixels pixels_;
+    mutable bool decodeTried_ = false;
+    mutable bool decoded_ = false;
 };
 
 class TextureCache {

@@ -116,4 +116,8 @@ struct Color4F {
     }
 };
 
+// Where a text's lines sit in its box.
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
 }  // namespace engine

@@ -80,6 +80,7 @@ void Layout::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld) {
         command.textColor = Color4B(color_.r, color_.g, color_.b, static_cast<uint8_t>(alpha));
         // A gradient's top colour goes with it as the outline colour.
         if (colorType_ == BackGroundColorType::Gradient) {
+            command.gradient = true;
             command.outlineColor = Color4B(endColor_.r, endColor_.g, endColor_.b, static_cast<uint8_t>(alpha));
         }
     }

@@ -174,6 +174,8 @@ void TextAtlas::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld)
     command.font = charMap_;
     command.fontSize = itemHeight_;
     command.texture = charMap_;
+    command.hAlign = TextHAlignment::Center;
+    command.vAlign = TextVAlignment::Center;
 }
 
 bool TextAtlas::drawsAtPoint(const Vec2& nodePoint) const {

@@ -118,6 +118,36 @@ std::vector<skel::DrawItem>& SkeletonNode::buildDrawList() {
 
 void SkeletonNode::draw(DrawRecorder& recorder, const AffineTransform& nodeToWorld) {
     buildDrawList();
+    record(recorder, nodeToWorld);
+}
+
+namespace {
+
+DrawMesh::Blend meshBlend(const skel::BlendFunc& blend) {
+    if (blend.destination == skel::BlendFactor::One) return DrawMesh::Blend::Additive;
+    if (blend.source == skel::BlendFactor::DestinationColor) return DrawMesh::Blend::Multiply;
+    if (blend.destination == skel::BlendFactor::OneMinusSourceColor) return DrawMesh::Blend::Screen;
+    return DrawMesh::Blend::Normal;
+}
+
+}  // namespace
+
+void SkeletonNode::record(DrawRecorder& recorder, const AffineTransform& nodeToWorld) const {
+    if (!drawList_.empty()) {
+        DrawCommand& command = recorder.add(DrawKind::Mesh, *this, nodeToWorld);
+        command.meshes.resize(drawList_.size());
+        for (std::size_t i = 0; i < drawList_.size(); ++i) {
+            const skel::DrawItem& item = drawList_[i];
+            DrawMesh& mesh = command.meshes[i];
+            mesh.texture = item.texture;
+            mesh.positions = item.positions;
+            mesh.uvs = item.uvs;
+            mesh.triangles = item.triangles;
+            mesh.color = item.color;
+            mesh.premultipliedAlpha = item.premultipliedAlpha;
+            mesh.blend = meshBlend(item.blend);
+        }
+    }
     recordDebug(recorder, nodeToWorld);
 }
 

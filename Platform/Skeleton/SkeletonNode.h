@@ -1,7 +1,8 @@
 // The engine node that shows and plays one skeleton. It owns a posed Skeleton and an
 // AnimationState over shared SkeletonData, advances them only in its per-frame update (so
 // nothing moves unless the director's scheduler steps it, and a paused node stands still), and
-// records what it would draw each time it is visited. Skeleton space is the node's own space.
+// records what it would draw (its textured triangles, and debug shapes when asked) each time it is
+// visited. Skeleton space is the node's own space.
 //
 // Listeners receive the track entry (track index, animation name, loop count) as the animation
 // state describes in AnimationState.h. The node keeps itself alive while it updates, so a
@@ -82,12 +83,14 @@ protected:
     // Rebuilds the per-draw list from the current pose; subclasses may change it before it is
     // recorded. The shared skeleton data is never written.
     std::vector<skel::DrawItem>& buildDrawList();
-    void recordDebug(DrawRecorder& recorder, const AffineTransform& nodeToWorld) const;
+    // Records the draw list as one mesh command, then the debug drawing when it is on.
+    void record(DrawRecorder& recorder, const AffineTransform& nodeToWorld) const;
 
 private:
     template <class T, class... Args>
     friend T* makeAutoreleased(Args&&... args);
     bool setUp(skel::SkeletonData* data);
+    void recordDebug(DrawRecorder& recorder, const AffineTransform& nodeToWorld) const;
 
     // Holders of the data come first, so that they outlive the skeleton and the state.
     std::shared_ptr<skel::SkeletonData> sharedData_;

@@ -102,12 +102,20 @@ TEST_F(SkeletonNodeTest, DrawListFollowsThePoseAndTheNodeColour) {
     EXPECT_NEAR(items[1].positions[1].x, 65.f, 1e-4f);  // the cape's second vertex, on the hand bone
     EXPECT_EQ(items[0].color.a, 25);                     // 0.2 node x 0.5 slot
     EXPECT_EQ(Director::getInstance()->getLastFrame().count(engine::DrawKind::Shapes), 0u);
+    const engine::DrawCommand* mesh = Director::getInstance()->getLastFrame().find(node);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->kind, engine::DrawKind::Mesh);
+    ASSERT_EQ(mesh->meshes.size(), items.size());
+    EXPECT_EQ(mesh->meshes[1].positions, items[1].positions);
+    EXPECT_EQ(mesh->meshes[0].color, items[0].color);
 
     node->setDebugBonesEnabled(true);
     Director::getInstance()->mainLoop(0.f);
-    const engine::DrawCommand* debug = Director::getInstance()->getLastFrame().find(node);
-    ASSERT_NE(debug, nullptr);
-    EXPECT_EQ(debug->shapes.size(), 3u);
+    const std::vector<const engine::DrawCommand*> debug =
+        Director::getInstance()->getLastFrame().all(engine::DrawKind::Shapes);
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_EQ(debug[0]->node, node);
+    EXPECT_EQ(debug[0]->shapes.size(), 3u);
 }
 
 TEST_F(SkeletonNodeTest, SetupPoseClearsAndSkinsByName) {

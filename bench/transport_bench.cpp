@@ -31,7 +31,8 @@ struct Loop {
         proxy->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server.port(), 200};
         });
-        proxy->setDispatchFunction([this](INetPacket&) {
+        proxy->setDispatchFunction([this](INetPacket& message) {
+            if (dynamic_cast<ack_login_server*>(&message) != nullptr) SocketProxy::instance()->setOnline(true);
             ++handled;
             return true;
         });
@@ -39,7 +40,7 @@ struct Loop {
         req_login_server login;
         login.user_id = "10001";
         login.login_sign = net::loginSignature("tok", "10001");
-        proxy->sendPacket(&login, false);
+        proxy->sendPacket(&login, true);
         waitFor(1);
     }
     ~Loop() {
@@ -87,7 +88,7 @@ void BM_ConnectToLoginAnswer(benchmark::State& state) {
         proxy->close();
         const auto start = std::chrono::steady_clock::now();
         proxy->connect();
-        proxy->sendPacket(&login, false);
+        proxy->sendPacket(&login, true);
         loop.waitFor(loop.handled + 1);
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

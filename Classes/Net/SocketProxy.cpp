@@ -142,7 +142,7 @@ bool SocketProxy::sendPacket(INetPacket* message, bool dropWhenOffline) {
     frame->bytes.reserve(static_cast<std::size_t>(frame->size) + 4);
     net::appendLengthWord(frame->bytes, frame->size);
     frame->bytes.insert(frame->bytes.end(), out.base(), out.base() + frame->size);
-    if (wasConnected) {
+    if (wasConnected && (online_ || dropWhenOffline)) {
         sendQueue_.pushTask(std::move(frame));
         wake();
     } else {

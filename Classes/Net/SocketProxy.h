@@ -1,8 +1,12 @@
 // The client's one connection to the game server.
 //
 // `SocketProxy` owns the socket, one network thread and three queues. The main thread serialises
-// every request in `sendPacket` and queues the bytes: onto the send queue while connected, else
-// onto the offline queue, which waits for the next successful game-server login (`reSend`). The
+// every request in `sendPacket` and queues the bytes. A request that belongs to one connection
+// (the login, the heartbeat: sent with dropWhenOffline) goes onto the send queue while connected
+// and is dropped otherwise. Every other request goes onto the send queue only once the server has
+// accepted the login on this connection (online); until then it waits, in order, in the offline
+// queue, which the accepted login sends (`reSend`), so no request reaches a connection that is
+// not logged in and none overtakes an older one. The
 // network thread waits on the socket with poll (at most 0.5 s, woken early when a frame is queued
 // or the connection changes); every pass reads every complete frame there is on the connection
 // of that moment, decodes it through the message catalogue and queues the message, then writes
@@ -77,8 +81,10 @@ public:
     bool run();
     // Connects when not connected; returns the connected flag.
     bool connect();
-    // Serialises and queues the message (the caller keeps it); heartbeats pass dropWhenOffline
-    // so they are not kept while disconnected. Returns the connected flag as it was at entry.
+    // Serialises and queues the message (the caller keeps it). dropWhenOffline marks a message of
+    // the connection itself (login, heartbeat): sent while connected, never kept. Any other
+    // waits in the offline queue until the login is accepted. Returns the connected flag as it
+    // was at entry.
     bool sendPacket(INetPacket* message, bool dropWhenOffline);
     // When online, moves the offline queue in order to the back of the send queue.
     void reSend();

@@ -119,7 +119,7 @@ protected:
         login.channel_name = "qel";
         login.login_sign = net::loginSignature(kToken, kUser);
         login.version_code = "7";
-        proxy()->sendPacket(&login, false);
+        proxy()->sendPacket(&login, true);
     }
 
     bool connectedAndServed() {
@@ -288,7 +288,7 @@ TEST_F(SocketFixture, WrongSignatureIsRefusedAndLeavesTheClientOffline) {
     req_login_server login;
     login.user_id = kUser;
     login.login_sign = net::loginSignature("another token", kUser);
-    proxy()->sendPacket(&login, false);
+    proxy()->sendPacket(&login, true);
     ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_login_server") == 1; }));
     EXPECT_FALSE(proxy()->isOnline());
 }
@@ -395,6 +395,34 @@ TEST_F(SocketFixture, OfflineRequestsWaitInOrderForTheNextLogin) {
     }
     EXPECT_EQ(costs, (std::vector<std::string>{"11", "22"}));
     EXPECT_EQ(server_.state().gold(), 1000 - 33);
+}
+
+TEST_F(SocketFixture, RequestsWaitForTheLoginOfTheirConnection) {
+    server_.editState([](testserver::PlayerState& state) { state.setBalances(1000, 0, 0); });
+    const auto strengthen = [this](int cost) {
+        req_equip_strengthen request;
+        request.gold_cost = cost;
+        request.material.key = -1;
+        request.worn_entry.key = -1;
+        request.bag_entry.key = -1;
+        proxy()->sendPacket(&request, false);
+    };
+    strengthen(11);  // while disconnected
+    ASSERT_TRUE(connectedAndServed());
+    strengthen(22);  // connected, not yet logged in: behind the first, not onto the wire
+    EXPECT_EQ(proxy()->offlineQueueSize(), 2u);
+
+    server_.setResult("req_login_server", 1);
+    sendLogin();
+    ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_login_server") == 1; }));
+    EXPECT_EQ(proxy()->offlineQueueSize(), 2u) << "a refused login sends nothing";
+    server_.resetMisbehaviour();
+    sendLogin();
+    ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_equip_strengthen") == 2; }));
+    EXPECT_EQ(server_.transcript().names(Kind::Received),
+              (std::vector<std::string>{"req_login_server", "req_login_server", "req_equip_strengthen",
+                                        "req_equip_strengthen"}));
+    EXPECT_EQ(server_.state().gold(), 1000 - 33) << "each applied once, none refused";
 }
 
 TEST_F(SocketFixture, OversizedMessageIsDroppedAtSend) {

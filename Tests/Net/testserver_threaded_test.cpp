@@ -409,7 +409,7 @@ protected:
         req_login_server login;
         login.user_id = "10001";
         login.login_sign = net::loginSignature("tok", "10001");
-        proxy()->sendPacket(&login, false);
+        proxy()->sendPacket(&login, true);
         ASSERT_TRUE(pumpUntil([&] { return proxy()->isOnline(); }));
         names_.clear();
     }
@@ -428,7 +428,8 @@ protected:
         }
         return true;
     }
-    ack_equip_strengthen strengthen(int goldCost, int bagIndex, const std::string& item) {
+    // `ofTheConnection` sends it as the connection's own message, which does not wait for a login.
+    ack_equip_strengthen strengthen(int goldCost, int bagIndex, const std::string& item, bool ofTheConnection = false) {
         const std::size_t before = strengthen_.size();
         req_equip_strengthen request;
         request.gold_cost = goldCost;
@@ -436,7 +437,7 @@ protected:
         request.worn_entry.key = -1;
         request.bag_entry.key = bagIndex;
         request.bag_entry.value = item;
-        proxy()->sendPacket(&request, false);
+        proxy()->sendPacket(&request, ofTheConnection);
         EXPECT_TRUE(pumpUntil([&] { return strengthen_.size() > before; }));
         return strengthen_.empty() ? ack_equip_strengthen{} : strengthen_.back();
     }
@@ -596,8 +597,9 @@ TEST_F(ServerFixture, ScriptedDropClosesAndTheNewConnectionMustLogInAgain) {
     EXPECT_FALSE(proxy()->isConnected());
     ASSERT_TRUE(proxy()->connect());
     ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, 2s));
-    // Not logged in on the new connection: refused with 1.
-    EXPECT_EQ(strengthen(1, -1, "").result, 1);
+    // Not logged in on the new connection: refused with 1 (sent as the connection's own, since
+    // the client keeps any other request back until the login is accepted).
+    EXPECT_EQ(strengthen(1, -1, "", true).result, 1);
 }
 
 // Misbehaviour given on the command line reaches a connected client: a scripted result, a push,

@@ -151,7 +151,7 @@ protected:
         req_login_server login;
         login.user_id = "10001";
         login.login_sign = net::loginSignature("tok", "10001");
-        proxy()->sendPacket(&login, false);
+        proxy()->sendPacket(&login, true);
     }
 
     // Steps the director until the condition holds (at most 3 s of real time).

@@ -2,6 +2,7 @@
 
 #include "Common/QelActions.h"
 #include "Common/QelLayout.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
 #include "Engine/UIHelper.h"
@@ -12,10 +13,10 @@ DialogBase::DialogBase(std::string textId, std::string content, const AlertHandl
     : Form(windowId), textId_(std::move(textId)), content_(std::move(content)), handler_(handler) {}
 
 const char* DialogBase::backgroundNameFor(const std::string& textId) {
-    if (textId == "Dialog26") {
+    if (textId == textid::Dialog26) {
         return "Image_bg_level";
     }
-    if (textId == "Dialog1") {
+    if (textId == textid::Dialog1) {
         return "Image_bg_huifu";
     }
     return "Image_bg";

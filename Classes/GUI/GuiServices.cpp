@@ -1,5 +1,6 @@
 #include "GUI/GuiServices.h"
 
+#include "Config/TextIds.h"
 #include "Engine/Director.h"
 #include "Engine/NotificationCenter.h"
 #include "GUI/MessageBox.h"
@@ -31,7 +32,7 @@ void GuiServices::reset() {
     restRandomEvent = [] { return std::vector<int>(); };
     laohunBonus = [](int) { return 0.f; };
     platformLoginState = [] { return 0; };
-    sdkLogout = [] { showMessageBoxID("Dialog49", AlertHandler(defaultLogoutAnswer), MT_EXIT_YESNO); };
+    sdkLogout = [] { showMessageBoxID(textid::Dialog49, AlertHandler(defaultLogoutAnswer), MT_EXIT_YESNO); };
     isSocketConnected = [] { return false; };
     connectSocket = [] { return false; };
     loginGameServer = [] {};

@@ -8,6 +8,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
 #include "Engine/UIHelper.h"
@@ -385,10 +386,10 @@ std::map<std::string, std::string> SettingForm::giftRequestParameters(const Play
 
 const char* SettingForm::refusalTextId(int code) {
     switch (code) {
-        case 1: return "item84";
-        case 2: return "item86";
-        case 4: return "item85";
-        default: return "item83";
+        case 1: return textid::item84;
+        case 2: return textid::item86;
+        case 4: return textid::item85;
+        default: return textid::item83;
     }
 }
 
@@ -400,15 +401,15 @@ void SettingForm::onLingquButtonClicked() {
     }
     const Bag* const bag = player->getBag();
     if (bag->isCommonBagFull()) {
-        showMessageBoxID("Dialog39");
+        showMessageBoxID(textid::Dialog39);
         return;
     }
     if (bag->isXingzhouBagFull()) {
-        showMessageBoxID("Dialog43");
+        showMessageBoxID(textid::Dialog43);
         return;
     }
     if (bag->isSZBagFull()) {
-        showMessageBoxID("Dialog40");
+        showMessageBoxID(textid::Dialog40);
         return;
     }
     showNode(cursor_, false);

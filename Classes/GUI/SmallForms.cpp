@@ -7,6 +7,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
 #include "Engine/Sprite.h"
@@ -68,8 +69,8 @@ struct StatusName {
 };
 
 constexpr StatusName kStatusNames[] = {
-    {1, "item24", 0}, {2, "item24", 1}, {6, "item25", 3},  {7, "item25", 5},  {8, "item25", 7},
-    {9, "item25", 9}, {10, "item26", 4}, {11, "item26", 6}, {12, "item26", 8}, {13, "item26", 10},
+    {1, textid::item24, 0}, {2, textid::item24, 1}, {6, textid::item25, 3},  {7, textid::item25, 5},  {8, textid::item25, 7},
+    {9, textid::item25, 9}, {10, textid::item26, 4}, {11, textid::item26, 6}, {12, textid::item26, 8}, {13, textid::item26, 10},
 };
 
 std::string laohunName(int row) {
@@ -115,7 +116,7 @@ std::string SmallTipForm::statusText(const std::vector<int>& record, int type) {
         if (amount > 0) {
             text += "+";
         }
-        text += std::to_string(amount) + " " + qel::formatText(getTabText("item27"), {record[2]});
+        text += std::to_string(amount) + " " + qel::formatText(getTabText(textid::item27), {record[2]});
         return text;
     }
     QEL_LOGW("SmallTipForm: property %d has no status wording", property);
@@ -183,7 +184,7 @@ void SmallTipForm::fillLaohunList(engine::Node* valueText) {
             ++bonuses;
         }
     }
-    addLine(getTabText(bonuses > 0 ? "item29" : "item28"));
+    addLine(getTabText(bonuses > 0 ? textid::item29 : textid::item28));
     const engine::Size size = image_->getContentSize();
     image_->setContentSize(engine::Size(size.width, size.height + kLineStep * static_cast<float>(bonuses)));
 }

@@ -3,6 +3,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
@@ -145,7 +146,7 @@ void UIFactory::showNetTipsForm() {
     if (UIManager::instance()->findForm(WINDOW_SYSTEM_DIALOG) != nullptr) {
         return;
     }
-    showMessageBoxID("Dialog23", AlertHandler(this, &UIFactory::onNetMessageCallBack), MT_SYS_YESNO);
+    showMessageBoxID(textid::Dialog23, AlertHandler(this, &UIFactory::onNetMessageCallBack), MT_SYS_YESNO);
     engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_FAIL);
 }
 

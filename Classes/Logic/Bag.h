@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Config/TextIds.h"
 #include "Engine/Ref.h"
 #include "Net/NetRecords.h"
 
@@ -73,7 +74,7 @@ struct BagGrant {
 };
 
 // The message that names the rewards a committed grant could not store.
-constexpr const char* kNotStoredTextId = "Dialog52";
+constexpr const char* kNotStoredTextId = textid::Dialog52;
 
 // A bag change of one slot: {index, item string}, or {index, ""} when the slot was emptied.
 obj_bag_keyValue slotChange(const obj_bag_item& item);
@@ -193,7 +194,7 @@ public:
     // stored, the grant is left as it was, the message box `refusalTextId` is shown (none for
     // null) and false is returned.
     bool grantRewards(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant,
-                      const char* refusalTextId = "Dialog38");
+                      const char* refusalTextId = textid::Dialog38);
     // What fits, for committed rewards: never refuses; see the top of this file.
     void grantWhatFits(const std::vector<logic::Reward>& rewards, logic::BagGrant& grant);
     // `grantWhatFits` of reward strings "{type,id,count}" (for gold the amount is the second

@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/HeroProperties.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kBagFullText = "Dialog38";
+constexpr const char* kBagFullText = textid::Dialog38;
 
 const rapidjson::Value* equipRow(int id) { return ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), id); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Common/QelString.h"
+#include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Engine/NotificationCenter.h"
 #include "GUI/NotifyNames.h"
@@ -132,7 +133,7 @@ void hander_notify_disconnect_tip(INetPacket* packet, int) {
     if (logic::messageAs<notify_disconnect_tip>(packet) == nullptr) {
         return;
     }
-    logic::screen_calls::showExitWindow("Dialog24");
+    logic::screen_calls::showExitWindow(textid::Dialog24);
 }
 
 void hander_notify_pay_result(INetPacket* packet, int) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Common/QelString.h"
+#include "Config/TextIds.h"
 #include "GUI/MessageBox.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -91,7 +92,7 @@ void Login::loginServerCallback(bool, rapidjson::Value& answer, void*) {
         serverState_ = net::jsonInt(answer, "serverState");
         if (serverState_ == 1) {
             QEL_LOGW("Login: the game server is closed");
-            UIFactory::instance()->showExitWindow("Dialog46");
+            UIFactory::instance()->showExitWindow(textid::Dialog46);
             return;
         }
     }
@@ -129,7 +130,7 @@ bool Login::onConnectServer() {
     const bool running = socket->run();
     if (!running) {
         QEL_LOGE("Login: the game-server connection could not be started");
-        showMessageBoxID("Dialog22");
+        showMessageBoxID(textid::Dialog22);
         return false;
     }
     onGameServer();
@@ -175,5 +176,5 @@ void Login::showAnnouncement() {
 }
 
 void Login::showFreezeAccountNumberPanel() {
-    showMessageBoxID("Dialog47");
+    showMessageBoxID(textid::Dialog47);
 }

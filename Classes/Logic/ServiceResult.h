@@ -2,6 +2,8 @@
 // (shops, missions, mail and reward claims), and the message text a screen shows for each refusal.
 #pragma once
 
+#include "Config/TextIds.h"
+
 namespace logic {
 
 enum class ServiceResult {
@@ -18,15 +20,15 @@ enum class ServiceResult {
 inline const char* refusalText(ServiceResult result) {
     switch (result) {
         case ServiceResult::NotEnoughGold:
-            return "Dialog9";
+            return textid::Dialog9;
         case ServiceResult::NotEnoughGouyu:
-            return "Dialog10";
+            return textid::Dialog10;
         case ServiceResult::NotEnoughDaibi:
-            return "Dialog11";
+            return textid::Dialog11;
         case ServiceResult::NotEnoughTokens:
-            return "Dialog30";
+            return textid::Dialog30;
         case ServiceResult::BagFull:
-            return "Dialog39";
+            return textid::Dialog39;
         case ServiceResult::Done:
         case ServiceResult::Unavailable:
             break;

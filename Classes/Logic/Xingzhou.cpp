@@ -5,6 +5,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/HeroProperties.h"
@@ -90,7 +91,7 @@ void Xingzhou::reqXingzhouTakeoff(obj_bag_item* item) {
     }
     const int index = bag.saveNewBagItem_Xingzhou(*item);
     if (index == -1) {
-        logic::screen_calls::showMessageBox("Dialog38");
+        logic::screen_calls::showMessageBox(textid::Dialog38);
         return;
     }
     const int slot = item->index;

@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Net/NetUiHooks.h"
 
@@ -110,7 +111,7 @@ void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, con
     if (!response.succeeded) {
         QEL_LOGW("response failed");
         QEL_LOGW("error buffer: %s", response.errorText.c_str());
-        netUiHooks().showMessageBox("Dialog22", kNetBoxTwoButtons,
+        netUiHooks().showMessageBox(textid::Dialog22, kNetBoxTwoButtons,
                                     [this](int click) { onNetMessageCallBack(click, nullptr); });
         return;
     }
@@ -125,7 +126,7 @@ void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, con
     if (flag == nullptr) {
         QEL_LOGW("web answer is not a JSON object of the expected members (%zu bytes%s%s)", response.body.size(),
                  parsed ? "" : ": ", error.c_str());
-        netUiHooks().showMessageBox("Dialog25", kNetBoxOneButton,
+        netUiHooks().showMessageBox(textid::Dialog25, kNetBoxOneButton,
                                     [this](int click) { onNetDataErrorCallBack(click, nullptr); });
         return;
     }
@@ -137,10 +138,10 @@ void HttpProxy::onHttpRequestCompleted(const engine::HttpResponse& response, con
         return;
     }
     if (ackFlag == 2) {
-        netUiHooks().showMessageBox("Dialog51", kNetBoxOneButton, nullptr);
+        netUiHooks().showMessageBox(textid::Dialog51, kNetBoxOneButton, nullptr);
         return;
     }
-    netUiHooks().showMessageBox("Dialog25", kNetBoxTwoButtons,
+    netUiHooks().showMessageBox(textid::Dialog25, kNetBoxTwoButtons,
                                 [this](int click) { onNetDataErrorCallBack(click, nullptr); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
@@ -90,7 +91,7 @@ void SDKMgr::LoginCallback(std::string loginText, const ESDKSate state) {
 }
 
 void SDKMgr::Logout() {
-    showMessageBoxID("Dialog49", AlertHandler(this, &SDKMgr::LogoutBtnCallBack), MT_EXIT_YESNO);
+    showMessageBoxID(textid::Dialog49, AlertHandler(this, &SDKMgr::LogoutBtnCallBack), MT_EXIT_YESNO);
 }
 
 void SDKMgr::LogoutBtnCallBack(const MBCLICK_TYPE click, void*) {

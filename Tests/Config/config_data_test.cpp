@@ -22,6 +22,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TextIds.h"
 #include "ConfigFixture.h"
 #include "Engine/FileUtils.h"
 
@@ -416,36 +417,16 @@ TEST_F(DataSetTest, EveryFileHasItsShapeRowKeysAndColumns) {
 }
 
 TEST_F(DataSetTest, EveryQuotedTextIdExistsWithTheArgumentsItsScreenPasses) {
-    // "item0".."item8" are the property names of the property texts ("item" + property index).
-    std::vector<std::string> texts;
-    for (int id = 0; id <= 91; ++id) {
-        if (id == 14 || id == 16 || (id >= 32 && id <= 36) || (id >= 49 && id <= 52)) {
-            continue;
-        }
-        texts.push_back("item" + std::to_string(id));
+    // The one list of text ids: each is a row of its table, and its text takes exactly the printf
+    // arguments the list says the code fills in.
+    for (const textid::Entry& entry : textid::kAll) {
+        const bool message = entry.table == textid::Table::Message;
+        const char* const tableName = message ? "TblMessage" : "TabText";
+        const rapidjson::Value* row = ConfigDataCenter::findNamedRow(table(tableName), entry.id);
+        ASSERT_NE(row, nullptr) << tableName << " has no " << entry.id;
+        const std::string text = config::readStr(row, message ? "Content_CN" : "TextCN");
+        EXPECT_EQ(conversionsOf(text), entry.conversions) << entry.id << ": " << text;
     }
-    std::vector<std::string> messages{"Dialog1", "Dialog3"};
-    for (int id = 9; id <= 51; ++id) {
-        if (id != 21 && id != 45) {
-            messages.push_back("Dialog" + std::to_string(id));
-        }
-    }
-    const std::map<std::string, std::string> formats{
-        {"item27", "d"}, {"item30", "d"}, {"item45", "d"}, {"item53", "d"}, {"item56", "dd"}, {"item62", "ds"},
-        {"Dialog3", "dd"}, {"Dialog18", "d"}, {"Dialog19", "dd"}, {"Dialog20", "d"}, {"Dialog26", "sss"},
-    };
-    const auto check = [&](const std::string& tableName, const char* column, const std::vector<std::string>& ids) {
-        const rapidjson::Document& document = table(tableName);
-        for (const std::string& id : ids) {
-            const rapidjson::Value* row = ConfigDataCenter::findNamedRow(document, id.c_str());
-            ASSERT_NE(row, nullptr) << tableName << " has no " << id;
-            const std::string text = config::readStr(row, column);
-            const auto format = formats.find(id);
-            EXPECT_EQ(conversionsOf(text), format == formats.end() ? "" : format->second) << id << ": " << text;
-        }
-    };
-    check("TabText", "TextCN", texts);
-    check("TblMessage", "Content_CN", messages);
     for (const char* scene : {"select", "play", "rest", "wushenjie"}) {
         EXPECT_NE(ConfigDataCenter::findNamedRow(table("TblPreloadAni"), scene), nullptr) << scene;
     }

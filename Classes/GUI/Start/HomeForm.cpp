@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/QelLayout.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
@@ -167,7 +168,7 @@ void HomeForm::onStartButtonClicked() {
         return;
     }
     if (login->getVersion() != 0) {
-        showMessageBoxID("Dialog50");
+        showMessageBoxID(textid::Dialog50);
         return;
     }
     if (login->isAccountFrozen()) {

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "Config/TextIds.h"
 #include "GUI/Form.h"
 #include "GUI/Start/StoryAni.h"
 #include "SceneManager.h"
@@ -36,7 +37,7 @@ public:
     static constexpr const char* kHeroJson = "res/spine/chuxinzhe.json";
     static constexpr const char* kHeroAtlas = "res/spine/chuxinzhe.atlas";
     // The message shown when the game server refuses the login or its player data.
-    static constexpr const char* kLoginRefusedText = "Dialog22";
+    static constexpr const char* kLoginRefusedText = textid::Dialog22;
 
     HomeForm();
     bool init() override;

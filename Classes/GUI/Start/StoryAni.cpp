@@ -1,6 +1,7 @@
 #include "GUI/Start/StoryAni.h"
 
 #include "Common/QelLayout.h"
+#include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
@@ -13,7 +14,7 @@
 #include "GUI/GameText.h"
 
 namespace {
-constexpr const char* kHintTextId = "item38";
+constexpr const char* kHintTextId = textid::item38;
 constexpr const char* kGameFont = "res/font/xingjian.ttf";
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include "Engine/Director.h"
 #include "Engine/Label.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/Sprite.h"
 #include "Engine/System.h"
 #include "Engine/UIButton.h"
@@ -20,7 +19,7 @@
 #include "GUI/GuiServices.h"
 #include "Engine/UILayoutLoader.h"
 #include "GUI/ModalBackdrop.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "SceneManager.h"
@@ -126,7 +125,7 @@ void Form::operateAllSchedulerAndActions(engine::Node* node, OPERATE_TYPE op) {
     if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
         const bool pause = op == OPERATE_PAUSE;
         guiServices().setBattlePaused(pause);
-        engine::NotificationCenter::getInstance()->postNotification(pause ? NOTIFY_STOPUPDATE : NOTIFY_STARTUPDATE);
+        notify::post(pause ? NOTIFY_STOPUPDATE : NOTIFY_STARTUPDATE);
     }
     operateSchedulerAndActions(node, op);
 }

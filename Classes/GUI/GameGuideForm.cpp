@@ -16,7 +16,6 @@
 #include "Engine/Layer.h"
 #include "Engine/LayerColor.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/Sprite.h"
 #include "Engine/Touch.h"
 #include "Engine/UIHelper.h"
@@ -25,7 +24,7 @@
 #include "Engine/UIText.h"
 #include "GUI/BaseControl.h"
 #include "GUI/ModalBackdrop.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Logic/EntityMgr.h"
@@ -432,18 +431,18 @@ void GameGuideForm::onGuideMoveButtonClicked(engine::Ref*, engine::ui::TouchEven
     }
     const engine::Vec2 current = swipeLayer_->getTouchMovePosition();
     const float dx = current.x - swipeStart_.x;
-    const char* turn = nullptr;
+    const Notification<void>* turn = nullptr;
     if (dx < -kSwipeDistance && pathStart_.x < pathEnd_.x) {
-        turn = NOTIFY_TURNTORIGHTPAGE;
+        turn = &NOTIFY_TURNTORIGHTPAGE;
     } else if (dx > kSwipeDistance && pathStart_.x > pathEnd_.x) {
-        turn = NOTIFY_TURNTOLEFTPAGE;
+        turn = &NOTIFY_TURNTOLEFTPAGE;
     }
     if (turn == nullptr) {
         return;
     }
     swipeStart_ = current;
     showNextSwitch();
-    engine::NotificationCenter::getInstance()->postNotification(turn);
+    notify::post(*turn);
 }
 
 // --- Dialogue steps -------------------------------------------------------------------------

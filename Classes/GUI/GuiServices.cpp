@@ -2,9 +2,8 @@
 
 #include "Config/TextIds.h"
 #include "Engine/Director.h"
-#include "Engine/NotificationCenter.h"
 #include "GUI/MessageBox.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "SceneManager.h"
 
 namespace {
@@ -17,7 +16,7 @@ void defaultLogoutAnswer(MBCLICK_TYPE click, void*) {
         return;
     }
     if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
-        engine::NotificationCenter::getInstance()->postNotification(NOT_RESUME_GAME);
+        notify::post(Not_Resume_Game);
     }
 }
 

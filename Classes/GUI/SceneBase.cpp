@@ -2,10 +2,9 @@
 
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
-#include "Engine/NotificationCenter.h"
 #include "GUI/Form.h"
 #include "GUI/GuiServices.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "SceneManager.h"
 
@@ -55,12 +54,12 @@ void SceneBase::handleBackKey() {
     if (Form* const question = UIManager::instance()->findForm(WINDOW_EXIT_DIALOG)) {
         question->removeFromParentAndCleanup(true);
         if (inBattle) {
-            engine::NotificationCenter::getInstance()->postNotification(NOT_RESUME_GAME);
+            notify::post(Not_Resume_Game);
         }
         return;
     }
     guiServices().sdkLogout();
     if (inBattle) {
-        engine::NotificationCenter::getInstance()->postNotification(NOT_PAUSE_GAME);
+        notify::post(Not_Pause_Game);
     }
 }

@@ -7,7 +7,6 @@
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
@@ -15,7 +14,7 @@
 #include "GUI/GameText.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/SceneBase.h"
 #include "GUI/SettingForm.h"
 #include "GUI/SmallForms.h"
@@ -26,13 +25,10 @@
 
 UIFactory::UIFactory() {
     QelLayout::QelLayoutInit();
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](void*) { listenerNetwork(); }, NOTIFY_NETWORK_OK);
+    observers_.observe(NOTIFY_NETWORK_OK, [this] { listenerNetwork(); });
 }
 
-UIFactory::~UIFactory() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, NOTIFY_NETWORK_OK);
-}
+UIFactory::~UIFactory() = default;
 
 void UIFactory::discard(Form* form) {
     // Form initialisation may already have put it into the scene: take it out again, so a screen
@@ -147,7 +143,7 @@ void UIFactory::showNetTipsForm() {
         return;
     }
     showMessageBoxID(textid::Dialog23, AlertHandler(this, &UIFactory::onNetMessageCallBack), MT_SYS_YESNO);
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_FAIL);
+    notify::post(NOTIFY_NETWORK_FAIL);
 }
 
 void UIFactory::onNetMessageCallBack(MBCLICK_TYPE click, void*) {

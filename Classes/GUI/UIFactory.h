@@ -19,6 +19,7 @@
 
 #include "Common/Singleton.h"
 #include "GUI/AlertHandler.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
 
@@ -136,4 +137,5 @@ private:
     // Raised by every request for the waiting form: a hide asked for before the latest show
     // leaves the overlay alone.
     unsigned waitGeneration_ = 0;
+    NotificationObservers observers_;
 };

@@ -6,8 +6,7 @@
 #include "Common/QelString.h"
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/MessageRegistry.h"
@@ -73,7 +72,7 @@ void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
     for (const CurrencyStep& step : steps) {
         applyStep(*player, step, step.read(*message));
     }
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
+    notify::post(NOTIFY_REFRESHGOLDCOUNT);
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ void hander_ack_login_server(INetPacket* packet, int) {
         logic::net_calls::send(request, true);
         return;
     }
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_OK);
+    notify::post(NOTIFY_NETWORK_OK);
 }
 
 void hander_notify_disconnect_tip(INetPacket* packet, int) {
@@ -144,10 +143,8 @@ void hander_notify_pay_result(INetPacket* packet, int) {
     }
     logic::screen_calls::hideWaitingForm();
     player->refreshGouyuCount(message->gouyu);
-    engine::NotificationCenter* const centre = engine::NotificationCenter::getInstance();
-    centre->postNotification(NOTIFY_REFRESHGOLDCOUNT);
-    int boughtItem = qel::QelString::string2Int(message->item_id);
-    centre->postNotification(NOTIFY_RMBBUY_OK, &boughtItem);
+    notify::post(NOTIFY_REFRESHGOLDCOUNT);
+    notify::post(NOTIFY_RMBBUY_OK, qel::QelString::string2Int(message->item_id));
 }
 
 void hander_ack_pay_gouyu(INetPacket* packet, int) {
@@ -158,7 +155,7 @@ void hander_ack_pay_gouyu(INetPacket* packet, int) {
     }
     const int before = player->gouyu;
     player->refreshGouyuCount(message->gouyu);
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
+    notify::post(NOTIFY_REFRESHGOLDCOUNT);
     if (message->gouyu > before) {
         player->chengjiuLogic(5, message->gouyu - before);
         player->getAchieve()->reqAchieveRefurbish();
@@ -172,7 +169,7 @@ void hander_notify_new_mail(INetPacket* packet, int) {
         return;
     }
     player->getMail()->addMail(message->mail.id, message->mail);
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
+    notify::post(NOTIFY_CHANGETANHAO);
 }
 
 void hander_req_heartbeat(INetPacket* packet, int) {
@@ -208,7 +205,7 @@ void hander_ack_role_nickname_change(INetPacket* packet, int) {
             player->nickname = message->nickname;
         }
         player->nickChanged = message->nick_changed;
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHGOLDCOUNT);
+        notify::post(NOTIFY_REFRESHGOLDCOUNT);
     }
     if (logic::screen_calls::isWindowOpen(WINDOW_ROLE)) {
         logic::screen_calls::resetNickResult(message->result, message->gouyu, message->nick_changed,
@@ -240,7 +237,7 @@ void hander_ack_mail_list(INetPacket* packet, int) {
         logic::screen_calls::showMailForm();
     }
     logic::screen_calls::hideWaitingForm();
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
+    notify::post(NOTIFY_CHANGETANHAO);
 }
 
 void hander_ack_receive_mail(INetPacket* packet, int) {
@@ -250,7 +247,7 @@ void hander_ack_receive_mail(INetPacket* packet, int) {
         return;
     }
     if (player->getMail()->receiveMailContent(message->mail_id, message->content)) {
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
+        notify::post(NOTIFY_CHANGETANHAO);
     }
     logic::screen_calls::hideWaitingForm();
     if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {

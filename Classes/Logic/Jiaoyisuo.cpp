@@ -6,9 +6,8 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
@@ -204,7 +203,7 @@ logic::ServiceResult Jiaoyisuo::refreshMarket() {
     }
     reqExchangeRefurbish(offers, cost);
     logic::setValueAt(player_.hintFlags, logic::kTipJiaoyisuo, 0);
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
+    notify::post(NOTIFY_REFRESHTISHENGTIPS);
     return logic::ServiceResult::Done;
 }
 

@@ -7,11 +7,10 @@
 #include "Config/JsonWraper.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/Scheduler.h"
 #include "Engine/System.h"
 #include "Engine/UserDefault.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
@@ -288,7 +287,7 @@ void Player::chengjiuLogic(int id, int amount) {
     }
     if (achieve_->getChengjiuCount(id) >= thresholds[tierIndex]) {
         achieve_->setIsGetChengjiu(id, 1);
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_CHANGETANHAO);
+        notify::post(NOTIFY_CHANGETANHAO);
         if (tier == 0) {
             achieve_->setAchieverLevel(id, 1);
         }

@@ -7,9 +7,8 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
@@ -86,7 +85,7 @@ void Player::refreshJiaoyisuoTishengStatus() {
     const bool due = isUnlockNPC(logic::kTipJiaoyisuo) && now() - getJiaoyisuoRefreshTime() >= kJiaoyisuoRefreshSeconds;
     setHint(hintFlags, logic::kTipJiaoyisuo, due);
     if (due) {
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
+        notify::post(NOTIFY_REFRESHTISHENGTIPS);
     }
 }
 
@@ -202,13 +201,13 @@ void Player::refreshPetSystemTip() {
     const bool back = isUnlockNPC(logic::kTipPet) && getPetSystemIsHaveOut();
     setHint(hintFlags, logic::kTipPet, back);
     if (back) {
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
+        notify::post(NOTIFY_REFRESHTISHENGTIPS);
     }
 }
 
 void Player::setPetSystemTipType(int value) {
     logic::setValueAt(hintFlags, logic::kTipPet, value);
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_REFRESHTISHENGTIPS);
+    notify::post(NOTIFY_REFRESHTISHENGTIPS);
 }
 
 bool Player::getPetSystemIsHaveOut() {

@@ -8,11 +8,10 @@
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/Scheduler.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/SceneBase.h"
 #include "SDK/SDKForAndroid.h"
 #include "SDK/SDKLoginService.h"
@@ -100,7 +99,7 @@ void SDKMgr::LogoutBtnCallBack(const MBCLICK_TYPE click, void*) {
         return;
     }
     if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
-        engine::NotificationCenter::getInstance()->postNotification(NOT_RESUME_GAME);
+        notify::post(Not_Resume_Game);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Engine/support/ServiceTestSupport.h"
 #include "GUI/Form.h"
 #include "GUI/GuiServices.h"
+#include "GUI/Notifications.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -125,16 +126,15 @@ protected:
         return engine::Director::getInstance()->getEventDispatcher()->tap(centre);
     }
 
-    // Every notification posted while the recorder lives.
+    // Every post of the given notifications while the recorder lives.
     struct PostRecorder {
         std::vector<std::string> posts;
-        explicit PostRecorder(std::initializer_list<const char*> names) {
-            for (const char* name : names) {
-                engine::NotificationCenter::getInstance()->addObserver(
-                    this, [this, name](void*) { posts.push_back(name); }, name);
+        NotificationObservers observers;
+        explicit PostRecorder(std::initializer_list<Notification<void>> events) {
+            for (const Notification<void>& event : events) {
+                observers.observe(event, [this, name = event.name] { posts.push_back(name); });
             }
         }
-        ~PostRecorder() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
     };
 
 private:

@@ -8,7 +8,7 @@
 #include "GUI/GuiNetHooks.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ModalBackdrop.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/SmallForms.h"
 #include "GuiFixture.h"
 
@@ -171,7 +171,7 @@ TEST_F(DialogsTest, WaitingFormShowAndHideSequences) {
     EXPECT_NE(open(WINDOW_WAIT), nullptr);
 
     // "NOTIFY_NETWORK_OK" hides it.
-    engine::NotificationCenter::getInstance()->postNotification(NOTIFY_NETWORK_OK);
+    notify::post(NOTIFY_NETWORK_OK);
     stepSeconds(0.3f);
     EXPECT_EQ(open(WINDOW_WAIT), nullptr);
 }

@@ -10,7 +10,7 @@
 #include "GUI/Dialogs.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ModalBackdrop.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/SmallForms.h"
 #include "GuiFixture.h"
 
@@ -236,7 +236,7 @@ TEST_F(FrameworkTest, PausingInTheBattleSetsTheFlagAndTellsTheHud) {
     EXPECT_TRUE(paused);
     Form::operateAllSchedulerAndActions(map, OPERATE_RESUME);
     EXPECT_FALSE(paused);
-    EXPECT_EQ(posts.posts, (std::vector<std::string>{NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE}));
+    EXPECT_EQ(posts.posts, (std::vector<std::string>{NOTIFY_STOPUPDATE.name, NOTIFY_STARTUPDATE.name}));
 }
 
 struct BackKeyCase {
@@ -255,8 +255,8 @@ TEST_F(FrameworkTest, BackKeyPolicy) {
         {"logo scene", 0, SCENE_LOGO, false, false, {}},
         {"town: opens the question", 0, SCENE_SELECT, false, true, {}},
         {"town: closes the question", 0, SCENE_SELECT, true, false, {}},
-        {"battle: opens and pauses", 1, SCENE_PLAY, false, true, {NOT_PAUSE_GAME}},
-        {"battle: closes and resumes", 1, SCENE_PLAY, true, false, {NOT_RESUME_GAME}},
+        {"battle: opens and pauses", 1, SCENE_PLAY, false, true, {Not_Pause_Game.name}},
+        {"battle: closes and resumes", 1, SCENE_PLAY, true, false, {Not_Resume_Game.name}},
     };
     for (const BackKeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +267,7 @@ TEST_F(FrameworkTest, BackKeyPolicy) {
         if (c.questionOpen) {
             ASSERT_NE(showMessageBoxID("Dialog49", AlertHandler(), MT_EXIT_YESNO), nullptr);
         }
-        PostRecorder posts({NOT_PAUSE_GAME, NOT_RESUME_GAME});
+        PostRecorder posts({Not_Pause_Game, Not_Resume_Game});
         engine::Director::getInstance()->getEventDispatcher()->releaseKey(engine::EventKeyboard::KeyCode::Back);
         step(1);
         EXPECT_EQ(open(WINDOW_EXIT_DIALOG) != nullptr, c.questionOpenAfter);

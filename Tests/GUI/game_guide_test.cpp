@@ -18,7 +18,7 @@
 #include "GUI/ButtonBinding.h"
 #include "GUI/GameGuideForm.h"
 #include "GUI/ModalBackdrop.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GuiFixture.h"
 #include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
@@ -342,7 +342,7 @@ TEST_F(GameGuideTest, SwipeStepsAdvanceOnlyOnTwoHundredUnitsTheRightWay) {
         float dx;          // of the decisive swipe
         const char* turn;  // what it posts
     };
-    const Case cases[] = {{4, -210.f, NOTIFY_TURNTORIGHTPAGE}, {11, 210.f, NOTIFY_TURNTOLEFTPAGE}};
+    const Case cases[] = {{4, -210.f, NOTIFY_TURNTORIGHTPAGE.name}, {11, 210.f, NOTIFY_TURNTOLEFTPAGE.name}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         PostRecorder posts({NOTIFY_TURNTORIGHTPAGE, NOTIFY_TURNTOLEFTPAGE});

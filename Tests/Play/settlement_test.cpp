@@ -11,7 +11,7 @@
 #include "../Logic/ServiceFixture.h"
 #include "Config/JsonWraper.h"
 #include "Engine/System.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/Play/HeroLevelUp.h"
 #include "GUI/Play/LevelSettlement.h"
 #include "GUI/Play/SettlementRewards.h"
@@ -332,7 +332,7 @@ TEST_F(SettlementTest, HeroLevelUpLoop) {
     };
     const int need100 = config::readInt(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblHeroLevel(), 100),
                                         "NeedExperience");
-    int* const effects = watch(NOTIFY_HEROUPLEVEL_EFFECT);
+    int* const effects = watch(NOTIFY_HEROUPLEVEL_EFFECT.name);
     for (const Case& c : cases) {
         p().level = c.level;
         p().exp = c.exp;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "SdkFixture.h"
 
@@ -151,7 +151,7 @@ TEST_F(SdkBridge, TheLogoutQuestionAnsweredNoResumesOnlyABattle) {
     int resumes = 0;
     int observer = 0;
     engine::NotificationCenter::getInstance()->addObserver(
-        &observer, [&resumes](void*) { ++resumes; }, NOT_RESUME_GAME);
+        &observer, [&resumes](void*) { ++resumes; }, Not_Resume_Game.name);
     SDKMgr* const sdk = SDKMgr::instance();
     SceneManager::instance()->onStatusChanged(SCENE_SELECT);
     sdk->LogoutBtnCallBack(MBCLICK_NO, nullptr);

@@ -3,8 +3,7 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "Logic/Player.h"
 #include "Sound/SoundManage.h"
 
@@ -40,7 +39,7 @@ int calcHeroLevelAndEXP(Player& player, int gain) {
     player.level = level;
     player.exp = exp;
     if (gained > 0) {
-        engine::NotificationCenter::getInstance()->postNotification(NOTIFY_HEROUPLEVEL_EFFECT);
+        notify::post(NOTIFY_HEROUPLEVEL_EFFECT);
     }
     return gained;
 }

@@ -3,9 +3,8 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
-#include "Engine/NotificationCenter.h"
 #include "Engine/System.h"
-#include "GUI/NotifyNames.h"
+#include "GUI/Notifications.h"
 #include "GUI/Play/HeroLevelUp.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/NumberLists.h"
@@ -44,10 +43,6 @@ const rapidjson::Value* partRow(const rapidjson::Value* levelRow) {
 // The level number being played: the player's, the chapter's last when it is -1.
 int currentLevel(const Player& player, int chapter) {
     return player.nextLevelId == -1 ? chapterCount(chapter) : player.nextLevelId;
-}
-
-void post(const char* name, void* object = nullptr) {
-    engine::NotificationCenter::getInstance()->postNotification(name, object);
 }
 
 NextStep resultScreen(float delay) { return NextStep{NextKind::ResultScreen, delay, -1}; }
@@ -106,7 +101,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
         QEL_LOGE("TblGameLevelTable: no row for level %d-%d; it gives no rewards", c, l);
     }
 
-    post(NOTIFY_SHOWZHEZHAOLAYOUT);
+    notify::post(NOTIFY_SHOWZHEZHAOLAYOUT);
     SDKTalkingData::instance()->onMissionCompleted(SDKTalkingData::missionName(c, l));
     out.firstClear = battle.getGameChapterLevel(c) < l;
     if (out.firstClear) {
@@ -125,8 +120,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
 
     out.missionIndex = player_.getMission()->onLevelReached(c, l);
     if (out.missionIndex >= 0) {
-        int payload = out.missionIndex;
-        post(NOTIFY_SHOWMISSIONFINISHFORM, &payload);
+        notify::post(NOTIFY_SHOWMISSIONFINISHFORM, out.missionIndex);
     }
 
     out.next = nextLevelLogic(row, out.chapterUnlocked, l);
@@ -221,7 +215,7 @@ Settlement LevelSettlement::showJiesuanLogic_Copy(long long battleStart) {
     const int id = player_.copyLevelId;
     switch (player_.gameModel) {
         case kModelJY:
-            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            notify::post(NOTIFY_SHOWZHEZHAOLAYOUT);
             battle.setGameCopyJYCount(id, battle.getGameCopyJYCount(id) + 1);
             if (battle.getGameCopyJYLevel(player_.jyChapter) <= player_.jyLevelIndex) {
                 battle.setGameCopyJYLevel(player_.jyChapter, player_.jyLevelIndex);
@@ -232,20 +226,20 @@ Settlement LevelSettlement::showJiesuanLogic_Copy(long long battleStart) {
             battle.reqBattleJYEnd();
             break;
         case kModelZY:
-            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            notify::post(NOTIFY_SHOWZHEZHAOLAYOUT);
             battle.setGameCopyZYCount(player_.zyCopyType, battle.getGameCopyZYCount(player_.zyCopyType) + 1);
             battle.setGameCopyZYLevel(id, 1);
             calcGameCopySuccessGift(kModelZY);
             battle.reqBattleZYEnd();
             break;
         case kModelXZ:
-            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            notify::post(NOTIFY_SHOWZHEZHAOLAYOUT);
             battle.setGameCopyXZLevel(battle.getGameCopyXZLevel() + 1);
             calcGameCopySuccessGift(kModelXZ);
             battle.reqBattleXZEnd();
             break;
         case kModelWDSL: {
-            post(NOTIFY_SHOWZHEZHAOLAYOUT);
+            notify::post(NOTIFY_SHOWZHEZHAOLAYOUT);
             calcWDSLSuccessGift(battle.getWDSLLevel(), id);
             const long long elapsed = static_cast<long long>(engine::sys::time()) - battleStart;
             battle.setWDSLTime(static_cast<int>(elapsed), id);

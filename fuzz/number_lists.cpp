@@ -5,7 +5,7 @@
 
 #include "Common/QelUtils.h"
 #include "FuzzHarness.h"
-#include "GUI/GiftRewards.h"
+#include "GUI/Start/GiftRewards.h"
 #include "Logic/Bag.h"
 #include "Logic/NumberLists.h"
 

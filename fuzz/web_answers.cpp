@@ -8,7 +8,7 @@
 #include "Engine/NotificationCenter.h"
 #include "Engine/Ref.h"
 #include "FuzzHarness.h"
-#include "GUI/GiftRewards.h"
+#include "GUI/Start/GiftRewards.h"
 #include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Login.h"

@@ -21,7 +21,7 @@
 #include "Engine/UIWidget.h"
 #include "GUI/GameText.h"
 #include "GUI/MessageBox.h"
-#include "GUI/SettingForm.h"
+#include "GUI/Start/SettingForm.h"
 #include "GuiFixture.h"
 #include "Logic/Bag.h"
 #include "Logic/Battle.h"

@@ -16,7 +16,7 @@
 #include "Engine/UIText.h"
 #include "Engine/support/ServiceTestSupport.h"
 #include "GUI/ButtonBinding.h"
-#include "GUI/GameGuideForm.h"
+#include "GUI/Start/GameGuideForm.h"
 #include "GUI/ModalBackdrop.h"
 #include "GUI/Notifications.h"
 #include "GuiFixture.h"

@@ -8,7 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include "Common/QelFormat.h"
-#include "GUI/GiftRewards.h"
+#include "GUI/Start/GiftRewards.h"
 #include "SettingFormFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <rapidjson/document.h>
 
 #include "Engine/System.h"
-#include "GUI/Play/DamageInputs.h"
-#include "GUI/Play/DamageModel.h"
+#include "GUI/Play/Rules/DamageInputs.h"
+#include "GUI/Play/Rules/DamageModel.h"
 
 using namespace play;
 

@@ -12,9 +12,9 @@
 #include "Config/JsonWraper.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
-#include "GUI/Play/HeroLevelUp.h"
-#include "GUI/Play/LevelSettlement.h"
-#include "GUI/Play/SettlementRewards.h"
+#include "GUI/Play/Rules/HeroLevelUp.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/Rules/SettlementRewards.h"
 #include "Logic/HeroProperties.h"
 
 using play::NextKind;

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "Config/ConfigDataCenter.h"
-#include "GUI/Play/LevelSettlement.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
 #include "Engine/Director.h"
 #include "Engine/FileUtils.h"
 #include "Engine/NotificationCenter.h"

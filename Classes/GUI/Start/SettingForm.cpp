@@ -1,4 +1,4 @@
-#include "GUI/SettingForm.h"
+#include "GUI/Start/SettingForm.h"
 
 #include <cctype>
 #include <string>
@@ -19,7 +19,7 @@
 #include "Engine/UIWidget.h"
 #include "GUI/ButtonBinding.h"
 #include "GUI/GameText.h"
-#include "GUI/GiftRewards.h"
+#include "GUI/Start/GiftRewards.h"
 #include "GUI/MessageBox.h"
 #include "Logic/Activation.h"
 #include "Logic/Battle.h"

@@ -1,4 +1,4 @@
-#include "GUI/Play/HeroLevelUp.h"
+#include "GUI/Play/Rules/HeroLevelUp.h"
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"

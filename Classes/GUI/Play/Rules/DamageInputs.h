@@ -10,7 +10,7 @@
 
 #include <rapidjson/document.h>
 
-#include "GUI/Play/DamageModel.h"
+#include "GUI/Play/Rules/DamageModel.h"
 
 namespace play {
 

@@ -1,4 +1,4 @@
-#include "GUI/Play/DamageModel.h"
+#include "GUI/Play/Rules/DamageModel.h"
 
 #include <algorithm>
 #include <cstddef>

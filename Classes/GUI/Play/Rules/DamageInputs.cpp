@@ -1,4 +1,4 @@
-#include "GUI/Play/DamageInputs.h"
+#include "GUI/Play/Rules/DamageInputs.h"
 
 #include <cstddef>
 #include <string>

@@ -1,11 +1,11 @@
-#include "GUI/Play/LevelSettlement.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
-#include "GUI/Play/HeroLevelUp.h"
+#include "GUI/Play/Rules/HeroLevelUp.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"

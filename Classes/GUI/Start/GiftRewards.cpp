@@ -1,4 +1,4 @@
-#include "GUI/GiftRewards.h"
+#include "GUI/Start/GiftRewards.h"
 
 #include <cerrno>
 #include <climits>

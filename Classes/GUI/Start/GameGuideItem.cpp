@@ -1,4 +1,4 @@
-#include "GUI/GameGuideItem.h"
+#include "GUI/Start/GameGuideItem.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 
 #include <rapidjson/document.h>
 
-#include "GUI/Play/SettlementRewards.h"
+#include "GUI/Play/Rules/SettlementRewards.h"
 
 class Player;
 

@@ -19,7 +19,7 @@
 #include "Engine/Types.h"
 #include "Engine/UIWidget.h"
 #include "GUI/Form.h"
-#include "GUI/GameGuideItem.h"
+#include "GUI/Start/GameGuideItem.h"
 #include "GUI/Start/StoryAni.h"
 
 namespace engine {

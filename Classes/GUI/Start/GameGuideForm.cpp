@@ -1,4 +1,4 @@
-#include "GUI/GameGuideForm.h"
+#include "GUI/Start/GameGuideForm.h"
 
 #include <cmath>
 #include <set>

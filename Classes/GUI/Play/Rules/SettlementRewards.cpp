@@ -1,4 +1,4 @@
-#include "GUI/Play/SettlementRewards.h"
+#include "GUI/Play/Rules/SettlementRewards.h"
 
 #include <algorithm>
 

@@ -64,6 +64,7 @@ void onUnreadable(const INetPacket& message, const char*) {
 
 void wireTransport() {
     SocketProxy* const socket = SocketProxy::instance();
+    socket->setDecodedKeys(&logic::isHandledKey);
     socket->setDispatchFunction(dispatch);
     socket->setUnreadableFunction(onUnreadable);
     socket->setHeartbeatMark([] {

@@ -13,6 +13,7 @@
 #include "Engine/Director.h"
 #include "Engine/Log.h"
 #include "Engine/Scheduler.h"
+#include "Logic/MessageRegistry.h"
 #include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
@@ -31,6 +32,7 @@ struct Loop {
         proxy->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server.port(), 200};
         });
+        proxy->setDecodedKeys(&logic::isHandledKey);
         proxy->setDispatchFunction([this](INetPacket& message) {
             if (dynamic_cast<ack_login_server*>(&message) != nullptr) SocketProxy::instance()->setOnline(true);
             ++handled;

@@ -104,7 +104,7 @@ void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
         for (const std::vector<char>& payload : frames) {
             fuzz::require(payload.size() >= net::FrameReader::kMinPayload &&
                           payload.size() <= net::FrameReader::kMaxPayload);
-            const std::unique_ptr<INetPacket> message = net::decodeReceivedFrame(payload.data(), payload.size());
+            const std::unique_ptr<INetPacket> message = net::decodeReceivedFrame(payload.data(), payload.size(), &logic::isHandledKey);
             if (message) logic::dispatchReceived(*message);
         }
         frames.clear();

@@ -37,15 +37,11 @@ Player* livePlayer(const INetPacket& message) {
     return player;
 }
 
-// The player an accepted answer (result 0) applies to, with the answer of its class in `message`;
-// null when the packet is of another class, the server refused, or there is no player yet.
+// The player an accepted answer (result 0) applies to; null when the server refused or there is
+// no player yet.
 template <class Message>
-Player* playerForAccepted(INetPacket* packet, const Message*& message) {
-    message = logic::messageAs<Message>(packet);
-    if (message == nullptr || message->result != 0) {
-        return nullptr;
-    }
-    return livePlayer(*message);
+Player* playerForAccepted(const Message& message) {
+    return message.result == 0 ? livePlayer(message) : nullptr;
 }
 
 void applyStep(Player& player, const CurrencyStep& step, std::int32_t value) {
@@ -63,14 +59,13 @@ void applyStep(Player& player, const CurrencyStep& step, std::int32_t value) {
 }
 
 template <class Message, std::size_t N>
-void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
-    const Message* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void applyCurrencyAnswer(const Message& message, const CurrencyStep (&steps)[N]) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     for (const CurrencyStep& step : steps) {
-        applyStep(*player, step, step.read(*message));
+        applyStep(*player, step, step.read(message));
     }
     notify::post(NOTIFY_REFRESHGOLDCOUNT);
 }
@@ -81,19 +76,18 @@ void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
 
 #define QEL_SET(currency, field) CurrencyStep{Currency::currency, Rule::Set, &readField<Msg, &Msg::field>},
 #define QEL_LOWER(currency, field) CurrencyStep{Currency::currency, Rule::Lower, &readField<Msg, &Msg::field>},
-#define QEL_CURRENCY_ANSWER(message, steps)                     \
-    void hander_##message(INetPacket* packet, int) {            \
-        using Msg = message;                                    \
-        static const CurrencyStep kSteps[] = {steps};           \
-        applyCurrencyAnswer<Msg>(packet, kSteps);               \
+#define QEL_CURRENCY_ANSWER(message, steps)                 \
+    void hander_##message(const message& received) {        \
+        using Msg = message;                                \
+        static const CurrencyStep kSteps[] = {steps};       \
+        applyCurrencyAnswer(received, kSteps);              \
     }
 #define QEL_NO_EFFECT(message) \
-    void hander_##message(INetPacket*, int) {}
+    void hander_##message(const message&) {}
 #define QEL_OWN_HANDLER(message)
 #define QEL_SCREEN_HANDLER(message)                                                              \
-    void hander_##message(INetPacket* packet, int) {                                             \
-        QEL_LOGI("%s: its screen's handler is not part of this build; ignored",                  \
-                 packet == nullptr ? #message : packet->PacketName());                           \
+    void hander_##message(const message&) {                                                      \
+        QEL_LOGI("%s: its screen's handler is not part of this build; ignored", #message);        \
     }
 #include "Logic/HandledMessages.def"
 #undef QEL_SET
@@ -105,13 +99,9 @@ void applyCurrencyAnswer(INetPacket* packet, const CurrencyStep (&steps)[N]) {
 
 // --- handlers written by hand ---
 
-void hander_ack_login_server(INetPacket* packet, int) {
-    const ack_login_server* const message = logic::messageAs<ack_login_server>(packet);
-    if (message == nullptr) {
-        return;
-    }
-    if (message->result != 0) {
-        QEL_LOGW("game server refused the login (result %d)", message->result);
+void hander_ack_login_server(const ack_login_server& message) {
+    if (message.result != 0) {
+        QEL_LOGW("game server refused the login (result %d)", message.result);
         return;
     }
     logic::net_calls::setOnline(true);
@@ -128,108 +118,86 @@ void hander_ack_login_server(INetPacket* packet, int) {
     notify::post(NOTIFY_NETWORK_OK);
 }
 
-void hander_notify_disconnect_tip(INetPacket* packet, int) {
-    if (logic::messageAs<notify_disconnect_tip>(packet) == nullptr) {
-        return;
-    }
-    logic::screen_calls::showExitWindow(textid::Dialog24);
-}
+void hander_notify_disconnect_tip(const notify_disconnect_tip&) { logic::screen_calls::showExitWindow(textid::Dialog24); }
 
-void hander_notify_pay_result(INetPacket* packet, int) {
-    const notify_pay_result* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_notify_pay_result(const notify_pay_result& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     logic::screen_calls::hideWaitingForm();
-    player->refreshGouyuCount(message->gouyu);
+    player->refreshGouyuCount(message.gouyu);
     notify::post(NOTIFY_REFRESHGOLDCOUNT);
-    notify::post(NOTIFY_RMBBUY_OK, qel::QelString::string2Int(message->item_id));
+    notify::post(NOTIFY_RMBBUY_OK, qel::QelString::string2Int(message.item_id));
 }
 
-void hander_ack_pay_gouyu(INetPacket* packet, int) {
-    const ack_pay_gouyu* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_pay_gouyu(const ack_pay_gouyu& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     const int before = player->gouyu;
-    player->refreshGouyuCount(message->gouyu);
+    player->refreshGouyuCount(message.gouyu);
     notify::post(NOTIFY_REFRESHGOLDCOUNT);
-    if (message->gouyu > before) {
-        player->chengjiuLogic(5, message->gouyu - before);
+    if (message.gouyu > before) {
+        player->chengjiuLogic(5, message.gouyu - before);
         player->getAchieve()->reqAchieveRefurbish();
     }
 }
 
-void hander_notify_new_mail(INetPacket* packet, int) {
-    const notify_new_mail* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_notify_new_mail(const notify_new_mail& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
-    player->getMail()->addMail(message->mail.id, message->mail);
+    player->getMail()->addMail(message.mail.id, message.mail);
     notify::post(NOTIFY_CHANGETANHAO);
 }
 
-void hander_req_heartbeat(INetPacket* packet, int) {
-    if (logic::messageAs<req_heartbeat>(packet) == nullptr) {
-        return;
-    }
+void hander_req_heartbeat(const req_heartbeat&) {
     ack_heartbeat answer;
     logic::net_calls::send(answer, false);
 }
 
-void hander_notify_heartbeat(INetPacket* packet, int) {
-    if (logic::messageAs<notify_heartbeat>(packet) == nullptr) {
-        return;
-    }
-    logic::net_calls::close();
-}
+void hander_notify_heartbeat(const notify_heartbeat&) { logic::net_calls::close(); }
 
 // A rename's answer: on success the gouyu balance is the server's and the new name and its
 // changed flag are stored here, so a rename is kept even when the rename screen closed before the
 // answer came; whatever the result, the open rename screen is told.
-void hander_ack_role_nickname_change(INetPacket* packet, int) {
-    const ack_role_nickname_change* const message = logic::messageAs<ack_role_nickname_change>(packet);
-    if (message == nullptr) {
-        return;
-    }
-    Player* const player = livePlayer(*message);
+void hander_ack_role_nickname_change(const ack_role_nickname_change& message) {
+    Player* const player = livePlayer(message);
     if (player == nullptr) {
         return;
     }
-    if (message->result == 0) {
-        player->refreshGouyuCount(message->gouyu);
-        if (!message->nickname.empty()) {
-            player->nickname = message->nickname;
+    if (message.result == 0) {
+        player->refreshGouyuCount(message.gouyu);
+        if (!message.nickname.empty()) {
+            player->nickname = message.nickname;
         }
-        player->nickChanged = message->nick_changed;
+        player->nickChanged = message.nick_changed;
         notify::post(NOTIFY_REFRESHGOLDCOUNT);
     }
     if (logic::screen_calls::isWindowOpen(WINDOW_ROLE)) {
-        logic::screen_calls::resetNickResult(message->result, message->gouyu, message->nick_changed,
-                                             message->nickname);
+        logic::screen_calls::resetNickResult(message.result, message.gouyu, message.nick_changed,
+                                             message.nickname);
     }
 }
 
 // --- pay, mail, rankings and profiles ---
 
-void hander_ack_pay_order(INetPacket* packet, int) {
-    const ack_pay_order* message = nullptr;
-    if (Player* const player = playerForAccepted(packet, message)) {
-        player->getPay()->onPay(message->order_id, message->shop_key);
+void hander_ack_pay_order(const ack_pay_order& message) {
+    if (Player* const player = playerForAccepted(message)) {
+        player->getPay()->onPay(message.order_id, message.shop_key);
     }
 }
 
-void hander_ack_mail_list(INetPacket* packet, int) {
-    const ack_mail_list* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_mail_list(const ack_mail_list& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     Mail* const mail = player->getMail();
-    for (const obj_mail_data& record : message->mails) {
+    for (const obj_mail_data& record : message.mails) {
         mail->addMail(record.id, record);
     }
     mail->listLoaded = true;
@@ -240,78 +208,72 @@ void hander_ack_mail_list(INetPacket* packet, int) {
     notify::post(NOTIFY_CHANGETANHAO);
 }
 
-void hander_ack_receive_mail(INetPacket* packet, int) {
-    const ack_receive_mail* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_receive_mail(const ack_receive_mail& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
-    if (player->getMail()->receiveMailContent(message->mail_id, message->content)) {
+    if (player->getMail()->receiveMailContent(message.mail_id, message.content)) {
         notify::post(NOTIFY_CHANGETANHAO);
     }
     logic::screen_calls::hideWaitingForm();
     if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
-        logic::screen_calls::refreshMailContent(message->mail_id);
+        logic::screen_calls::refreshMailContent(message.mail_id);
     }
 }
 
-void hander_ack_open_mail_attachment(INetPacket* packet, int) {
-    const ack_open_mail_attachment* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_open_mail_attachment(const ack_open_mail_attachment& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     logic::screen_calls::hideWaitingForm();
     // The grant does not wait for the mail screen: a take confirmed while it is closed is not lost.
-    const logic::MailGrant grant = player->getMail()->takeAttachments(message->mail_ids);
+    const logic::MailGrant grant = player->getMail()->takeAttachments(message.mail_ids);
     if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
         logic::screen_calls::refreshMailAttach(grant);
     }
 }
 
-void hander_ack_delete_mail(INetPacket* packet, int) {
-    const ack_delete_mail* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_delete_mail(const ack_delete_mail& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
-    player->getMail()->deleteMails(message->mail_ids);
+    player->getMail()->deleteMails(message.mail_ids);
     logic::screen_calls::hideWaitingForm();
     if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
         logic::screen_calls::refreshMailList();
     }
 }
 
-void hander_ack_rank(INetPacket* packet, int) {
-    const ack_rank* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_rank(const ack_rank& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
-    player->getRank()->storeRankings(*message);
+    player->getRank()->storeRankings(message);
     logic::screen_calls::showRankForm();
     logic::screen_calls::hideWaitingForm();
 }
 
-void hander_ack_wdsl(INetPacket* packet, int) {
-    const ack_wdsl* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_wdsl(const ack_wdsl& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
-    player->getRank()->storeTrialRanking(*message);
+    player->getRank()->storeTrialRanking(message);
     logic::screen_calls::changeScene(logic::kTrialLobbySceneId);
 }
 
-void hander_ack_role_info(INetPacket* packet, int) {
-    const ack_role_info* message = nullptr;
-    Player* const player = playerForAccepted(packet, message);
+void hander_ack_role_info(const ack_role_info& message) {
+    Player* const player = playerForAccepted(message);
     if (player == nullptr) {
         return;
     }
     Rank* const rank = player->getRank();
-    rank->addPlayerInfo(message->player);
-    if (const obj_rank_playerinfo* const stored = rank->findPlayerInfoByIndex(message->player.rank)) {
+    rank->addPlayerInfo(message.player);
+    if (const obj_rank_playerinfo* const stored = rank->findPlayerInfoByIndex(message.player.rank)) {
         logic::screen_calls::showRoleInfoForm(*stored);
     }
     logic::screen_calls::hideWaitingForm();

@@ -65,11 +65,8 @@ void whenGiven(const std::string& text, Apply apply) {
 
 }  // namespace
 
-void hander_ack_login_info(INetPacket* packet, int) {
-    const ack_login_info* const m = logic::messageAs<ack_login_info>(packet);
-    if (m == nullptr) {
-        return;
-    }
+void hander_ack_login_info(const ack_login_info& received) {
+    const ack_login_info* const m = &received;
     if (m->result != 0) {
         QEL_LOGW("game server refused the player data (result %d)", m->result);
         return;
@@ -177,10 +174,7 @@ void hander_ack_login_info(INetPacket* packet, int) {
     logic::screen_calls::hideWaitingForm();
 }
 
-void hander_notify_refresh(INetPacket* packet, int) {
-    if (logic::messageAs<notify_refresh>(packet) == nullptr) {
-        return;
-    }
+void hander_notify_refresh(const notify_refresh&) {
     Player* const player = EntityMgr::instance()->getPlayer();
     if (player == nullptr) {
         QEL_LOGE("daily refresh arrived before the player exists; ignored");

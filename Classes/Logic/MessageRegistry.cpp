@@ -3,24 +3,16 @@
 #include "Engine/Log.h"
 #include "Net/MessageCatalogue.h"
 
-std::map<int, CreateNetPacketFun>& get_Fun_CreateNetPacket() {
-    static std::map<int, CreateNetPacketFun> creators;
-    return creators;
-}
-
 std::map<int, HanderNetPacketFun>& get_Fun_HanderNetPacket() {
     static std::map<int, HanderNetPacketFun> handlers;
     return handlers;
 }
 
-void regit_create(int key, CreateNetPacketFun create) { get_Fun_CreateNetPacket().emplace(key, create); }
-
 void regit_msg(int key, HanderNetPacketFun handler) { get_Fun_HanderNetPacket().emplace(key, handler); }
 
 INetPacket* create_recvpacket(int mainId, int subId) {
-    const auto& creators = get_Fun_CreateNetPacket();
-    const auto found = creators.find(net::messageKey(mainId, subId));
-    return found == creators.end() ? nullptr : found->second();
+    const std::int32_t key = net::messageKey(mainId, subId);
+    return logic::isHandledKey(key) ? net::createMessage(key).release() : nullptr;
 }
 
 HanderNetPacketFun hander_recvpacketfun(int mainId, int subId) {
@@ -29,9 +21,9 @@ HanderNetPacketFun hander_recvpacketfun(int mainId, int subId) {
     return found == handlers.end() ? nullptr : found->second;
 }
 
-int registerHandlerByName(const char*, const char*) { return 1; }
-
 namespace logic {
+
+bool isHandledKey(std::int32_t key) { return get_Fun_HanderNetPacket().count(key) != 0; }
 
 bool dispatchReceived(INetPacket& message) {
     const HanderNetPacketFun handler = hander_recvpacketfun(message.mainId(), message.subId());
@@ -52,12 +44,11 @@ void logWrongMessage(const INetPacket* packet, int mainId, int subId) {
 
 namespace {
 
-// Every handled message, registered with its creator and its handler under one key.
+// Every row of the list, registered under its class's key with its typed entry.
 struct Registration {
     Registration() {
-#define QEL_REGISTER(message)                                                     \
-    regit_create(net::messageKey(message::kMainId, message::kSubId), &creator<message>::create); \
-    regit_msg(net::messageKey(message::kMainId, message::kSubId), &hander_##message);
+#define QEL_REGISTER(message) \
+    regit_msg(net::messageKey(message::kMainId, message::kSubId), &logic::handleAs<message, &hander_##message>);
 #define QEL_CURRENCY_ANSWER(message, steps) QEL_REGISTER(message)
 #define QEL_NO_EFFECT(message) QEL_REGISTER(message)
 #define QEL_OWN_HANDLER(message) QEL_REGISTER(message)

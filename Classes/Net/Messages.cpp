@@ -13,7 +13,7 @@ namespace defs {
 namespace {
 
 // One visitor per class over (name, field, secret), shared by encode, decode and the text.
-#define QEL_MESSAGE(name, main, sub, direction, decoding) \
+#define QEL_MESSAGE(name, main, sub, direction) \
     template <class Self, class Visitor>                  \
     void visit_##name(Self& self, Visitor&& visit) {      \
         (void)self;                                       \
@@ -28,7 +28,7 @@ namespace {
 #undef QEL_END
 
 // The body descriptions, each list ended by an empty entry.
-#define QEL_MESSAGE(name, main, sub, direction, decoding) const net::FieldInfo fields_##name[] = {
+#define QEL_MESSAGE(name, main, sub, direction) const net::FieldInfo fields_##name[] = {
 #define QEL_FIELD(type, field) fieldInfo<type>(#field, false),
 #define QEL_SECRET(type, field) fieldInfo<type>(#field, true),
 #define QEL_END() net::FieldInfo{nullptr, net::WireType::Int32, nullptr, false}};
@@ -49,13 +49,10 @@ constexpr net::MessageKind kindOfName(const char* name) {
                             : net::MessageKind::Notice;
 }
 
-constexpr bool kDecoded = true;
-constexpr bool kNotDecoded = false;
-
 const net::MessageInfo kCatalogue[] = {
-#define QEL_MESSAGE(name, main, sub, direction, decoding)                                      \
+#define QEL_MESSAGE(name, main, sub, direction)                                                 \
     {net::messageKey(main, sub), main, sub, #name, kindOfName(#name), net::Direction::direction, \
-     k##decoding, fields_##name, static_cast<int>(std::size(fields_##name)) - 1, &create<name>},
+     fields_##name, static_cast<int>(std::size(fields_##name)) - 1, &create<name>},
 #define QEL_FIELD(type, field)
 #define QEL_SECRET(type, field)
 #define QEL_END()
@@ -68,7 +65,7 @@ const net::MessageInfo kCatalogue[] = {
 
 }  // namespace
 
-#define QEL_MESSAGE(name, main, sub, direction, decoding)                            \
+#define QEL_MESSAGE(name, main, sub, direction)                            \
     name::name() : INetPacket(main, sub) {}                                          \
     const char* name::PacketName() const { return #name; }                           \
     void name::encode(ByteArray& out) { visit_##name(*this, net::FieldWriter{out}); } \
@@ -124,7 +121,7 @@ std::unique_ptr<INetPacket> createMessage(std::int32_t key) {
     return info != nullptr ? info->create() : nullptr;
 }
 
-ReceivedFrame readReceivedFrame(const char* payload, std::size_t size) {
+ReceivedFrame readReceivedFrame(const char* payload, std::size_t size, DecodesKey decodes) {
     ByteArray in(payload, static_cast<int>(size), ByteArray::ReadOnly{});
     std::int32_t mainId = 0;
     std::int32_t subId = 0;
@@ -136,7 +133,7 @@ ReceivedFrame readReceivedFrame(const char* payload, std::size_t size) {
         return {};
     }
     const MessageInfo* info = findMessage(messageKey(mainId, subId));
-    if (info == nullptr || !info->clientDecodes) {
+    if (info == nullptr || decodes == nullptr || !decodes(info->key)) {
         QEL_LOGD("frame (%d, %d) not decoded; dropped", mainId, subId);
         return {};
     }
@@ -151,8 +148,8 @@ ReceivedFrame readReceivedFrame(const char* payload, std::size_t size) {
     return frame;
 }
 
-std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size) {
-    ReceivedFrame frame = readReceivedFrame(payload, size);
+std::unique_ptr<INetPacket> decodeReceivedFrame(const char* payload, std::size_t size, DecodesKey decodes) {
+    ReceivedFrame frame = readReceivedFrame(payload, size, decodes);
     return frame.decoded() ? std::move(frame.message) : nullptr;
 }
 

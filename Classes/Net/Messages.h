@@ -17,7 +17,7 @@
 namespace net {
 namespace defs {
 using namespace ::net::wt;
-#define QEL_MESSAGE(name, main, sub, direction, decoding)        \
+#define QEL_MESSAGE(name, main, sub, direction)        \
     struct name final : ::INetPacket {                           \
         static constexpr std::int32_t kMainId = main;            \
         static constexpr std::int32_t kSubId = sub;              \
@@ -38,7 +38,7 @@ using namespace ::net::wt;
 }  // namespace defs
 }  // namespace net
 
-#define QEL_MESSAGE(name, main, sub, direction, decoding) using net::defs::name;
+#define QEL_MESSAGE(name, main, sub, direction) using net::defs::name;
 #define QEL_FIELD(type, field)
 #define QEL_SECRET(type, field)
 #define QEL_END()

@@ -329,7 +329,7 @@ void SocketProxy::markBroken(const char* why) {
 }
 
 void SocketProxy::onRecvPacket(const std::vector<char>& payload) {
-    net::ReceivedFrame frame = net::readReceivedFrame(payload.data(), payload.size());
+    net::ReceivedFrame frame = net::readReceivedFrame(payload.data(), payload.size(), decodes_.load());
     if (!frame.message) return;
     const std::lock_guard<std::mutex> lock(receivedMutex_);
     received_.push_back(std::move(frame));

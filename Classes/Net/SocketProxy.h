@@ -103,6 +103,9 @@ public:
     // The seams to the player state (all main thread, set before `run`).
     void setEndpointSource(EndpointSource source) { endpointSource_ = std::move(source); }
     void setDispatchFunction(DispatchFunction function);
+    // Which arrivals the network thread decodes (the message registry's handled keys); until it
+    // is set, none is.
+    void setDecodedKeys(net::DecodesKey decodes) { decodes_ = decodes; }
     void setHeartbeatMark(HeartbeatMark mark) { heartbeatMark_ = std::move(mark); }
     void setUnreadableFunction(UnreadableFunction function) { unreadableFunction_ = std::move(function); }
 
@@ -173,6 +176,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> connectTimeoutMs_{kDefaultConnectTimeoutMs};
     std::atomic<int> pollMilliseconds_{kPollMilliseconds};
+    std::atomic<net::DecodesKey> decodes_{nullptr};
     bool online_ = false;
     bool threadStarted_ = false;
     std::thread thread_;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Logic/MessageRegistry.h"
 #include "LogicFixture.h"
+#include "Net/ByteArray.h"
 #include "Net/MessageCatalogue.h"
 
 class HandlersTest : public LogicFixture {
@@ -14,41 +19,121 @@ protected:
     }
 };
 
-TEST_F(HandlersTest, RegistryHoldsTheHandledMessagesOnly) {
-    EXPECT_EQ(get_Fun_CreateNetPacket().size(), 73u);
-    EXPECT_EQ(get_Fun_HanderNetPacket().size(), 73u);
-    for (const auto& [key, create] : get_Fun_CreateNetPacket()) {
-        EXPECT_EQ(get_Fun_HanderNetPacket().count(key), 1u) << key;
-        const std::unique_ptr<INetPacket> made(create());
-        EXPECT_EQ(made->key(), key);
-        const net::MessageInfo* const info = net::findMessage(key);
-        ASSERT_NE(info, nullptr);
-        EXPECT_TRUE(info->clientDecodes) << info->name;
+// The client decodes and handles the heartbeat request and every arrival but twenty-nine answers;
+// the frame reader decodes exactly the registry's keys and drops the others unread.
+TEST_F(HandlersTest, RegistryHandlesTheHeartbeatRequestAndAllButTwentyNineArrivals) {
+    const std::set<std::string> dropped = {
+        "ack_ptbag_sort", "ack_xzbag_sort", "ack_szbag_sort", "ack_pet_feed", "ack_pet_chat",
+        "ack_pet_refresh", "ack_equip_clothing", "ack_equip_xiliansave", "ack_xz_clothing",
+        "ack_xz_compose", "ack_skill_fiton", "ack_skill_newunlock", "ack_shenqi_fiton",
+        "ack_shenqi_firstfiton", "ack_role_attr_allot", "ack_role_head_change", "ack_role_head_status",
+        "ack_role_battle_status", "ack_role_tishengstatus", "ack_task_refurbish", "ack_achieve_refurbish",
+        "ack_exchange_zhenbaogebuy", "ack_cooking_fiton", "ack_cooking_upgrade", "ack_battle_main_start",
+        "ack_battle_xz_sweepstart", "ack_battle_giveup", "ack_rest_RandomEventRec", "ack_rest_chihou"};
+    ASSERT_EQ(dropped.size(), 29u);
+    int handled = 0;
+    for (const net::MessageInfo& info : net::messageCatalogue()) {
+        const std::string name = info.name;
+        const bool arrives = info.direction != net::Direction::ToServer;
+        const bool expected = name == "req_heartbeat" ||
+                              (arrives && info.kind != net::MessageKind::Request && dropped.count(name) == 0);
+        EXPECT_EQ(logic::isHandledKey(info.key), expected) << name;
+        EXPECT_EQ(hander_recvpacketfun(info.mainId, info.subId) != nullptr, expected) << name;
+        const std::unique_ptr<INetPacket> made(create_recvpacket(info.mainId, info.subId));
+        EXPECT_EQ(made != nullptr, expected) << name;
+        if (made) {
+            EXPECT_STREQ(made->PacketName(), info.name);
+        }
+        handled += expected ? 1 : 0;
     }
+    EXPECT_EQ(handled, 73);
+    EXPECT_EQ(get_Fun_HanderNetPacket().size(), 73u);
     EXPECT_EQ(create_recvpacket(4, 3), nullptr);
-    const std::unique_ptr<INetPacket> heartbeat(create_recvpacket(4, 0));
-    ASSERT_NE(heartbeat, nullptr);
-    EXPECT_STREQ(heartbeat->PacketName(), "req_heartbeat");
     EXPECT_EQ(hander_recvpacketfun(4, 3), nullptr);
+
+    // ack_equip_strengthen (20, 4) is decoded, ack_equip_clothing (20, 2) dropped unread.
+    const auto frameOf = [](INetPacket&& message) {
+        std::vector<char> bytes(64);
+        ByteArray out(bytes.data(), static_cast<int>(bytes.size()));
+        message.build(out);
+        bytes.resize(static_cast<std::size_t>(out.writePosition()));
+        return bytes;
+    };
+    ack_equip_strengthen strengthen;
+    strengthen.gold = 77;
+    const std::vector<char> decoded = frameOf(std::move(strengthen));
+    const std::unique_ptr<INetPacket> back = net::decodeReceivedFrame(decoded.data(), decoded.size(), &logic::isHandledKey);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(dynamic_cast<const ack_equip_strengthen&>(*back).gold, 77);
+    const std::vector<char> unread = frameOf(ack_equip_clothing());
+    EXPECT_EQ(net::decodeReceivedFrame(unread.data(), unread.size(), &logic::isHandledKey), nullptr);
+    EXPECT_EQ(net::decodeReceivedFrame(decoded.data(), decoded.size(), nullptr), nullptr);
 }
 
 TEST_F(HandlersTest, FirstRegistrationOfAKeyWins) {
     const int key = net::messageKey(4, 0);
-    const CreateNetPacketFun creatorBefore = get_Fun_CreateNetPacket().at(key);
     const HanderNetPacketFun handlerBefore = get_Fun_HanderNetPacket().at(key);
-    regit_create(key, &creator<ack_heartbeat>::create);
-    regit_msg(key, &hander_ack_heartbeat);
-    EXPECT_EQ(get_Fun_CreateNetPacket().at(key), creatorBefore);
+    regit_msg(key, &logic::handleAs<ack_heartbeat, &hander_ack_heartbeat>);
     EXPECT_EQ(get_Fun_HanderNetPacket().at(key), handlerBefore);
 }
 
-TEST_F(HandlersTest, WrongClassGivenToAHandlerIsIgnored) {
+namespace {
+struct Probe {
+    int calls = 0;
+    int result = 0;
+};
+Probe probe;
+void probeHandler(const ack_equip_clothing& message) {
+    ++probe.calls;
+    probe.result = message.result;
+}
+
+// A message of no catalogue class under the key of a handled one.
+struct Impostor final : INetPacket {
+    explicit Impostor(std::int32_t key) : INetPacket(key >> 16, key & 0xffff) {}
+    const char* PacketName() const override { return "impostor"; }
+    std::string tostring() const override { return "impostor{}"; }
+};
+}  // namespace
+
+// A row's entry hands its handler the message as the row's class, once cast; a message of another
+// class (or none) reaches no handler.
+TEST_F(HandlersTest, AHandlerRowIsCalledWithItsType) {
+    probe = Probe{};
+    const HanderNetPacketFun entry = &logic::handleAs<ack_equip_clothing, &probeHandler>;
+    ack_equip_clothing mine;
+    mine.result = 42;
+    entry(&mine, 0);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_EQ(probe.result, 42);
+    ack_equip_xiliansave other;
+    entry(&other, 0);
+    entry(nullptr, 0);
+    EXPECT_EQ(probe.calls, 1);
+
+    // Every registered row: a stranger under its key changes nothing and sends nothing.
     Player& p = player();
-    p.gold = 100;
-    ack_equip_resolve other;
-    other.gold = 5;
-    hander_ack_equip_strengthen(&other, 0);
-    hander_ack_equip_strengthen(nullptr, 0);
+    p.gold = p.gouyu = p.daibi = 100;
+    openWindows = {WINDOW_HOME, WINDOW_MAIL, WINDOW_ROLE};
+    int* const refreshes = watch("NOTIFY_REFRESHGOLDCOUNT");
+    for (const auto& [key, handler] : get_Fun_HanderNetPacket()) {
+        Impostor stranger(key);
+        handler(&stranger, 0);
+        handler(nullptr, 0);
+    }
+    EXPECT_EQ(p.gold, 100);
+    EXPECT_EQ(p.gouyu, 100);
+    EXPECT_EQ(p.daibi, 100);
+    EXPECT_EQ(*refreshes, 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(exitWindows.empty());
+    EXPECT_EQ(waitingHidden, 0);
+
+    // The same entry under dispatch: the strengthen answer's balance rule, given another class.
+    ack_equip_resolve resolve;
+    resolve.gold = 5;
+    hander_recvpacketfun(20, 4)(&resolve, 0);
     EXPECT_EQ(p.gold, 100);
 }
 

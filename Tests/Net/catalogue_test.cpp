@@ -58,28 +58,6 @@ TEST(Catalogue, HasEveryClassOnceWithItsKindAndDirection) {
     EXPECT_EQ(kinds[MessageKind::Notice], 5);
 }
 
-TEST(Catalogue, ClientDecodesHeartbeatRequestsAndAllButTwentyNineArrivals) {
-    const std::set<std::string> dropped = {
-        "ack_ptbag_sort", "ack_xzbag_sort", "ack_szbag_sort", "ack_pet_feed", "ack_pet_chat",
-        "ack_pet_refresh", "ack_equip_clothing", "ack_equip_xiliansave", "ack_xz_clothing",
-        "ack_xz_compose", "ack_skill_fiton", "ack_skill_newunlock", "ack_shenqi_fiton",
-        "ack_shenqi_firstfiton", "ack_role_attr_allot", "ack_role_head_change", "ack_role_head_status",
-        "ack_role_battle_status", "ack_role_tishengstatus", "ack_task_refurbish", "ack_achieve_refurbish",
-        "ack_exchange_zhenbaogebuy", "ack_cooking_fiton", "ack_cooking_upgrade", "ack_battle_main_start",
-        "ack_battle_xz_sweepstart", "ack_battle_giveup", "ack_rest_RandomEventRec", "ack_rest_chihou"};
-    ASSERT_EQ(dropped.size(), 29u);
-    int decoded = 0;
-    for (const MessageInfo& info : net::messageCatalogue()) {
-        const std::string name = info.name;
-        const bool arrives = info.direction != net::Direction::ToServer;
-        const bool expected = name == "req_heartbeat" || (arrives && info.kind != MessageKind::Request &&
-                                                          dropped.count(name) == 0);
-        EXPECT_EQ(info.clientDecodes, expected) << name;
-        decoded += info.clientDecodes ? 1 : 0;
-    }
-    EXPECT_EQ(decoded, 73);
-}
-
 TEST(Catalogue, NumbersGroupsAsTheProtocolDoes) {
     std::map<int, std::vector<const MessageInfo*>> byGroup;
     for (const MessageInfo& info : net::messageCatalogue()) byGroup[info.mainId].push_back(&info);
@@ -147,8 +125,6 @@ TEST(Catalogue, LooksUpByKeyAndName) {
     const MessageInfo* strengthen = net::findMessage(net::messageKey(20, 4));
     ASSERT_NE(strengthen, nullptr);
     EXPECT_STREQ(strengthen->name, "ack_equip_strengthen");
-    EXPECT_TRUE(strengthen->clientDecodes);
-    EXPECT_FALSE(net::findMessage(net::messageKey(20, 2))->clientDecodes);  // ack_equip_clothing
     EXPECT_EQ(net::findMessage(net::messageKey(20, 13)), nullptr);
     EXPECT_EQ(net::findMessage(net::messageKey(1000, 1)), nullptr);
     EXPECT_EQ(net::findMessage(-1), nullptr);

@@ -22,6 +22,7 @@
 #include "Engine/Director.h"
 #include "Engine/Scheduler.h"
 #include "Engine/support/FramePump.h"
+#include "Logic/MessageRegistry.h"
 #include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
@@ -86,6 +87,7 @@ protected:
         proxy()->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server_.port(), 200};
         });
+        proxy()->setDecodedKeys(&logic::isHandledKey);
         proxy()->setDispatchFunction([this](INetPacket& message) {
             received_.push_back(message.PacketName());
             if (auto* login = dynamic_cast<ack_login_server*>(&message); login != nullptr && login->result == 0) {

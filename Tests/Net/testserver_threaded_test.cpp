@@ -17,6 +17,7 @@
 #include "Engine/Director.h"
 #include "Engine/Scheduler.h"
 #include "Engine/support/ServiceTestSupport.h"
+#include "Logic/MessageRegistry.h"
 #include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/NetUiHooks.h"
@@ -396,6 +397,7 @@ protected:
         proxy()->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server_.port(), 200};
         });
+        proxy()->setDecodedKeys(&logic::isHandledKey);
         proxy()->setDispatchFunction([this](INetPacket& message) {
             names_.push_back(message.PacketName());
             if (auto* answer = dynamic_cast<ack_equip_strengthen*>(&message)) strengthen_.push_back(*answer);

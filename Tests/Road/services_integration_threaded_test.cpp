@@ -123,6 +123,7 @@ protected:
         proxy()->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server_.port(), 200};
         });
+        proxy()->setDecodedKeys(&logic::isHandledKey);
         proxy()->setDispatchFunction([this](INetPacket& message) {
             if (std::string(message.PacketName()) == "ack_heartbeat") ++heartbeats_;
             return logic::dispatchReceived(message);

@@ -172,7 +172,7 @@ TEST_F(HttpFixture, TheWebServiceAnswersADeeplyNestedRequestAsMalformed) {
     if (!base.empty() && base.back() == '/') base.pop_back();
     httplib::Client client(base);
     const auto result = client.Post("/login", std::string(200000, '['), "application/json");
-    ASSERT_TRUE(result);
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
     EXPECT_EQ(result->body, R"({"ackMsgFlag":1})");
     const auto entries = web_.transcript().entries();
     ASSERT_EQ(entries.size(), 1u);

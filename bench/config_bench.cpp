@@ -32,7 +32,7 @@ void BM_LoadAllTablesCold(benchmark::State& state) {
         JsonReader::destroyInstance();
         for (const TableFile& file : ConfigDataCenter::tableFiles()) {
             const rapidjson::Document& document = JsonReader::instance()->open(
-                file.path, file.shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object);
+                file.path, file.root());
             benchmark::DoNotOptimize(&document);
         }
     }

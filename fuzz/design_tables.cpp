@@ -67,7 +67,7 @@ void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
     // Only this table is read again; the others stay cached from earlier inputs.
     JsonReader::instance()->purge(file.path);
     const rapidjson::Document& table =
-        JsonReader::instance()->open(file.path, file.shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object);
+        JsonReader::instance()->open(file.path, file.root());
     fuzz::require(file.shape == TableShape::Array ? table.IsArray() : table.IsObject());
     readEveryRow(table, file.shape);
 

@@ -7,17 +7,28 @@
 
 namespace {
 
-constexpr JsonRoot rootOf(TableShape shape) {
-    return shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object;
-}
+// The shape of each file, from its schema.
+namespace shape_of {
+#define COL(name, kind)
+#define USE_GROUP(group)
+#define COLUMN_GROUP(group, columns)
+#define TABLE_COLUMNS(file, shape, columns) constexpr TableShape file = TableShape::shape;
+#include "Config/TableColumns.def"
+#undef COL
+#undef USE_GROUP
+#undef COLUMN_GROUP
+#undef TABLE_COLUMNS
+}  // namespace shape_of
 
-const rapidjson::Document& openTable(const char* path, TableShape shape) {
-    return JsonReader::instance()->open(path, rootOf(shape));
+#define CONFIG_FILE(file) TableFile{"Config/" #file ".json", shape_of::file}
+
+const rapidjson::Document& openTable(const TableFile& file) {
+    return JsonReader::instance()->open(file.path, file.root());
 }
 
 // The file of a table chosen by the game model: 1 elite, 2 challenge, 3 XZ, any other value the
 // martial trial.
-const char* byModel(int gameModel, const char* jy, const char* zy, const char* xz, const char* other) {
+TableFile byModel(int gameModel, TableFile jy, TableFile zy, TableFile xz, TableFile other) {
     switch (gameModel) {
         case 1: return jy;
         case 2: return zy;
@@ -26,24 +37,19 @@ const char* byModel(int gameModel, const char* jy, const char* zy, const char* x
     }
 }
 
-#define CONFIG_PATH(file) "Config/" #file ".json"
-
 }  // namespace
 
 ConfigDataCenter::~ConfigDataCenter() { JsonReader::destroyInstance(); }
 
-#define CONFIG_TABLE(accessor, file, shape)                              \
-    const rapidjson::Document& ConfigDataCenter::accessor() const {      \
-        return openTable(CONFIG_PATH(file), TableShape::shape);          \
+#define CONFIG_TABLE(accessor, file) \
+    const rapidjson::Document& ConfigDataCenter::accessor() const { return openTable(CONFIG_FILE(file)); }
+#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other)                                              \
+    const rapidjson::Document& ConfigDataCenter::accessor(int gameModel) const {                        \
+        return openTable(byModel(gameModel, CONFIG_FILE(jy), CONFIG_FILE(zy), CONFIG_FILE(xz), CONFIG_FILE(other))); \
     }
-#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape)                                      \
-    const rapidjson::Document& ConfigDataCenter::accessor(int gameModel) const {                       \
-        return openTable(byModel(gameModel, CONFIG_PATH(jy), CONFIG_PATH(zy), CONFIG_PATH(xz), CONFIG_PATH(other)), \
-                         TableShape::shape);                                                           \
-    }
-#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero, shape)                                   \
-    const rapidjson::Document& ConfigDataCenter::accessor(int flag) const {                    \
-        return openTable(flag != 0 ? CONFIG_PATH(nonZero) : CONFIG_PATH(zero), TableShape::shape); \
+#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero)                                   \
+    const rapidjson::Document& ConfigDataCenter::accessor(int flag) const {             \
+        return openTable(flag != 0 ? CONFIG_FILE(nonZero) : CONFIG_FILE(zero));         \
     }
 #include "Config/ConfigTables.def"
 #undef CONFIG_TABLE
@@ -53,22 +59,22 @@ ConfigDataCenter::~ConfigDataCenter() { JsonReader::destroyInstance(); }
 const std::vector<TableFile>& ConfigDataCenter::tableFiles() {
     static const std::vector<TableFile> files = [] {
         std::vector<TableFile> list;
-        const auto add = [&list](const char* path, TableShape shape) {
+        const auto add = [&list](const TableFile& file) {
             const bool known = std::any_of(list.begin(), list.end(),
-                                           [path](const TableFile& file) { return file.path == path; });
+                                           [&file](const TableFile& listed) { return listed.path == file.path; });
             if (!known) {
-                list.push_back({path, shape});
+                list.push_back(file);
             }
         };
-#define CONFIG_TABLE(accessor, file, shape) add(CONFIG_PATH(file), TableShape::shape);
-#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape) \
-    add(CONFIG_PATH(jy), TableShape::shape);                      \
-    add(CONFIG_PATH(zy), TableShape::shape);                      \
-    add(CONFIG_PATH(xz), TableShape::shape);                      \
-    add(CONFIG_PATH(other), TableShape::shape);
-#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero, shape) \
-    add(CONFIG_PATH(nonZero), TableShape::shape);            \
-    add(CONFIG_PATH(zero), TableShape::shape);
+#define CONFIG_TABLE(accessor, file) add(CONFIG_FILE(file));
+#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other) \
+    add(CONFIG_FILE(jy));                                   \
+    add(CONFIG_FILE(zy));                                   \
+    add(CONFIG_FILE(xz));                                   \
+    add(CONFIG_FILE(other));
+#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero) \
+    add(CONFIG_FILE(nonZero));                        \
+    add(CONFIG_FILE(zero));
 #include "Config/ConfigTables.def"
 #undef CONFIG_TABLE
 #undef CONFIG_TABLE_BY_MODEL
@@ -80,9 +86,9 @@ const std::vector<TableFile>& ConfigDataCenter::tableFiles() {
 
 std::size_t ConfigDataCenter::accessorCount() {
     std::size_t count = 0;
-#define CONFIG_TABLE(accessor, file, shape) ++count;
-#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape) ++count;
-#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero, shape) ++count;
+#define CONFIG_TABLE(accessor, file) ++count;
+#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other) ++count;
+#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero) ++count;
 #include "Config/ConfigTables.def"
 #undef CONFIG_TABLE
 #undef CONFIG_TABLE_BY_MODEL

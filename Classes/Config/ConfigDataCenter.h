@@ -1,6 +1,7 @@
 // One accessor per design table. The accessors are generated from the declarative list in
-// ConfigTables.def, so a table is named in exactly one place; each returns the cached document of
-// its file (an empty document of the table's shape when the file cannot be used, never null).
+// ConfigTables.def, so a table is named in exactly one place, and the shape of each file comes
+// from its schema (TableColumns.def); each returns the cached document of its file (an empty
+// document of the table's shape when the file cannot be used, never null).
 // The row helpers below apply the key convention of keyed tables: the row of id 3 is the member
 // named by the "%0.1f" text of the id, "3.0".
 #pragma once
@@ -13,13 +14,15 @@
 
 #include "Common/Singleton.h"
 #include "Config/JsonReader.h"
-
-enum class TableShape { Keyed, Named, Array, Single };
+#include "Config/TableSchema.h"
 
 // One design file as the list names it.
 struct TableFile {
     std::string path;  // "Config/TblItem.json"
     TableShape shape;
+
+    // The kind of top-level value the file has.
+    JsonRoot root() const { return shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object; }
 };
 
 class ConfigDataCenter : public qel::Singleton<ConfigDataCenter, qel::SingletonBase> {
@@ -27,10 +30,9 @@ public:
     // `destroyInstance()` also destroys the JSON reader with every cached document.
     ~ConfigDataCenter() override;
 
-#define CONFIG_TABLE(accessor, file, shape) const rapidjson::Document& accessor() const;
-#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other, shape) \
-    const rapidjson::Document& accessor(int gameModel) const;
-#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero, shape) const rapidjson::Document& accessor(int flag) const;
+#define CONFIG_TABLE(accessor, file) const rapidjson::Document& accessor() const;
+#define CONFIG_TABLE_BY_MODEL(accessor, jy, zy, xz, other) const rapidjson::Document& accessor(int gameModel) const;
+#define CONFIG_TABLE_BY_FLAG(accessor, nonZero, zero) const rapidjson::Document& accessor(int flag) const;
 #include "Config/ConfigTables.def"
 #undef CONFIG_TABLE
 #undef CONFIG_TABLE_BY_MODEL

@@ -125,7 +125,7 @@ TEST_F(ConfigFixture, EachPathIsReadOnceAndSharedByItsAccessors) {
 TEST_F(ConfigFixture, EveryAccessorReturnsItsTableFromTheDataFolder) {
     ErrorCounter counter;
     for (const TableFile& file : ConfigDataCenter::tableFiles()) {
-        const JsonRoot root = file.shape == TableShape::Array ? JsonRoot::Array : JsonRoot::Object;
+        const JsonRoot root = file.root();
         JsonReader::instance()->open(file.path, root);
         EXPECT_TRUE(JsonReader::instance()->isCached(file.path)) << file.path;
     }

@@ -22,246 +22,18 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableSchema.h"
 #include "Config/TextIds.h"
 #include "ConfigFixture.h"
 #include "Engine/FileUtils.h"
+#include "Engine/JsonParse.h"
 
 namespace {
-
-// How a column is read: N number; T text; L brace list of numbers (or the empty text); LNA an L
-// list or "NA"; S size text {w,h}; P point text [x,y]; NT a number or a text.
-enum class Kind { N, T, L, LNA, S, P, NT };
-
-struct Column {
-    const char* name;
-    Kind kind;
-};
-
-using Columns = std::vector<Column>;
-
-constexpr Kind N = Kind::N;
-constexpr Kind T = Kind::T;
-constexpr Kind L = Kind::L;
-constexpr Kind LNA = Kind::LNA;
-constexpr Kind S = Kind::S;
-constexpr Kind P = Kind::P;
-constexpr Kind NT = Kind::NT;
-
-const Columns kRewardColumns{{"GoldRect", T}, {"EquipIDRect", T}, {"EquipIDRandom", T}, {"MaterialIDRect", T},
-                             {"MaterialCount", T}, {"XingzhouIDRect", T}, {"EquipSum", N}};
-const Columns kWaveColumns{{"WaveSum", N}, {"MonsterID", T}, {"MonsterSum", T}, {"MonsterBornDIS", T},
-                           {"MonsterAniID", T}};
-const Columns kMapColumns{{"MapFile", T}, {"SceneEffect", T}, {"SoundId", T}};
-const Columns kMonsterColumns{{"ID", N},         {"MonsterType", N}, {"Blood", N},     {"Attack", L},
-                              {"Defence", L},    {"CritRate", N},    {"CritAttack", N}, {"DodgeRate", N},
-                              {"MoveSpeed", N},  {"AttackTime", N},  {"VisionRadius", N}, {"EXP", N},
-                              {"SkinIDList", L}};
-const Columns kCopyColumns{{"Name", T},      {"SceneDesc", T},    {"LevelDesc", T}, {"UnLockTip", T},
-                           {"UnLockCondition", T}, {"Type", T},  {"PlayCount", N}, {"CookUseCount", N}};
-const Columns kPetChat{{"content", T}, {"button", T}, {"result", T}, {"get", T}};
-
-Columns join(std::initializer_list<Columns> parts) {
-    Columns all;
-    for (const Columns& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-// The columns every reader of a table needs, by file.
-const std::map<std::string, Columns>& schemas() {
-    static const std::map<std::string, Columns> all{
-        {"TabText", {{"TextCN", T}}},
-        {"TblMessage", {{"Content_CN", T}}},
-        {"TblTips", {{"TipsContent", T}}},
-        {"TblWinHelp", {{"BgHeight", N}, {"SmallBgHeight", N}, {"TextHeight", N}, {"Content", T}}},
-        {"TblUPLevelTips", {{"UnlockCount", N}, {"IconFile", T}, {"TypeDesc", T}, {"NameDesc", T}}},
-        {"TblNPCUnlock", {{"UnlockLevel", L}, {"LockTip", T}}},
-        {"TblNPCUnlockInfo", {{"IconFile", T}, {"TypeDesc", T}, {"NameDesc", T}}},
-        {"TabSound", {{"type", N}, {"fileName", T}, {"isLoop", N}, {"Volume", N}}},
-        {"TblAnimation", {{"AniFile", T}, {"AniName", T}, {"isLoop", N}, {"AniArrCount", N}, {"SoundId", T}}},
-        {"TblPreloadAni", {{"SpineAniFile", T}}},
-        {"WebHeroProperty", {{"Blood", N}, {"Attack", L}, {"Defence", L}, {"CritRate", N}, {"CritAttack", N},
-                             {"DodgeRate", N}, {"MoveSpeed", N}, {"AttackTime", N}, {"AttackSpeed", N},
-                             {"BaseNuqiValue", N}, {"BodyRect", S}, {"AttackRect", S}, {"AniList", L},
-                             {"EquipList", L}}},
-        {"TblHeroLevel", {{"NeedExperience", N}, {"AddAttrPoints", N}, {"TotalAttrPoints", N}}},
-        {"TblAttrPoints", {{"NeedPoints", N}}},
-        {"TblProperty", {{"AddProperty", L}}},
-        {"TblCunzhang", {{"GouyuSum", L}, {"DaibiCount", N}}},
-        {"TblHeroIcon", {{"id", N}, {"head", T}, {"name", T}, {"propertyInfo", T}, {"property", T},
-                         {"upframe", T}, {"locktype", N}, {"price", N}, {"info", T}}},
-        {"TblSpecialCharTable", {{"Char", T}}},
-        {"TblRolePool", {{"EquipId", L}, {"ShizhuangId", N}, {"SkinName", T}}},
-        {"TblEquip", {{"EquipName", T}, {"IconImg", T}, {"ItemContent", T}, {"Quality", N}, {"QualityDesc", T},
-                      {"LevelID", N}, {"EquipType", N}, {"EquipTypeDesc", T}, {"MainProperty", T},
-                      {"NeedGold", L}, {"NeedItemAndNum", T}, {"PrefixSum", N}, {"SecondProperty", T},
-                      {"TaozhuangID", N}, {"AoyiID", N}, {"SkinName", T}}},
-        {"TblItem", {{"IconImg", T}, {"MaterialName", T}, {"ItemContent", T}, {"Quality", N}, {"Type", N},
-                     {"TypeDesc", T}, {"LevelID", N}, {"EquipPool", L}, {"BuyGold", N}, {"BuyGouyu", N},
-                     {"BuyDaibi", N}, {"maxlevelinfo", T}}},
-        {"TblEquipValue", {{"Name", T}, {"Type", N}, {"TypeDesc", T}, {"EffectType", N}, {"EffectValue", L}}},
-        {"TblTaozhuang", {{"Name", T}, {"EquipSum", L}, {"EffectValue", T}}},
-        {"TblTaozhuangValue", {{"EffectType", N}, {"EffectValue", T}, {"TypeDesc", T}}},
-        {"TblChongzhuTable", {{"LevelID", N}, {"Quality", N}, {"EquipType", N}, {"EquipPool", L}}},
-        {"TblItemDiandang", {{"ItemID", N}, {"exchangeId", N}, {"exchangeRatio", L}}},
-        {"TblItemDuihuan", {{"ItemID", N}, {"exchangeId", N}, {"exchangeRatio", L}}},
-        {"TblXingzhouItem", {{"IconImg", T}, {"MaterialName", T}, {"TypeDesc", T}, {"ItemContent", T},
-                             {"Quality", N}, {"LevelID", N}, {"xingzhouEffect", T}, {"NeedGold", T},
-                             {"NeedItemAndNum", T}, {"tupoId", N}, {"ronglianPoolId", L}, {"chongzhuPoolId", LNA}}},
-        {"TblXingzhouDiandang", {{"SoldPrice", N}, {"exchangePrice", N}, {"exchangePool", L}}},
-        {"TblSkill", {{"ID", N}, {"IconImg", T}, {"IconDis", T}, {"Name", T}, {"Desc", T}, {"UnlockLevel", L},
-                      {"SkillUpLevelCost", T}, {"SkillCDTime", L}, {"NeedNuqi", L}, {"NuqiEffect", N},
-                      {"EffectAniFile", T}, {"EffectAniName", T}, {"SoundId", T}, {"HeroAniName", T},
-                      {"AddValuePer", L}, {"AttackDistance", L}, {"EffectRate", L}}},
-        {"TblShenqi", {{"IconImg", T}, {"NameImg", T}, {"BGImg", T}, {"LevelImg", T}, {"Name", T},
-                       {"LevelDesc", T}, {"AniFile", T}, {"AniName", T}, {"unlockCost", T}, {"xiedaiShuxing", T},
-                       {"xiedaiShuxingValue", T}, {"xiedaiShuxingAddValue", T}, {"tupoItemID", N},
-                       {"tishengItemID", N}}},
-        {"TblShenqiShangzhen", {{"ShenqiList", T}, {"Name", T}, {"LevelDesc", T}, {"Desc", T},
-                                {"AddNuqiValue", N}, {"NeedNuqiValue", N}, {"xiedaiShuxing", T},
-                                {"xiedaiShuxingValue", T}, {"xiedaiShuxingAddValue", T}, {"LihuiAniFile", T},
-                                {"LihuiAniName", T}, {"HeroAniName", T}, {"aoyiEffect", T}, {"EffectTime", L},
-                                {"AoyiEffectFile", T}, {"AoyiEffectAni", T}}},
-        {"TblShenqiUpLevel", {{"goldCount", N}, {"qihunCount", N}, {"tupoItem", N}}},
-        {"TblCook", {{"Name", T}, {"IconImg", T}, {"IconDis", T}, {"LevelDesc", T}, {"DuanweiDesc", T},
-                     {"UnlockLevel", L}, {"SkillCDTime", T}, {"shiyongEffect", T}, {"shiyongEffectValue", T},
-                     {"xiedaiShuxing", T}, {"xiedaiShuxingValue", T}, {"TishengNeedMaterial", T},
-                     {"JinjieNeedMaterial", T}}},
-        {"TblMonsters", kMonsterColumns},
-        {"TblMonsters_JY", kMonsterColumns},
-        {"TblMonsters_ZY", kMonsterColumns},
-        {"TblMonsters_XZ", kMonsterColumns},
-        {"TblMonsters_WDSL", kMonsterColumns},
-        {"TblMonsterSkin", {{"Name", T}, {"IconImg", T}, {"BaseAniList", L}, {"AttackType", N}, {"BodyRect", S},
-                            {"AttackRect", S}, {"SkillAttackRound", T}, {"SkillEffect", T}, {"SkillNameImg", T},
-                            {"EffectFile", T}, {"BulletMoveSpeed", N}, {"BulletWidth", N}}},
-        {"TblBossSkill", {{"NameImg", T}, {"hurtParticle", T}, {"JiaobiaoAni", T}}},
-        {"TblBattleStatus", {{"NameImg", T}}},
-        {"TblChapter", join({{{"ChapterId", N}, {"ChapterName", T}, {"ChapterCount", N}, {"IconFile", T},
-                              {"PartIDList", T}, {"MissionIcon", T}, {"PreImg", T},
-                              {"LaohunPropertyBaseValue", L}, {"LaohunshiRefreshCost", T}},
-                             kMapColumns})},
-        {"TblGamePart", join({{{"PartName", T}, {"LevelList", L}, {"LevelCount", N}, {"PlayCount", N},
-                               {"UnLockTip", T}, {"ResetCost", T}, {"RestLevelID", N}},
-                              kRewardColumns})},
-        {"TblGameLevelTable", join({{{"ID", N}, {"MapID", N}, {"LevelID", N}, {"PartID", N}, {"LevelDesc", T},
-                                     {"StoryID", T}, {"BaoxiangType", N}, {"CookUseCount", N},
-                                     {"RestLevelID", N}, {"SaveID", L}, {"UnlockList", T}},
-                                    kRewardColumns, kWaveColumns})},
-        {"TblChapterJY", join({{{"ChapterName", T}, {"ChapterCount", N}, {"IconFile", T}, {"PartIDList", L},
-                                {"UnLockTip", T}},
-                               kMapColumns})},
-        {"TblGameJYCopy", join({kCopyColumns, kRewardColumns, kWaveColumns})},
-        {"TblGameZYCopy", join({kCopyColumns, kRewardColumns, kWaveColumns})},
-        {"TblGameXZCopy", join({kCopyColumns, kRewardColumns, kWaveColumns,
-                                {{"Icon", T}, {"ATKlist", T}, {"DEFlist", T}, {"SweepNum", T}, {"SweepItem", T}}})},
-        {"TblGameWDSLCopy", join({kCopyColumns, kRewardColumns, kWaveColumns,
-                                  {{"SLName", T}, {"SLLevel", T}, {"SLDesc", T}, {"SLAniID", T}}})},
-        {"TblZYCopyType", join({{{"TypeName", T}, {"PlayCount", N}, {"ChargeCount", N}, {"IconFile", T},
-                                 {"LevelIdxList", T}, {"GouYuNum", N}},
-                                kMapColumns})},
-        {"TblGameXZAndWDScene", kMapColumns},
-        {"TblYXCopyType", {}},
-        {"TblGameStorySystem", {{"Type", N}, {"Position", N}, {"AllRecordStoryID", T}, {"PicCount", N},
-                                {"PicFile", T}, {"PicPostion", T}, {"Content", T}, {"Button", T},
-                                {"ButtonStoryID", T}, {"NextStoryID", T}}},
-        {"TblGameStorySystemIcon", {{"PicFile", T}, {"Position", N}}},
-        {"TblGameGuide", {{"GuideItem", L}}},
-        {"TblGameGuideItem", {{"GameGuideId", N}, {"NextID", N}, {"LayerAlpha", N}, {"SwitchCount", N},
-                              {"TypeList", L}, {"HoleType", L}, {"Position", T}, {"DialogPos", T}, {"Content", T},
-                              {"PrepareItem", T}}},
-        {"TblMissionItem", {{"ChapterId", N}, {"Name", T}, {"MissionDesc", T}, {"MissionIcon", T},
-                            {"MissionType", N}, {"MissionValue", NT}, {"GiftValue", T}}},
-        {"TblChengjiuTable", {{"id", N}, {"name", T}, {"icon", T}, {"info", T}, {"infocount", T}, {"achieve", T},
-                              {"maxlevel", T}, {"maxlevelinfo", T}}},
-        {"TblLaohunshi", {{"Name", T}, {"MaxValue", N}, {"ValueRange", N}, {"CostValue", T}}},
-        {"TblNPC", {{"NPCID", T}, {"NPCAniID", T}, {"NPCShowAniID", T}, {"NPCAniScale", T}, {"NPCName", T},
-                    {"NPCImg", T}, {"NPCPos", P}, {"NPCSize", S}, {"currTipsId", T}, {"leftTipsId", T},
-                    {"rightTipsId", T}}},
-        {"TblTishengTip", {{"IconImg", T}, {"currPosition", P}}},
-        {"TblRestItem", {{"Name", T}, {"NPCNameImg", T}, {"NPCNamePos", T}, {"NPCScale", T}, {"AnthorPos", T},
-                         {"AniID", N}, {"DialogID", T}}},
-        {"TblGameRest", {{"NPCID", T}, {"NPCRandomID", L}, {"NPCCount", N}, {"RewardID", T}, {"RewardInfo", T},
-                         {"RandomEventID", T}, {"RandomEventInfo", T}, {"RandomRate", T}, {"HideEventID", T},
-                         {"HideEventInfo", T}, {"ChihouItem", T}, {"ChihouInfo", T}, {"DealerItemIdPool", T},
-                         {"RewardCount", T}, {"RandomEventCount", N}}},
-        {"TblRestDialog", {{"Content", T}, {"BgHeight", N}, {"ButtonCount", N}, {"ButtonDesc", T},
-                           {"ButtonPos", T}}},
-        {"TblCaidengmi", {{"Content", T}, {"Correctkey", T}, {"Key1", T}, {"Key2", T}, {"Key3", T}}},
-        {"TblMiniGame", {{"jiushenShop", T}, {"jiushenDaibiCount", N}, {"jiushenWanCount", N},
-                         {"LaojinyuReward", T}, {"LaojinyuCost", N}, {"CaidengmiValue", T}, {"miaomiaoCost", N}}},
-        {"TblLiaoLiKeRen", {{"starttime", N}, {"endtime", N}}},
-        {"TblLiaolidianhuode", {{"showItem", T}, {"getItem1", T}, {"getItem2", T}}},
-        {"TblPetSystemOutTable", {{"output", T}}},
-        {"TblPetChatRandomDataTable", {{"random", T}}},
-        {"TblPetChatSystemTable", kPetChat},
-        {"TblPetInteractionSystemTable", kPetChat},
-        {"TblPetShiBaAniTable", {{"jsonname", T}, {"atlasname", T}, {"aniname", T}}},
-        {"TblShop", {{"ID", N}, {"Type", N}, {"Name", T}, {"ItemTip", T}, {"ItemIcon", T}, {"goldIcon", T},
-                     {"ItemSum", N}, {"NeedSum", N}, {"AndroidStr", T}}},
-        {"TblJiaoyisuo", {{"ShowSum", N}, {"Type", N}, {"ItemPool", T}, {"GoldPrice", T}, {"GouyuPrice", T},
-                          {"ItemSumRandom", N}}},
-        {"TblZBGShop", {{"Type", N}, {"ItemID", N}, {"ItemSum", N}, {"NeedSum", N}}},
-        {"TblServerTable", {{"SERVER_LOGIN", T}, {"SERVER_PAY", T}}},
-        {"TblFugui", {}},
-    };
-    return all;
-}
 
 std::string stemOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
     return path.substr(slash + 1, dot - slash - 1);
-}
-
-bool isBraceList(const std::string& text) {
-    if (text.empty()) {
-        return true;
-    }
-    if (text.front() != '{' || text.back() != '}') {
-        return false;
-    }
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        const char c = text[i];
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '.')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isPair(const std::string& text, char open, char close) {
-    float a = 0;
-    float b = 0;
-    char tail = 0;
-    const std::string pattern = std::string(1, open) + "%g,%g" + close + "%c";
-    return !text.empty() && text.front() == open && std::sscanf(text.c_str(), pattern.c_str(), &a, &b, &tail) == 2;
-}
-
-std::string kindError(const rapidjson::Value& value, Kind kind) {
-    switch (kind) {
-        case Kind::N:
-            return value.IsNumber() ? "" : "not a number";
-        case Kind::T:
-            return value.IsString() ? "" : "not a text";
-        case Kind::NT:
-            return value.IsNumber() || value.IsString() ? "" : "neither number nor text";
-        case Kind::L:
-        case Kind::LNA:
-            if (!value.IsString()) {
-                return "not a text";
-            }
-            if (kind == Kind::LNA && std::string(value.GetString()) == "NA") {
-                return "";
-            }
-            return isBraceList(value.GetString()) ? "" : "not a brace list of numbers";
-        case Kind::S:
-            return value.IsString() && isPair(value.GetString(), '{', '}') ? "" : "not a size {w,h}";
-        case Kind::P:
-            return value.IsString() && isPair(value.GetString(), '[', ']') ? "" : "not a point [x,y]";
-    }
-    return "";
 }
 
 // Every integer written in a column: numbers as they are, texts cut at any of ",|{}\n&*;".
@@ -337,8 +109,7 @@ protected:
     const rapidjson::Document& table(const std::string& name) {
         for (const TableFile& file : ConfigDataCenter::tableFiles()) {
             if (file.path == "Config/" + name + ".json") {
-                return JsonReader::instance()->open(file.path, file.shape == TableShape::Array ? JsonRoot::Array
-                                                                                                 : JsonRoot::Object);
+                return JsonReader::instance()->open(file.path, file.root());
             }
         }
         ADD_FAILURE() << "no such table " << name;
@@ -372,47 +143,24 @@ protected:
 };
 
 TEST_F(DataSetTest, EveryFileHasItsShapeRowKeysAndColumns) {
+    std::set<std::string> files;
     for (const TableFile& file : ConfigDataCenter::tableFiles()) {
         const std::string name = stemOf(file.path);
-        const auto schema = schemas().find(name);
-        ASSERT_NE(schema, schemas().end()) << "no schema for " << name;
+        files.insert(name);
+        const TableSchema* const schema = config::findSchema(name);
+        ASSERT_NE(schema, nullptr) << "no schema for " << name;
+        EXPECT_EQ(schema->shape, file.shape) << name;
         std::string text;
         ASSERT_TRUE(engine::FileUtils::getInstance()->readText(file.path, text)) << file.path;
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        ASSERT_FALSE(document.HasParseError()) << file.path;
-        if (file.shape == TableShape::Array) {
-            ASSERT_TRUE(document.IsArray()) << file.path;
-        } else {
-            ASSERT_TRUE(document.IsObject()) << file.path;
+        engine::JsonDocument document;
+        std::string error;
+        ASSERT_TRUE(document.parse(text, error)) << file.path << ": " << error;
+        for (const std::string& problem : config::checkTable(document.root(), *schema)) {
+            ADD_FAILURE() << problem;
         }
-        if (schema->second.empty()) {
-            EXPECT_TRUE(document.ObjectEmpty()) << name << " is never read and kept as {}";
-            continue;
-        }
-        if (file.shape == TableShape::Keyed) {
-            for (const auto& member : document.GetObject()) {
-                const std::string key = member.name.GetString();
-                char* end = nullptr;
-                const double id = std::strtod(key.c_str(), &end);
-                EXPECT_TRUE(*end == '\0' && ConfigDataCenter::rowKey(id) == key) << name << ": row " << key;
-            }
-        }
-        int rows = 0;
-        forEachRow(name, [&](const std::string& row, const rapidjson::Value& value) {
-            ++rows;
-            ASSERT_TRUE(value.IsObject()) << name << " " << row;
-            for (const Column& column : schema->second) {
-                const rapidjson::Value* cell = config::column(&value, column.name);
-                if (cell == nullptr) {
-                    ADD_FAILURE() << name << " " << row << ": no column " << column.name;
-                    continue;
-                }
-                const std::string error = kindError(*cell, column.kind);
-                EXPECT_TRUE(error.empty()) << name << " " << row << " " << column.name << ": " << error;
-            }
-        });
-        EXPECT_GT(rows, 0) << name << " has no rows";
+    }
+    for (const TableSchema& schema : config::tableSchemas()) {
+        EXPECT_EQ(files.count(schema.file), 1u) << schema.file << " has a schema but no accessor reads it";
     }
 }
 
@@ -1035,3 +783,104 @@ TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first row of a parsed table (the document itself for a single table), or null.
+rapidjson::Value* firstRow(rapidjson::Document& document, TableShape shape) {
+    if (shape == TableShape::Single) {
+        return &document;
+    }
+    if (document.IsArray()) {
+        return document.Empty() ? nullptr : &document[0];
+    }
+    return document.ObjectEmpty() ? nullptr : &document.MemberBegin()->value;
+}
+
+// A shipped file with one cell of its first row replaced by `cell` (JSON text; "" removes the
+// column), checked against its schema from the one list.
+std::vector<std::string> problemsWithCell(const char* file, const char* column, const std::string& cell) {
+    const TableSchema* const schema = config::findSchema(file);
+    std::string text;
+    engine::JsonDocument document;
+    std::string error;
+    if (schema == nullptr || !engine::FileUtils::getInstance()->readText(std::string("Config/") + file + ".json", text) ||
+        !document.parse(text, error)) {
+        return {std::string("cannot read ") + file};
+    }
+    rapidjson::Document& root = document.root();
+    rapidjson::Value* const row = firstRow(root, schema->shape);
+    if (row == nullptr) {
+        return {std::string(file) + " has no row"};
+    }
+    row->RemoveMember(column);
+    if (!cell.empty()) {
+        rapidjson::Document value(&root.GetAllocator());
+        value.Parse(cell.c_str());
+        row->AddMember(rapidjson::Value(column, root.GetAllocator()), rapidjson::Value(value, root.GetAllocator()),
+                       root.GetAllocator());
+    }
+    return config::checkTable(root, *schema);
+}
+
+}  // namespace
+
+TEST_F(ConfigFixture, TheValidatorReportsACellOfTheWrongKindFromTheOneSchema) {
+    struct Case {
+        const char* file;
+        const char* column;
+        const char* cell;  // JSON; "" leaves the column out
+        const char* problem;  // the one problem reported, or "" for none
+    };
+    const Case cases[] = {
+        {"TblAttrPoints", "NeedPoints", R"("1")", "TblAttrPoints 0.0 NeedPoints: not a number"},
+        {"TblAttrPoints", "NeedPoints", "", "TblAttrPoints 0.0: no column NeedPoints"},
+        {"TblAttrPoints", "NeedPoints", "null", "TblAttrPoints 0.0: no column NeedPoints"},
+        {"TblAttrPoints", "NeedPoints", "2.9", ""},
+        {"TblTips", "TipsContent", "7", "TblTips [0] TipsContent: not a text"},
+        {"TblProperty", "AddProperty", R"("{1,x}")", "TblProperty 0.0 AddProperty: not a brace list of numbers"},
+        {"TblProperty", "AddProperty", R"("1,3")", "TblProperty 0.0 AddProperty: not a brace list of numbers"},
+        {"TblProperty", "AddProperty", R"("")", ""},
+        {"TblXingzhouItem", "chongzhuPoolId", R"("NA")", ""},
+        {"TblXingzhouItem", "ronglianPoolId", R"("NA")",
+         "TblXingzhouItem 101.0 ronglianPoolId: not a brace list of numbers"},
+        {"WebHeroProperty", "BodyRect", R"("{80}")", "WebHeroProperty BodyRect: not a size {w,h}"},
+        {"WebHeroProperty", "Blood", R"({"a":1})", "WebHeroProperty Blood: not a number"},
+        {"TblNPC", "NPCPos", R"("{160,420}")", "TblNPC 1.0 NPCPos: not a point [x,y]"},
+        {"TblNPC", "NPCSize", R"("[140,220]")", "TblNPC 1.0 NPCSize: not a size {w,h}"},
+        {"TblMissionItem", "MissionValue", R"("{1,3}")", ""},
+        {"TblMissionItem", "MissionValue", "[1,3]", "TblMissionItem [0] MissionValue: neither number nor text"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> expected =
+            *c.problem == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.problem};
+        EXPECT_EQ(problemsWithCell(c.file, c.column, c.cell), expected) << c.file << " " << c.column << " = " << c.cell;
+    }
+}
+
+TEST(TableSchema, TheValidatorReportsShapesAndRowNamesTheSchemaDoesNotAllow) {
+    struct Case {
+        const char* file;
+        const char* json;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"TblTips", R"({"0.0":{"TipsContent":"a"}})", {"TblTips: the top level is not an array"}},
+        {"TblAttrPoints", R"([{"NeedPoints":1}])", {"TblAttrPoints: the top level is not an object"}},
+        {"TblAttrPoints", R"({"3":{"NeedPoints":1}})",
+         {"TblAttrPoints: row 3 is not named by the \"%0.1f\" text of an id"}},
+        {"TblAttrPoints", R"({"3.0":5})", {"TblAttrPoints 3.0: the row is not an object"}},
+        {"TblAttrPoints", R"({})", {"TblAttrPoints: no rows"}},
+        {"TblMessage", R"({"Dialog9":{"Content_CN":"x"}})", {}},  // named rows keep their names
+        {"TblFugui", R"({})", {}},
+        {"TblFugui", R"({"1.0":{}})", {"TblFugui: no code reads it, so it is kept as {}"}},
+    };
+    for (const Case& c : cases) {
+        const TableSchema* const schema = config::findSchema(c.file);
+        ASSERT_NE(schema, nullptr) << c.file;
+        engine::JsonDocument document;
+        std::string error;
+        ASSERT_TRUE(document.parse(c.json, error)) << c.json;
+        EXPECT_EQ(config::checkTable(document.root(), *schema), c.problems) << c.file << " " << c.json;
+    }
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample design tables of Data/Config from the table modules next to this file.
+"""Writes the sample design tables of Data/Config from the table modules next to this file. The
+files, their shapes and their columns come from the game's schema (see schema.py).
 
 Run: python3 Tools/config_data/generate.py
 """
@@ -13,47 +14,30 @@ import battle  # noqa: E402
 import chapters  # noqa: E402
 import hero  # noqa: E402
 import items  # noqa: E402
+import schema  # noqa: E402
 import texts  # noqa: E402
 import town  # noqa: E402
 
 MODULES = [texts, hero, items, battle, chapters, town]
 
-# Every table the game reads, with its shape; tables not built by a module are written empty.
-SHAPES = {
-    "TabText": "named", "TblMessage": "named", "TblTips": "array", "TblWinHelp": "keyed",
-    "TblUPLevelTips": "keyed", "TblNPCUnlock": "keyed", "TblNPCUnlockInfo": "keyed", "TabSound": "named",
-    "TblAnimation": "keyed", "TblPreloadAni": "named", "WebHeroProperty": "single", "TblHeroLevel": "keyed",
-    "TblAttrPoints": "keyed", "TblProperty": "keyed", "TblCunzhang": "keyed", "TblHeroIcon": "array",
-    "TblSpecialCharTable": "array", "TblRolePool": "array", "TblEquip": "keyed", "TblItem": "keyed",
-    "TblEquipValue": "keyed", "TblTaozhuang": "keyed", "TblTaozhuangValue": "keyed",
-    "TblChongzhuTable": "array", "TblItemDiandang": "array", "TblItemDuihuan": "array",
-    "TblXingzhouItem": "keyed", "TblXingzhouDiandang": "keyed", "TblSkill": "array", "TblShenqi": "array",
-    "TblShenqiShangzhen": "array", "TblShenqiUpLevel": "keyed", "TblCook": "array", "TblMonsters": "keyed",
-    "TblMonsters_JY": "keyed", "TblMonsters_ZY": "keyed", "TblMonsters_XZ": "keyed",
-    "TblMonsters_WDSL": "keyed", "TblMonsterSkin": "keyed", "TblBossSkill": "keyed",
-    "TblBattleStatus": "keyed", "TblChapter": "keyed", "TblGamePart": "keyed", "TblGameLevelTable": "array",
-    "TblChapterJY": "keyed", "TblGameJYCopy": "keyed", "TblGameZYCopy": "keyed", "TblGameXZCopy": "keyed",
-    "TblGameWDSLCopy": "keyed", "TblZYCopyType": "keyed", "TblGameXZAndWDScene": "keyed",
-    "TblYXCopyType": "keyed", "TblGameStorySystem": "keyed", "TblGameStorySystemIcon": "keyed",
-    "TblGameGuide": "keyed", "TblGameGuideItem": "keyed", "TblMissionItem": "array",
-    "TblChengjiuTable": "array", "TblLaohunshi": "keyed", "TblNPC": "keyed", "TblTishengTip": "keyed",
-    "TblRestItem": "keyed", "TblGameRest": "keyed", "TblRestDialog": "keyed", "TblCaidengmi": "array",
-    "TblMiniGame": "keyed", "TblLiaoLiKeRen": "keyed", "TblLiaolidianhuode": "keyed",
-    "TblPetSystemOutTable": "keyed", "TblPetChatRandomDataTable": "keyed", "TblPetChatSystemTable": "keyed",
-    "TblPetInteractionSystemTable": "keyed", "TblPetShiBaAniTable": "keyed", "TblShop": "keyed",
-    "TblJiaoyisuo": "array", "TblZBGShop": "array", "TblServerTable": "keyed", "TblFugui": "keyed",
-}
-
 
 def main():
+    tables = schema.tables()
+    unread = set(tables) ^ set(schema.accessor_files())
+    if unread:
+        sys.exit("files with a schema but no accessor, or the reverse: %s" % sorted(unread))
     for module in MODULES:
         module.build()
-    for name, shape in SHAPES.items():
-        if name not in common.TABLES:
-            common.TABLES[name] = [] if shape == "array" else {}
-    unknown = set(common.TABLES) - set(SHAPES)
+    unknown = set(common.TABLES) - set(tables)
     if unknown:
-        sys.exit("tables without a shape: %s" % sorted(unknown))
+        sys.exit("tables without a schema: %s" % sorted(unknown))
+    for name, (shape, columns) in tables.items():
+        if name in common.TABLES:
+            continue
+        if columns:
+            sys.exit("%s has columns in its schema but no module builds it" % name)
+        # Read by no code: kept as an empty table of its shape.
+        common.TABLES[name] = [] if shape == "Array" else {}
     common.write_all()
     print("wrote %d tables to %s" % (len(common.TABLES), os.path.normpath(common.OUT_DIR)))
 

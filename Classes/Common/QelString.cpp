@@ -50,6 +50,17 @@ void QelString::split(std::vector<std::string>& out, const char* source,
     split(out, std::string(source != nullptr ? source : ""), delimiter, trimPieces);
 }
 
+std::string QelString::join(const std::vector<std::string>& pieces, const std::string& delimiter) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            out += delimiter;
+        }
+        out += pieces[i];
+    }
+    return out;
+}
+
 void QelString::ltrimInPlace(std::string& text) {
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }

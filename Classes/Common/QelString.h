@@ -30,6 +30,10 @@ public:
     static void split(std::vector<std::string>& out, const char* source,
                       const std::string& delimiter, bool trimPieces = false);
 
+    // The pieces joined with the delimiter between them (none after the last); no pieces give the
+    // empty text.
+    static std::string join(const std::vector<std::string>& pieces, const std::string& delimiter);
+
     // Strip the space character (only ' ') from both ends, the start or the end.
     static std::string trim(const std::string& text);
     static std::string ltrim(const std::string& text);

@@ -43,6 +43,14 @@ std::string writeList(const std::vector<Number>& values, Write write) {
     return text;
 }
 
+// The text in braces: as it is when it begins with one, else wrapped.
+std::string braced(const std::string& text) {
+    if (!text.empty() && text[0] == '{') {
+        return text;
+    }
+    return "{" + text + "}";
+}
+
 void appendJsonString(std::string& out, const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
@@ -94,6 +102,14 @@ std::vector<float> QelUtils::SplitStringToFloat(const std::string& text, const s
 
 std::vector<float> QelUtils::SplitStringToFloat(const char* text, const std::string& delimiter) {
     return SplitStringToFloat(std::string(text != nullptr ? text : ""), delimiter);
+}
+
+std::vector<int> QelUtils::ReadIntList(const std::string& text, const std::string& delimiter) {
+    return text.empty() ? std::vector<int>() : SplitStringToInt(braced(text), delimiter);
+}
+
+std::vector<float> QelUtils::ReadFloatList(const std::string& text, const std::string& delimiter) {
+    return text.empty() ? std::vector<float>() : SplitStringToFloat(braced(text), delimiter);
 }
 
 std::string QelUtils::SplitIntToString(const std::vector<int>& values) {

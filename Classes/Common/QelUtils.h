@@ -26,6 +26,11 @@ public:
     static std::vector<float> SplitStringToFloat(const std::string& text, const std::string& delimiter);
     static std::vector<float> SplitStringToFloat(const char* text, const std::string& delimiter);
 
+    // A number list written with or without its braces ("{1,2}" and "1,2" both give 1, 2), cut
+    // at `delimiter` as `SplitString` cuts; the empty text gives no entries.
+    static std::vector<int> ReadIntList(const std::string& text, const std::string& delimiter = ",");
+    static std::vector<float> ReadFloatList(const std::string& text, const std::string& delimiter = ",");
+
     // "{" + the values joined by "," + "}" (floats with one decimal each); an empty list gives
     // the empty text, not {}.
     static std::string SplitIntToString(const std::vector<int>& values);

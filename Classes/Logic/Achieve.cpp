@@ -14,9 +14,9 @@ void Achieve::setIsGetChengjiu(int id, int state) { logic::setValueAt(states_, i
 
 void Achieve::reqAchieveRefurbish() {
     req_achieve_refurbish message;
-    message.achieve_levels = qel::QelUtils::SplitIntToString(levels_);
-    message.achieve_counts = qel::QelUtils::SplitIntToString(counts_);
-    message.achieve_claimed = qel::QelUtils::SplitIntToString(states_);
+    message.achieve_levels = levels_;
+    message.achieve_counts = counts_;
+    message.achieve_claimed = states_;
     logic::net_calls::send(message, false);
 }
 
@@ -27,7 +27,7 @@ void Achieve::reqAchieveResult(const std::vector<obj_bag_keyValue>& rewards, int
     req_achieve_result message;
     message.common_changes = rewards;
     message.gouyu_gain = gouyu;
-    message.achieve_levels = qel::QelUtils::SplitIntToString(levels_);
-    message.achieve_claimed = qel::QelUtils::SplitIntToString(states_);
+    message.achieve_levels = levels_;
+    message.achieve_claimed = states_;
     logic::net_calls::send(message, false);
 }

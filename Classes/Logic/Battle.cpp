@@ -25,9 +25,9 @@ struct OpenedRewards {
 // The three achievement vectors of a settlement request, in the module's member order.
 template <class Message>
 void putAchievements(Message& message, const Achieve& achieve) {
-    message.achieve_levels = QelUtils::SplitIntToString(achieve.levels());
-    message.achieve_counts = QelUtils::SplitIntToString(achieve.counts());
-    message.achieve_claimed = QelUtils::SplitIntToString(achieve.states());
+    message.achieve_levels = achieve.levels();
+    message.achieve_counts = achieve.counts();
+    message.achieve_claimed = achieve.states();
 }
 
 template <class Message>
@@ -99,8 +99,8 @@ void Battle::reqBattleMainStart() {
     req_battle_main_start message;
     message.blood = player_.curBlood;
     message.rage = player_.rage;
-    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
-    message.chapter_counts = QelUtils::SplitIntToString(chapterCounts_);
+    message.chapter_saved_levels = savedLevelIds_;
+    message.chapter_counts = chapterCounts_;
     logic::net_calls::send(message, false);
 }
 
@@ -114,14 +114,14 @@ void Battle::reqBattleCopyStart() {
 void Battle::reqBattleMainEnd(int gold) {
     req_battle_main_end message;
     message.gold_gain = gold;
-    message.good_boxes = joinBoxList(player_.goodBoxInfo);
-    message.common_boxes = joinBoxList(player_.commonBoxInfo);
-    message.chapter_levels = QelUtils::SplitIntToString(chapterLevels_);
-    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
-    message.rest_list = QelUtils::SplitIntToString(player_.getRest()->randomEventRecord);
+    message.good_boxes = player_.goodBoxInfo;
+    message.common_boxes = player_.commonBoxInfo;
+    message.chapter_levels = chapterLevels_;
+    message.chapter_saved_levels = savedLevelIds_;
+    message.rest_list = player_.getRest()->randomEventRecord;
     message.current_chapter = currentChapter_;
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
-    message.soul_stones = QelUtils::SplitIntToString(player_.soulStones);
+    message.total_property = player_.totalProperty;
+    message.soul_stones = player_.soulStones;
     message.exp = player_.exp;
     message.level = player_.level;
     message.free_points = player_.freePoints;
@@ -142,8 +142,8 @@ void Battle::reqBattleJYEnd() {
     message.exp = player_.exp;
     message.level = player_.level;
     message.free_points = player_.freePoints;
-    message.jy_counts = QelUtils::SplitIntToString(jyCounts_);
-    message.jy_levels = QelUtils::SplitIntToString(jyLevels_);
+    message.jy_counts = jyCounts_;
+    message.jy_levels = jyLevels_;
     putRewards(message, opened);
     putAchievements(message, *player_.getAchieve());
     logic::net_calls::send(message, false);
@@ -153,8 +153,8 @@ void Battle::reqBattleZYEnd() {
     const OpenedRewards opened = openPending(*this, player_);
     req_battle_zy_end message;
     message.zy_gouyu_cost = zyRunPrice;
-    message.zy_counts = QelUtils::SplitIntToString(zyCounts_);
-    message.zy_levels = QelUtils::SplitIntToString(zyLevels_);
+    message.zy_counts = zyCounts_;
+    message.zy_levels = zyLevels_;
     putRewards(message, opened);
     putAchievements(message, *player_.getAchieve());
     logic::net_calls::send(message, false);
@@ -182,10 +182,10 @@ void Battle::reqBattleWDSLEnd() {
 
 void Battle::reqBattleGiveup() {
     req_battle_giveup message;
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
-    message.soul_stones = QelUtils::SplitIntToString(player_.soulStones);
-    message.chapter_saved_levels = QelUtils::SplitIntToString(savedLevelIds_);
-    message.rest_list = QelUtils::SplitIntToString(player_.getRest()->randomEventRecord);
+    message.total_property = player_.totalProperty;
+    message.soul_stones = player_.soulStones;
+    message.chapter_saved_levels = savedLevelIds_;
+    message.rest_list = player_.getRest()->randomEventRecord;
     logic::net_calls::send(message, false);
 }
 
@@ -198,7 +198,7 @@ bool Battle::reqBattleMainReset(int gouyu, int gold, int daibi) {
     message.gouyu_cost = gouyu;
     message.gold_cost = gold;
     message.daibi_cost = daibi;
-    message.chapter_counts = QelUtils::SplitIntToString(chapterCounts_);
+    message.chapter_counts = chapterCounts_;
     logic::net_calls::send(message, false);
     return true;
 }
@@ -209,7 +209,7 @@ bool Battle::reqBattleJYReset(int gouyu) {
     }
     req_battle_jy_reset message;
     message.gouyu_cost = gouyu;
-    message.jy_counts = QelUtils::SplitIntToString(jyCounts_);
+    message.jy_counts = jyCounts_;
     logic::net_calls::send(message, false);
     return true;
 }
@@ -242,7 +242,7 @@ bool Battle::reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_key
     }
     req_battle_zy_sweep message;
     message.gouyu_cost = gouyu;
-    message.zy_counts = QelUtils::SplitIntToString(zyCounts_);
+    message.zy_counts = zyCounts_;
     message.gold_gain = gold;
     message.common_changes = commonChanges;
     message.star_changes = starChanges;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Logic/IndexedValues.h"
-#include "Logic/NumberLists.h"
+#include "Net/ListText.h"
 #include "Logic/PlayerModule.h"
 #include "Net/NetRecords.h"
 
@@ -27,9 +27,9 @@ public:
     // "{type,id,count}".
     static std::string rewardString(int type, int id, int count);
     // The chests of a list joined by ";" (an empty list gives the empty string).
-    static std::string joinBoxList(const std::vector<std::string>& boxes) { return logic::joinText(boxes, ";"); }
+    static std::string joinBoxList(const std::vector<std::string>& boxes) { return net::wt::texts::write(boxes); }
     // A list's string cut back into its chests (the empty string gives none).
-    static std::vector<std::string> splitBoxList(const std::string& text) { return logic::splitText(text, ";"); }
+    static std::vector<std::string> splitBoxList(const std::string& text) { return net::wt::texts::read(text); }
 
     // Opens reward strings into the bags by the bag's what-fits rule (the rewards of a won level
     // are committed): items into the common bag, star items into the star-item bag, gold added

@@ -40,7 +40,7 @@ void Cook::reqCookingFiton(int dish) {
     }
     req_cooking_fiton message;
     message.carried_dish = dish;
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -70,9 +70,9 @@ void Cook::reqCookingUpgrade(const std::vector<obj_bag_keyValue>& materials, con
     }
     req_cooking_upgrade message;
     message.materials = materials;
-    message.dish_ranks = qel::QelUtils::SplitIntToString(ranks);
-    message.dish_levels = qel::QelUtils::SplitIntToString(stars);
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    message.dish_ranks = ranks;
+    message.dish_levels = stars;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 

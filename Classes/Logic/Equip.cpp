@@ -48,7 +48,6 @@ void Equip::recomputeSets() {
     addTaozhuangStatus();
 }
 
-std::string Equip::totalText() const { return qel::QelUtils::SplitFloatToString(player_.totalProperty); }
 
 void Equip::reqEquipClothing(obj_bag_item* worn, obj_bag_item* item) {
     Bag& bag = *player_.getBag();
@@ -100,8 +99,8 @@ void Equip::reqEquipClothing(obj_bag_item* worn, obj_bag_item* item) {
     message.on_bag_index = onBagIndex;
     message.worn_entry = wornEntry;
     message.bag_entry = bagEntry;
-    message.total_property = totalText();
-    message.set_bonus_property = qel::QelUtils::SplitFloatToString(player_.setBonusProperty);
+    message.total_property = player_.totalProperty;
+    message.set_bonus_property = player_.setBonusProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -131,8 +130,8 @@ void Equip::reqEquipTakeoff(obj_bag_item* item) {
     message.on_bag_index = -1;
     message.worn_entry = net::noBagSlot();
     message.bag_entry = logic::slotChange(*bag.getCommonBagItemByIdx(index));
-    message.total_property = totalText();
-    message.set_bonus_property = qel::QelUtils::SplitFloatToString(player_.setBonusProperty);
+    message.total_property = player_.totalProperty;
+    message.set_bonus_property = player_.setBonusProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -168,7 +167,7 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
     message.material = player_.getBag()->spendMaterial(material, n);
     message.worn_entry = wornEntry;
     message.bag_entry = bagEntry;
-    message.total_property = totalText();
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -212,7 +211,7 @@ void Equip::reqEquipXilianSave(obj_bag_item* item, const std::vector<int>& ids, 
     req_equip_xiliansave message;
     message.worn_entry = wornEntry;
     message.bag_entry = bagEntry;
-    message.total_property = totalText();
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 

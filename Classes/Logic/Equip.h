@@ -60,5 +60,4 @@ public:
 private:
     bool isWornItem(const obj_bag_item* item) const;
     void recomputeSets();
-    std::string totalText() const;
 };

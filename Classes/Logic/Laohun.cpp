@@ -104,8 +104,8 @@ void Laohun::reqLaohunBuy(int daibi) {
     }
     req_laohun_buy request;
     request.daibi_cost = daibi;
-    request.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
-    request.soul_stones = qel::QelUtils::SplitIntToString(player_.soulStones);
+    request.total_property = player_.totalProperty;
+    request.soul_stones = player_.soulStones;
     logic::net_calls::send(request, false);
 }
 

@@ -10,7 +10,6 @@
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/MessageRegistry.h"
-#include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 
 namespace {
@@ -52,14 +51,11 @@ void fillBag(Bag& bag, const BagFill& fill) {
     }
 }
 
-std::vector<int> ints(const std::string& text) { return logic::intList(text); }
-std::vector<float> floats(const std::string& text) { return logic::floatList(text); }
-
-// Applies `apply` to the parsed list only when the text is not empty.
+// Applies `apply` to the list only when its text is not empty.
 template <class Apply>
-void whenGiven(const std::string& text, Apply apply) {
-    if (!text.empty()) {
-        apply(ints(text));
+void whenGiven(const net::wt::ints& list, Apply apply) {
+    if (!list.empty()) {
+        apply(list.values());
     }
 }
 
@@ -84,11 +80,11 @@ void hander_ack_login_info(const ack_login_info& received) {
     p.exp = m->exp;
     p.attrResetCount = m->attr_reset_count;
 
-    p.initVecHeroProperty(floats(m->current_property));
-    p.refreshVecTotalHeroProperty(floats(m->total_property));
-    p.initVecHeroXingzhouProperty(floats(m->star_property));
-    p.getRole()->initVecAttrPoints(ints(m->attr_points));
-    p.getLaohun()->initCurrLaohunValue(ints(m->soul_stones));
+    p.initVecHeroProperty(m->current_property.values());
+    p.refreshVecTotalHeroProperty(m->total_property.values());
+    p.initVecHeroXingzhouProperty(m->star_property.values());
+    p.getRole()->initVecAttrPoints(m->attr_points.values());
+    p.getLaohun()->initCurrLaohunValue(m->soul_stones.values());
     p.initCurrHeroBlood(m->blood);
 
     p.freePoints = m->free_points;
@@ -117,23 +113,23 @@ void hander_ack_login_info(const ack_login_info& received) {
     }
 
     p.carriedDish = m->carried_dish;
-    p.getSkill()->initVecSkillPool(ints(m->skill_slots));
-    p.getSkill()->initSkillLevel(ints(m->skill_levels));
-    p.getCook()->initCookLevel(ints(m->dish_ranks), ints(m->dish_levels));
-    p.getShenqi()->initShenqiLevel(ints(m->artifact_ranks), ints(m->artifact_levels));
-    std::vector<int> slots = ints(m->artifact_slots);
+    p.getSkill()->initVecSkillPool(m->skill_slots.values());
+    p.getSkill()->initSkillLevel(m->skill_levels.values());
+    p.getCook()->initCookLevel(m->dish_ranks.values(), m->dish_levels.values());
+    p.getShenqi()->initShenqiLevel(m->artifact_ranks.values(), m->artifact_levels.values());
+    std::vector<int> slots = m->artifact_slots.values();
     if (!slots.empty() && slots.size() != 3) {
         QEL_LOGE("login answer: %zu artifact slots instead of 3; none carried", slots.size());
         slots.clear();
     }
     p.shenqiSlots = slots;
-    p.newSkills = ints(m->new_skills);
-    p.initVecTaozhuangProperty(floats(m->set_bonus_property));
+    p.newSkills = m->new_skills.values();
+    p.initVecTaozhuangProperty(m->set_bonus_property.values());
 
     Battle& battle = *p.getBattle();
     whenGiven(m->zy_counts, [&](const std::vector<int>& list) { battle.initGameCopyZYCount(list); });
-    p.goodBoxInfo = logic::splitText(m->good_boxes, ";");
-    p.commonBoxInfo = logic::splitText(m->common_boxes, ";");
+    p.goodBoxInfo = m->good_boxes.values();
+    p.commonBoxInfo = m->common_boxes.values();
     whenGiven(m->zy_levels, [&](const std::vector<int>& list) { battle.initGameCopyZYLevel(list); });
     whenGiven(m->jy_counts, [&](const std::vector<int>& list) { battle.initGameCopyJYCount(list); });
     whenGiven(m->jy_levels, [&](const std::vector<int>& list) { battle.initGameCopyJYLevel(list); });
@@ -142,7 +138,7 @@ void hander_ack_login_info(const ack_login_info& received) {
     if (m->chapter_saved_levels.empty()) {
         battle.setInChapterSaveLevelId(0, -1);
     } else {
-        battle.initInChapterSaveLevelId(ints(m->chapter_saved_levels));
+        battle.initInChapterSaveLevelId(m->chapter_saved_levels.values());
     }
     battle.setGameCopyXZLevel(m->xz_level);
     battle.setGameCopyXZSweepCount(m->xz_sweep_count);

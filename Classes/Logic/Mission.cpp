@@ -82,8 +82,8 @@ void Mission::reqTaskRefurbish(int index, int state, int value) {
     logic::setValueAt(states_, index, state);
     logic::setValueAt(values_, index, value);
     req_task_refurbish request;
-    request.mission_status = qel::QelUtils::SplitIntToString(states_);
-    request.mission_values = qel::QelUtils::SplitIntToString(values_);
+    request.mission_status = states_;
+    request.mission_values = values_;
     logic::net_calls::send(request, false);
 }
 
@@ -97,7 +97,7 @@ void Mission::reqTaskResult(const std::vector<obj_bag_keyValue>& changes, int go
     request.common_changes = changes;
     request.gold_gain = gold;
     request.gouyu_gain = gouyu;
-    request.mission_status = qel::QelUtils::SplitIntToString(states_);
+    request.mission_status = states_;
     logic::net_calls::send(request, false);
 }
 

@@ -3,31 +3,17 @@
 #include <cstring>
 
 #include "Common/QelCString.h"
+#include "Common/QelString.h"
 #include "Common/QelUtils.h"
 
 namespace logic {
 
-namespace {
-std::string braced(const std::string& text) {
-    if (!text.empty() && text[0] == '{') {
-        return text;
-    }
-    return "{" + text + "}";
-}
-}  // namespace
-
 std::vector<int> intList(const std::string& text, const char* delimiter) {
-    if (text.empty()) {
-        return {};
-    }
-    return qel::QelUtils::SplitStringToInt(braced(text), delimiter);
+    return qel::QelUtils::ReadIntList(text, delimiter);
 }
 
 std::vector<float> floatList(const std::string& text, const char* delimiter) {
-    if (text.empty()) {
-        return {};
-    }
-    return qel::QelUtils::SplitStringToFloat(braced(text), delimiter);
+    return qel::QelUtils::ReadFloatList(text, delimiter);
 }
 
 std::vector<std::string> splitText(const std::string& text, const char* delimiter) {
@@ -61,14 +47,7 @@ std::string pieceAt(const std::string& text, const char* delimiter, long index) 
 }
 
 std::string joinText(const std::vector<std::string>& pieces, const char* delimiter) {
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
-            out += delimiter;
-        }
-        out += pieces[i];
-    }
-    return out;
+    return qel::QelString::join(pieces, delimiter);
 }
 
 bool readIndexValuePair(const std::string& text, int& index, float& value) {

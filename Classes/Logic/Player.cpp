@@ -49,10 +49,10 @@ logic::Owned<T> makeModule(Player& player) {
 
 // Sets a status entry (grown with zeros) and sends the whole vector in the family's message.
 template <class Message>
-void setStatusAndSend(std::vector<int>& status, int index, bool flag, std::string Message::*field) {
+void setStatusAndSend(std::vector<int>& status, int index, bool flag, net::wt::ints Message::*field) {
     logic::setValueAt(status, index, flag ? 1 : 0);
     Message message;
-    message.*field = qel::QelUtils::SplitIntToString(status);
+    message.*field = status;
     logic::net_calls::send(message, false);
 }
 
@@ -175,7 +175,7 @@ void Player::reqBasecfgPrepareItems(int index, bool flag, int gouyuGain, int gol
     message.daibi_gain = daibiGain;
     message.common_changes = changesA;
     message.star_changes = changesB;
-    message.guide_item_status = qel::QelUtils::SplitIntToString(guideItemStatus);
+    message.guide_item_status = guideItemStatus;
     logic::net_calls::send(message, false);
 }
 

@@ -64,8 +64,8 @@ bool Rest::reqRestLiulangzheBuy(int gold, const obj_bag_keyValue& change) {
 
 void Rest::reqRestRandomEventRec() {
     req_rest_RandomEventRec message;
-    message.rest_list = qel::QelUtils::SplitIntToString(randomEventRecord);
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    message.rest_list = randomEventRecord;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 

@@ -18,20 +18,20 @@ void Role::initVecAttrPoints(const std::vector<int>& list) { player_.attrPoints 
 
 void Role::reqRoleAttrAllot() {
     req_role_attr_allot message;
-    message.attr_points = QelUtils::SplitIntToString(player_.attrPoints);
+    message.attr_points = player_.attrPoints;
     message.free_points = player_.freePoints;
-    message.current_property = QelUtils::SplitFloatToString(player_.ownProperty);
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.current_property = player_.ownProperty;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 
 void Role::reqRoleAttrReset(int gouyu) {
     req_role_attr_reset message;
     message.gouyu_cost = gouyu;
-    message.attr_points = QelUtils::SplitIntToString(player_.attrPoints);
+    message.attr_points = player_.attrPoints;
     message.free_points = player_.freePoints;
-    message.current_property = QelUtils::SplitFloatToString(player_.ownProperty);
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.current_property = player_.ownProperty;
+    message.total_property = player_.totalProperty;
     message.attr_reset_count = player_.attrResetCount;
     logic::net_calls::send(message, false);
 }
@@ -40,9 +40,9 @@ void Role::reqRoleHeadChange(int head, int state) {
     setUpClickHead(head, state);
     req_role_head_change message;
     message.head_index = head;
-    message.clicked_heads = QelUtils::SplitIntToString(clickedHeads_);
-    message.current_property = QelUtils::SplitFloatToString(player_.ownProperty);
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.clicked_heads = clickedHeads_;
+    message.current_property = player_.ownProperty;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -60,18 +60,18 @@ bool Role::reqRoleHeadUnlock(int head, int unlocked, int state, int gold, int go
     message.gold_cost = gold;
     message.gouyu_cost = gouyu;
     message.head_index = head;
-    message.locked_heads = QelUtils::SplitIntToString(lockedHeads_);
-    message.clicked_heads = QelUtils::SplitIntToString(clickedHeads_);
-    message.current_property = QelUtils::SplitFloatToString(player_.ownProperty);
-    message.total_property = QelUtils::SplitFloatToString(player_.totalProperty);
+    message.locked_heads = lockedHeads_;
+    message.clicked_heads = clickedHeads_;
+    message.current_property = player_.ownProperty;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
     return true;
 }
 
 void Role::reqRoleHeadStatus() {
     req_role_head_status message;
-    message.locked_heads = QelUtils::SplitIntToString(lockedHeads_);
-    message.clicked_heads = QelUtils::SplitIntToString(clickedHeads_);
+    message.locked_heads = lockedHeads_;
+    message.clicked_heads = clickedHeads_;
     logic::net_calls::send(message, false);
 }
 
@@ -105,8 +105,8 @@ void Role::reqRoleOpenbox(int gold, const std::vector<obj_bag_keyValue>& commonC
     message.common_changes = commonChanges;
     message.star_changes = starChanges;
     message.gold_gain = gold;
-    message.good_boxes = Battle::joinBoxList(player_.goodBoxInfo);
-    message.common_boxes = Battle::joinBoxList(player_.commonBoxInfo);
+    message.good_boxes = player_.goodBoxInfo;
+    message.common_boxes = player_.commonBoxInfo;
     logic::net_calls::send(message, false);
 }
 

@@ -46,8 +46,8 @@ void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks,
     req_shenqi_unlock message;
     message.gold_cost = gold;
     message.gouyu_cost = gouyu;
-    message.artifact_ranks = qel::QelUtils::SplitIntToString(ranks);
-    message.artifact_levels = qel::QelUtils::SplitIntToString(levels);
+    message.artifact_ranks = ranks;
+    message.artifact_levels = levels;
     logic::net_calls::send(message, false);
 }
 
@@ -60,9 +60,9 @@ void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std
     req_shenqi_upgrade message;
     message.gold_cost = cost;
     message.material = player_.getBag()->spendMaterial(material, n);
-    message.artifact_ranks = qel::QelUtils::SplitIntToString(ranks);
-    message.artifact_levels = qel::QelUtils::SplitIntToString(levels);
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    message.artifact_ranks = ranks;
+    message.artifact_levels = levels;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -88,8 +88,8 @@ void Shenqi::saveShenqiSlot(const std::vector<int>& slots) {
         refreshShenqiPropertyValue();
     }
     req_shenqi_fiton message;
-    message.artifact_slots = qel::QelUtils::SplitIntToString(slots);
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
+    message.artifact_slots = slots;
+    message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
 

@@ -24,7 +24,7 @@ void Skill::reqSkillFiton(const std::vector<int>& slots) {
     }
     player_.equippedSkills = slots;
     req_skill_fiton message;
-    message.skill_slots = qel::QelUtils::SplitIntToString(slots);
+    message.skill_slots = slots;
     logic::net_calls::send(message, false);
 }
 
@@ -39,13 +39,13 @@ void Skill::reqSkillUpgrade(int cost, const std::vector<int>& levels) {
     player_.skillLevels = levels;
     req_skill_upgrade message;
     message.gold_cost = cost;
-    message.skill_levels = qel::QelUtils::SplitIntToString(levels);
+    message.skill_levels = levels;
     logic::net_calls::send(message, false);
 }
 
 void Skill::saveNewSkill(const std::vector<int>& skills) {
     player_.newSkills = skills;
     req_skill_newunlock message;
-    message.new_skills = qel::QelUtils::SplitIntToString(skills);
+    message.new_skills = skills;
     logic::net_calls::send(message, false);
 }

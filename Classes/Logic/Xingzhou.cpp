@@ -53,8 +53,8 @@ void Xingzhou::send(int offSlot, int onBagIndex, const obj_bag_keyValue& worn, c
     message.on_bag_index = onBagIndex;
     message.worn_entry = worn;
     message.bag_entry = bag;
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
-    message.star_property = qel::QelUtils::SplitFloatToString(player_.starProperty);
+    message.total_property = player_.totalProperty;
+    message.star_property = player_.starProperty;
     logic::net_calls::send(message, false);
 }
 
@@ -133,8 +133,8 @@ void Xingzhou::reqXingzhouQianghua(obj_bag_item* item, obj_bag_item* material, i
     message.material = player_.getBag()->spendMaterial(material, n);
     message.worn_entry = wornEntry;
     message.bag_entry = bagEntry;
-    message.total_property = qel::QelUtils::SplitFloatToString(player_.totalProperty);
-    message.star_property = qel::QelUtils::SplitFloatToString(player_.starProperty);
+    message.total_property = player_.totalProperty;
+    message.star_property = player_.starProperty;
     logic::net_calls::send(message, false);
 }
 

@@ -7,6 +7,7 @@
 //   elements the remaining bytes could hold fails at once with "read out", and no memory is
 //   reserved from a count read off the wire;
 // - decoding into a list appends to it;
+// - a list carried as one string (ListText.h) is a string on the wire, its text kept as it is;
 // - strings print inside single quotes with quotes, backslashes and control bytes escaped, and
 //   secret fields print as <redacted>.
 #pragma once
@@ -18,10 +19,13 @@
 #include <vector>
 
 #include "Net/ByteArray.h"
+#include "Net/ListText.h"
 
 namespace net {
 
 enum class WireType { Int32, Int64, Float, String, Record, ListInt32, ListString, ListRecord };
+// What a String field holds: a plain text, or a list carried as text (ListText.h).
+enum class TextList { None, Ints, Floats, Texts };
 
 struct RecordInfo;
 
@@ -30,6 +34,7 @@ struct FieldInfo {
     WireType type;
     const RecordInfo* record;  // the record of a Record or ListRecord field, else null
     bool secret;               // printed as <redacted> in the debug text
+    TextList textList = TextList::None;  // for a String field, the list its text holds
 };
 
 struct RecordInfo {
@@ -46,6 +51,10 @@ using f32 = float;
 using str = std::string;
 template <class T>
 using list = std::vector<T>;
+// Lists that travel as one string: "{1,2}", "{1.0,2.5}", "a;b".
+using ints = ListText<int>;
+using floats = ListText<float>;
+using texts = ListText<std::string>;
 }  // namespace wt
 
 // Wire facts of a field type: its kind, the fewest bytes it takes, and its record description.
@@ -80,6 +89,12 @@ struct Wire<std::string> {
     static constexpr int kMinSize = 4;
     static constexpr const RecordInfo* record() { return nullptr; }
 };
+template <class Element>
+struct Wire<ListText<Element>> {
+    static constexpr WireType kind = WireType::String;
+    static constexpr int kMinSize = 4;
+    static constexpr const RecordInfo* record() { return nullptr; }
+};
 template <class T>
 struct Wire<std::vector<T>> {
     static_assert(Wire<T>::kind == WireType::Int32 || Wire<T>::kind == WireType::String ||
@@ -93,8 +108,25 @@ struct Wire<std::vector<T>> {
 };
 
 template <class T>
+struct TextListOf {
+    static constexpr TextList form = TextList::None;
+};
+template <>
+struct TextListOf<ListText<int>> {
+    static constexpr TextList form = TextList::Ints;
+};
+template <>
+struct TextListOf<ListText<float>> {
+    static constexpr TextList form = TextList::Floats;
+};
+template <>
+struct TextListOf<ListText<std::string>> {
+    static constexpr TextList form = TextList::Texts;
+};
+
+template <class T>
 constexpr FieldInfo fieldInfo(const char* name, bool secret) {
-    return FieldInfo{name, Wire<T>::kind, Wire<T>::record(), secret};
+    return FieldInfo{name, Wire<T>::kind, Wire<T>::record(), secret, TextListOf<T>::form};
 }
 
 // --- writing ---
@@ -102,6 +134,10 @@ inline void put(ByteArray& out, std::int32_t v) { out.write_int(v); }
 inline void put(ByteArray& out, std::int64_t v) { out.write_int64(v); }
 inline void put(ByteArray& out, float v) { out.write_float(v); }
 inline void put(ByteArray& out, const std::string& v) { out.write_string(v); }
+template <class Element>
+void put(ByteArray& out, const ListText<Element>& v) {
+    out.write_string(v.text());
+}
 template <class R>
 void put(ByteArray& out, const R& record) {
     record.encode(out);
@@ -118,6 +154,10 @@ inline void get(ByteArray& in, std::int32_t& v) { v = in.read_int(); }
 inline void get(ByteArray& in, std::int64_t& v) { v = in.read_int64(); }
 inline void get(ByteArray& in, float& v) { v = in.read_float(); }
 inline void get(ByteArray& in, std::string& v) { v = in.read_string(); }
+template <class Element>
+void get(ByteArray& in, ListText<Element>& v) {
+    v = ListText<Element>(in.read_string());
+}
 template <class R>
 void get(ByteArray& in, R& record) {
     record.decode(in);
@@ -140,6 +180,10 @@ void appendText(std::string& out, std::int32_t v);
 void appendText(std::string& out, std::int64_t v);
 void appendText(std::string& out, float v);
 inline void appendText(std::string& out, const std::string& v) { appendQuoted(out, v); }
+template <class Element>
+void appendText(std::string& out, const ListText<Element>& v) {
+    appendQuoted(out, v.text());
+}
 template <class R>
 void appendText(std::string& out, const R& record) {
     record.appendText(out);

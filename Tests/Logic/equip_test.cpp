@@ -51,7 +51,7 @@ TEST_F(EquipTest, WearAndTakeOffWithASet) {
     EXPECT_FLOAT_EQ(total(10), base[10] + 5.0f);
     EXPECT_FLOAT_EQ(total(13), base[13] + 5.0f);
     EXPECT_FLOAT_EQ(hero->curBlood, base[0] - 100.0f + 180.0f);  // the main property; prefixes and sets raise the maximum only
-    EXPECT_EQ(last<req_equip_clothing>().set_bonus_property.substr(0, 4), "{150");
+    EXPECT_EQ(last<req_equip_clothing>().set_bonus_property.text().substr(0, 4), "{150");
 
     equip().reqEquipTakeoff(bag().getEquipSlotItemByIdx(1));
     message = &last<req_equip_clothing>();

@@ -73,7 +73,7 @@ TEST_F(StarItemTest, WearStrengthenAndTakeOff) {
     EXPECT_EQ(message->bag_entry.key, -1);
     EXPECT_FLOAT_EQ(total(0), base[0] + 60.0f);
     EXPECT_FLOAT_EQ(hero->starProperty[0], 60.0f);
-    EXPECT_EQ(message->star_property.substr(0, 3), "{60");
+    EXPECT_EQ(message->star_property.text().substr(0, 3), "{60");
     EXPECT_EQ(bag().getXingzhouBagItemByIdx(6), nullptr);
 
     obj_bag_item* const dust = put(logic::kBagCommon, 3, kItemPlain, 11, 1);

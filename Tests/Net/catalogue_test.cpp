@@ -1,6 +1,7 @@
 // The shape of the catalogue as the protocol defines it: 197 classes in 22 groups with unique keys
-// and names, 96 requests, 96 answers and 5 notices, 73 decoded by the client, answers right after
-// their requests, the result code first, and lookups by key and name.
+// and names, 96 requests, 96 answers and 5 notices (which 73 the client decodes is the registry's,
+// see the handler tests), answers right after their requests, the result code first, and lookups
+// by key and name.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -8,6 +8,7 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/GameLevel.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
 #include "Engine/FileUtils.h"
@@ -115,7 +116,7 @@ std::string wornSkin(const Bag* bag, int slot) {
     if (row == nullptr) {
         QEL_LOGE("SceneManager: no equipment row %d for a worn item", item->id);
     }
-    return config::readStr(row, "SkinName");
+    return config::readStr(row, cols::TblEquip::SkinName);
 }
 
 template <class T>
@@ -305,7 +306,7 @@ void SceneManager::showGameTips(engine::Node* layout, bool newTip) {
         if (index < 0) {
             QEL_LOGE("SceneManager: the tips table has no rows");
         } else {
-            tipText_ = config::readStr(ConfigDataCenter::rowAt(tips, index), "TipsContent");
+            tipText_ = config::readStr(ConfigDataCenter::rowAt(tips, index), cols::TblTips::TipsContent);
         }
     }
     if (currentScene_ == nullptr) {
@@ -361,7 +362,7 @@ void SceneManager::preLoadSpineAni(int sceneId, bool load) {
     const rapidjson::Value* const entry =
         ConfigDataCenter::findNamedRow(ConfigDataCenter::instance()->tblPreloadAni(), member);
     std::vector<std::string> stems;
-    qel::QelString::split(stems, config::readStr(entry, "SpineAniFile"), "\n", true);
+    qel::QelString::split(stems, config::readStr(entry, cols::TblPreloadAni::SpineAniFile), "\n", true);
     for (const std::string& stem : stems) {
         loadOrRemoveStem(stem, load);
     }
@@ -378,7 +379,7 @@ void SceneManager::preLoadSpineAni(int sceneId, bool load) {
         QEL_LOGE("SceneManager: no artifact formation row %d", player->shenqiSlots.front());
         return;
     }
-    loadOrRemoveStem(config::readStr(formation, "LihuiAniFile"), load);
+    loadOrRemoveStem(config::readStr(formation, cols::TblShenqiShangzhen::LihuiAniFile), load);
 }
 
 void SceneManager::removeUnusedTextures() {
@@ -419,7 +420,7 @@ int SceneManager::getGameLevelTabelIndex() const {
     int level = player->nextLevelId;
     if (level == -1) {
         level = config::readInt(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblChapter(), chapter),
-                                "ChapterCount");
+                                cols::TblChapter::ChapterCount);
     }
     const GameLevel* const row = player->getGameLevelList()->getGameLevel(chapter, level);
     return row != nullptr ? row->id() : -1;
@@ -435,7 +436,7 @@ void SceneManager::showGameGuide(int guide, int step) {
         QEL_LOGE("TblGameGuide: no row %d", guide);
         return;
     }
-    const std::vector<int> items = readIntList(config::readStr(row, "GuideItem"));
+    const std::vector<int> items = readIntList(config::readStr(row, cols::TblGameGuide::GuideItem));
     if (step < 0 || step >= static_cast<int>(items.size())) {
         QEL_LOGE("TblGameGuide %d: no step %d among its %d items", guide, step, static_cast<int>(items.size()));
         return;

@@ -2,12 +2,13 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 
 GameLevel::GameLevel(const rapidjson::Value& row)
-    : mapId_(config::readInt(&row, "MapID", 0)),
-      levelId_(config::readInt(&row, "LevelID", 0)),
-      id_(config::readInt(&row, "ID", 0)) {}
+    : mapId_(config::readInt(&row, cols::TblGameLevelTable::MapID, 0)),
+      levelId_(config::readInt(&row, cols::TblGameLevelTable::LevelID, 0)),
+      id_(config::readInt(&row, cols::TblGameLevelTable::ID, 0)) {}
 
 GameLevelList::~GameLevelList() { releaseGameLevelList(); }
 
@@ -20,7 +21,7 @@ void GameLevelList::initGameLevelList(const rapidjson::Value& levelTable) {
         return;
     }
     for (const rapidjson::Value& row : levelTable.GetArray()) {
-        if (config::column(&row, "MapID") == nullptr) {
+        if (config::column(&row, cols::TblGameLevelTable::MapID) == nullptr) {
             QEL_LOGE("level table: a row without \"MapID\" is skipped");
             continue;
         }

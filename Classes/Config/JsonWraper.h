@@ -2,6 +2,8 @@
 // for turning a column into a value: a missing or null column, or one of the wrong kind, reads as
 // absent and gives the caller's default; numbers are read as floating-point values and truncated
 // toward zero where an integer is wanted (2.9 gives 2, -2.9 gives -2, clamped to the int range).
+// Readers name the column by its constant of the table schema (`cols::TblItem::Quality`, see
+// TableColumns.h): a number is read only from a number column, a text only from a text one.
 // `JsonWraper<Base>` is the base of records built from a row: it borrows the row (which lives in a
 // cached document) and answers the same queries on it.
 #pragma once
@@ -11,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "Config/Entity.h"
+#include "Config/TableSchema.h"
 
 namespace config {
 
@@ -33,6 +36,26 @@ inline std::string readStr(const rapidjson::Value* row, const char* key, const s
     return toStr(column(row, key), fallback);
 }
 
+template <ColumnKind K>
+const rapidjson::Value* column(const rapidjson::Value* row, Column<K> key) {
+    return column(row, key.name);
+}
+template <ColumnKind K>
+int readInt(const rapidjson::Value* row, Column<K> key, int fallback = 0) {
+    static_assert(isNumberKind(K), "an integer is read from a number column");
+    return readInt(row, key.name, fallback);
+}
+template <ColumnKind K>
+float readFloat(const rapidjson::Value* row, Column<K> key, float fallback = 0.0f) {
+    static_assert(isNumberKind(K), "a float is read from a number column");
+    return readFloat(row, key.name, fallback);
+}
+template <ColumnKind K>
+std::string readStr(const rapidjson::Value* row, Column<K> key, const std::string& fallback = "") {
+    static_assert(K != ColumnKind::N, "a text is read from a text column");
+    return readStr(row, key.name, fallback);
+}
+
 }  // namespace config
 
 template <class Base>
@@ -45,6 +68,18 @@ public:
         return config::readFloat(object_, key, fallback);
     }
     std::string queryStr(const char* key, const std::string& fallback = "") const {
+        return config::readStr(object_, key, fallback);
+    }
+    template <ColumnKind K>
+    int queryInt(Column<K> key, int fallback = 0) const {
+        return config::readInt(object_, key, fallback);
+    }
+    template <ColumnKind K>
+    float queryFloat(Column<K> key, float fallback = 0.0f) const {
+        return config::readFloat(object_, key, fallback);
+    }
+    template <ColumnKind K>
+    std::string queryStr(Column<K> key, const std::string& fallback = "") const {
         return config::readStr(object_, key, fallback);
     }
     bool has(const char* key) const { return config::column(object_, key) != nullptr; }

@@ -16,6 +16,16 @@ enum class TableShape { Keyed, Named, Array, Single };
 // S size text {w,h}; P point text [x,y]; NT a number or a text.
 enum class ColumnKind { N, T, L, LNA, S, P, NT };
 
+// A column of one table, typed by its kind: `cols::TblItem::Quality` (TableColumns.h) is a
+// Column<ColumnKind::N> named "Quality". The typed reads of JsonWraper.h take one, so reading a
+// column that no schema lists, or as a kind it does not have, does not compile.
+template <ColumnKind K>
+struct Column {
+    const char* name;
+};
+
+constexpr bool isNumberKind(ColumnKind kind) { return kind == ColumnKind::N || kind == ColumnKind::NT; }
+
 struct ColumnSchema {
     std::string name;
     ColumnKind kind;

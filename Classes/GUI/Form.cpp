@@ -6,6 +6,7 @@
 #include "Common/QelFormat.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Director.h"
 #include "Engine/Label.h"
 #include "Engine/Log.h"
@@ -259,7 +260,7 @@ int Form::getTaozhuangCount(int setId) {
             continue;
         }
         const rapidjson::Value* const row = ConfigDataCenter::findRow(equips, itemId);
-        if (row != nullptr && config::readInt(row, "TaozhuangID", -1) == setId) {
+        if (row != nullptr && config::readInt(row, cols::TblEquip::TaozhuangID, -1) == setId) {
             ++count;
         }
     }
@@ -272,14 +273,14 @@ std::string Form::getSencondPropertyString(int equipId, int prefixId, int value)
         QEL_LOGE("TblEquipValue: no row %d", prefixId);
         return std::string();
     }
-    const std::string format = config::readStr(prefix, "TypeDesc");
-    const int effectType = config::readInt(prefix, "EffectType");
-    const std::vector<int> range = readIntList(config::readStr(prefix, "EffectValue"));
+    const std::string format = config::readStr(prefix, cols::TblEquipValue::TypeDesc);
+    const int effectType = config::readInt(prefix, cols::TblEquipValue::EffectType);
+    const std::vector<int> range = readIntList(config::readStr(prefix, cols::TblEquipValue::EffectValue));
     const int maxValue = range.size() >= 2 ? range[1] : 0;
 
     int base = 0;
     const rapidjson::Value* const equip = ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), equipId);
-    const std::string pairs = equip != nullptr ? config::readStr(equip, "SecondProperty") : std::string();
+    const std::string pairs = equip != nullptr ? config::readStr(equip, cols::TblEquip::SecondProperty) : std::string();
     std::size_t start = 0;
     while (start <= pairs.size() && !pairs.empty()) {
         const std::size_t end = std::min(pairs.find('|', start), pairs.size());

@@ -7,6 +7,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
@@ -74,7 +75,8 @@ constexpr StatusName kStatusNames[] = {
 };
 
 std::string laohunName(int row) {
-    return config::readStr(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblLaohunshi(), row), "Name");
+    return config::readStr(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblLaohunshi(), row),
+                           cols::TblLaohunshi::Name);
 }
 
 }  // namespace
@@ -210,9 +212,9 @@ void UnLockTipForm::collectEntries() {
     ConfigDataCenter* const tables = ConfigDataCenter::instance();
     if (heroLevelUp_) {
         const rapidjson::Value* const row = ConfigDataCenter::findRow(tables->tblUPLevelTips(), guiServices().heroLevel());
-        icons_ = splitLines(config::readStr(row, "IconFile"));
-        types_ = splitLines(config::readStr(row, "TypeDesc"));
-        names_ = splitLines(config::readStr(row, "NameDesc"));
+        icons_ = splitLines(config::readStr(row, cols::TblUPLevelTips::IconFile));
+        types_ = splitLines(config::readStr(row, cols::TblUPLevelTips::TypeDesc));
+        names_ = splitLines(config::readStr(row, cols::TblUPLevelTips::NameDesc));
         return;
     }
     for (const int id : ids_) {
@@ -221,9 +223,9 @@ void UnLockTipForm::collectEntries() {
             QEL_LOGE("TblNPCUnlockInfo: no row %d", id);
             continue;
         }
-        icons_.push_back(config::readStr(row, "IconFile"));
-        types_.push_back(config::readStr(row, "TypeDesc"));
-        names_.push_back(config::readStr(row, "NameDesc"));
+        icons_.push_back(config::readStr(row, cols::TblNPCUnlockInfo::IconFile));
+        types_.push_back(config::readStr(row, cols::TblNPCUnlockInfo::TypeDesc));
+        names_.push_back(config::readStr(row, cols::TblNPCUnlockInfo::NameDesc));
     }
 }
 
@@ -288,11 +290,12 @@ bool WinHelpForm::init() {
             node->setContentSize(engine::Size(node->getContentSize().width, height));
         }
     };
-    setHeight(background_, config::readFloat(row, "BgHeight"));
-    setHeight(engine::ui::seekNodeByName(background_, "Image_contentbg"), config::readFloat(row, "SmallBgHeight"));
+    setHeight(background_, config::readFloat(row, cols::TblWinHelp::BgHeight));
+    setHeight(engine::ui::seekNodeByName(background_, "Image_contentbg"),
+              config::readFloat(row, cols::TblWinHelp::SmallBgHeight));
     engine::Node* const content = engine::ui::seekNodeByName(background_, "Text_content");
-    setHeight(content, config::readFloat(row, "TextHeight"));
-    setText(content, config::readStr(row, "Content"));
+    setHeight(content, config::readFloat(row, cols::TblWinHelp::TextHeight));
+    setText(content, config::readStr(row, cols::TblWinHelp::Content));
 
     qel::QelActions::BulgeNode(background_, 0.f, 1.0f);
     engine::Node* const ok = engine::ui::seekNodeByName(background_, "Button_ok");

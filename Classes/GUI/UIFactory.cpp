@@ -3,6 +3,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
@@ -67,13 +68,13 @@ bool UIFactory::isUnlockNPC(int index) {
         QEL_LOGE("TblNPCUnlock: no row %d; the screen is not gated", index);
         return true;
     }
-    const std::vector<int> unlock = readIntList(config::readStr(row, "UnlockLevel"));
+    const std::vector<int> unlock = readIntList(config::readStr(row, cols::TblNPCUnlock::UnlockLevel));
     if (unlock.size() != 2) {
         QEL_LOGE("TblNPCUnlock %d: \"UnlockLevel\" is not a chapter and a level; the screen is not gated", index);
         return true;
     }
     if (guiServices().chapterLevelReached(unlock[0]) < unlock[1]) {
-        showMessageBox(config::readStr(row, "LockTip"));
+        showMessageBox(config::readStr(row, cols::TblNPCUnlock::LockTip));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Logic/Equip.h"
 #include "Logic/LogicPorts.h"
@@ -53,11 +54,11 @@ SortKey commonKeyOf(const obj_bag_item& item) {
     SortKey key;
     key.type = item.type;
     if (item.type == logic::kItemPlain) {
-        key.quality = config::readInt(row, "Quality");
+        key.quality = config::readInt(row, cols::TblItem::Quality);
         key.third = item.count;
     } else if (item.type == logic::kItemEquip) {
-        key.quality = config::readInt(row, "Quality");
-        key.levelId = config::readInt(row, "LevelID");
+        key.quality = config::readInt(row, cols::TblEquip::Quality);
+        key.levelId = config::readInt(row, cols::TblEquip::LevelID);
         key.third = item.level;
     }
     return key;
@@ -85,8 +86,8 @@ bool commonBefore(const SortKey& a, const SortKey& b) {
 SortKey starKeyOf(const obj_bag_item& item) {
     const rapidjson::Value* const row = rowOf(logic::kItemStar, item.id);
     SortKey key;
-    key.quality = config::readInt(row, "Quality");
-    key.levelId = config::readInt(row, "LevelID");
+    key.quality = config::readInt(row, cols::TblXingzhouItem::Quality);
+    key.levelId = config::readInt(row, cols::TblXingzhouItem::LevelID);
     key.third = item.level;
     return key;
 }
@@ -418,7 +419,13 @@ int boundedToInt(long long value, const char* what) {
     return static_cast<int>(value);
 }
 
-const char* nameColumnOf(int type) { return type == logic::kItemEquip ? "EquipName" : "MaterialName"; }
+Column<ColumnKind::T> nameColumnOf(int type) {
+    switch (type) {
+        case logic::kItemEquip: return cols::TblEquip::EquipName;
+        case logic::kItemStar: return cols::TblXingzhouItem::MaterialName;
+        default: return cols::TblItem::MaterialName;
+    }
+}
 
 }  // namespace
 

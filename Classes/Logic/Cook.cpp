@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/QelUtils.h"
+#include "Config/TableColumns.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
@@ -89,7 +90,7 @@ void Cook::applyDish(int dish, float sign) {
     const rapidjson::Value* const row = ConfigDataCenter::rowAt(ConfigDataCenter::instance()->cookItems(), dish);
     const int rank = logic::valueAt(player_.cookGrades, dish);
     const int star = logic::valueAt(player_.cookStars, dish);
-    const std::string line = logic::pieceAt(config::readStr(row, "xiedaiShuxingValue"), "\n", rank - 1);
+    const std::string line = logic::pieceAt(config::readStr(row, cols::TblCook::xiedaiShuxingValue), "\n", rank - 1);
     int index = 0;
     float value = 0.0f;
     if (row == nullptr || !logic::readIndexValuePair(logic::pieceAt(line, "|", star - 1), index, value)) {

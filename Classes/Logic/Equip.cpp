@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Logic/BloodBonus.h"
@@ -24,14 +25,16 @@ constexpr const char* kBagFullText = textid::Dialog38;
 
 const rapidjson::Value* equipRow(int id) { return ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), id); }
 
-bool belongsToSet(const obj_bag_item& item) { return config::readInt(equipRow(item.id), "TaozhuangID", -1) != -1; }
+bool belongsToSet(const obj_bag_item& item) {
+    return config::readInt(equipRow(item.id), cols::TblEquip::TaozhuangID, -1) != -1;
+}
 
 // The "MainProperty" line of a level, as {index, value}; false when there is none.
 bool mainPropertyAt(int equipId, int level, std::pair<int, float>& pair) {
     const rapidjson::Value* const row = equipRow(equipId);
     return row != nullptr && level >= 0 &&
-           logic::readIndexValuePair(logic::pieceAt(config::readStr(row, "MainProperty"), "\n", level), pair.first,
-                                     pair.second);
+           logic::readIndexValuePair(logic::pieceAt(config::readStr(row, cols::TblEquip::MainProperty), "\n", level),
+                                     pair.first, pair.second);
 }
 
 }  // namespace
@@ -58,7 +61,7 @@ void Equip::reqEquipClothing(obj_bag_item* worn, obj_bag_item* item) {
         QEL_LOGE("equipment %d to wear is not in the common bag; ignored", item->id);
         return;
     }
-    const int slot = config::readInt(equipRow(item->id), "EquipType", -1);
+    const int slot = config::readInt(equipRow(item->id), cols::TblEquip::EquipType, -1);
     if (slot < 0 || slot >= logic::kWornEquipSlots) {
         QEL_LOGE("equipment %d has no worn slot (%d); ignored", item->id, slot);
         return;
@@ -241,8 +244,8 @@ void Equip::reqEquipChongzhu(const std::vector<obj_bag_keyValue>& consumed, obj_
 
 int Equip::isCanChongzhu(int equipId) const {
     const rapidjson::Value* const row = equipRow(equipId);
-    const int levelId = config::readInt(row, "LevelID");
-    const int quality = config::readInt(row, "Quality");
+    const int levelId = config::readInt(row, cols::TblEquip::LevelID);
+    const int quality = config::readInt(row, cols::TblEquip::Quality);
     const Bag& bag = *player_.getBag();
     int firstFree = -1;
     int occupied = 0;
@@ -255,7 +258,8 @@ int Equip::isCanChongzhu(int equipId) const {
             continue;
         }
         const rapidjson::Value* const placedRow = equipRow(placed->id);
-        if (config::readInt(placedRow, "LevelID") != levelId || config::readInt(placedRow, "Quality") != quality) {
+        if (config::readInt(placedRow, cols::TblEquip::LevelID) != levelId ||
+            config::readInt(placedRow, cols::TblEquip::Quality) != quality) {
             return -2;
         }
         ++occupied;
@@ -265,7 +269,7 @@ int Equip::isCanChongzhu(int equipId) const {
 
 void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::vector<int>& values) {
     const rapidjson::Value* const row = equipRow(equipId);
-    int count = config::readInt(row, "PrefixSum");
+    int count = config::readInt(row, cols::TblEquip::PrefixSum);
     if (count <= 0) {
         return;
     }
@@ -274,7 +278,7 @@ void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::ve
         int prefixId;
     };
     std::vector<PoolEntry> pool;
-    for (const std::string& entry : logic::splitText(config::readStr(row, "SecondProperty"), "|")) {
+    for (const std::string& entry : logic::splitText(config::readStr(row, cols::TblEquip::SecondProperty), "|")) {
         const std::vector<float> numbers = logic::floatList(entry);
         if (numbers.size() < 2) {
             QEL_LOGE("equipment %d: prefix pool entry \"%s\" skipped", equipId, entry.c_str());
@@ -295,13 +299,13 @@ void Equip::calcEquipPrefixAndEffect(int equipId, std::vector<int>& ids, std::ve
         pool.erase(pool.begin() + static_cast<long>(k));
         const double u = logic::drawUnit();
         const rapidjson::Value* const prefix = ConfigDataCenter::findRow(prefixes, chosen.prefixId);
-        const std::vector<float> range = logic::floatList(config::readStr(prefix, "EffectValue"));
+        const std::vector<float> range = logic::floatList(config::readStr(prefix, cols::TblEquipValue::EffectValue));
         if (prefix == nullptr || range.size() < 2) {
             QEL_LOGE("equipment %d: prefix %d has no value range; not rolled", equipId, chosen.prefixId);
             continue;
         }
         double value = range[0] + u * (static_cast<double>(range[1]) - range[0]);
-        if (config::readInt(prefix, "EffectType") == 0) {
+        if (config::readInt(prefix, cols::TblEquipValue::EffectType) == 0) {
             value = value / 100.0 * chosen.base;
         }
         ids.push_back(chosen.prefixId);
@@ -332,7 +336,8 @@ void Equip::setEquipPrefixValue(const obj_bag_item& item, bool add) {
             continue;
         }
         const float value = static_cast<float>(item.prefix_values[j]);
-        logic::addToProperty(total, logic::targetsOfEquipPrefixType(config::readInt(row, "Type")), add ? value : -value);
+        logic::addToProperty(total, logic::targetsOfEquipPrefixType(config::readInt(row, cols::TblEquipValue::Type)),
+                             add ? value : -value);
     }
     player_.refreshVecTotalHeroProperty(total);
 }
@@ -364,7 +369,7 @@ void Equip::clearTaozhuangStatus() {
 void Equip::addTaozhuangStatus() {
     std::vector<std::pair<int, int>> pieces;  // set id, worn pieces, in order of first appearance
     for (const logic::BagItemPtr& item : player_.getBag()->items(logic::kBagWornEquip)) {
-        const int set = config::readInt(equipRow(item->id), "TaozhuangID", -1);
+        const int set = config::readInt(equipRow(item->id), cols::TblEquip::TaozhuangID, -1);
         if (set == -1) {
             continue;
         }
@@ -383,8 +388,9 @@ void Equip::addTaozhuangStatus() {
             QEL_LOGE("equipment set %d has no table row", set);
             continue;
         }
-        const std::vector<int> thresholds = logic::intList(config::readStr(row, "EquipSum"));
-        const std::vector<std::string> effects = logic::splitText(config::readStr(row, "EffectValue"), "\n");
+        const std::vector<int> thresholds = logic::intList(config::readStr(row, cols::TblTaozhuang::EquipSum));
+        const std::vector<std::string> effects =
+            logic::splitText(config::readStr(row, cols::TblTaozhuang::EffectValue), "\n");
         for (std::size_t k = 0; k < thresholds.size() && k < effects.size(); ++k) {
             int kind = 0;
             float value = 0.0f;

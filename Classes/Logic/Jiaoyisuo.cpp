@@ -5,6 +5,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
@@ -152,12 +153,12 @@ void Jiaoyisuo::drawMarketOffers() {
     const rapidjson::Document& table = ConfigDataCenter::instance()->tblJiaoyisuo();
     for (rapidjson::SizeType r = 0; table.IsArray() && r < table.Size(); ++r) {
         const rapidjson::Value* const row = &table[r];
-        const std::vector<int> pool = logic::intList(config::readStr(row, "ItemPool"));
-        const std::vector<int> gold = logic::intList(config::readStr(row, "GoldPrice"));
-        const std::vector<int> gouyu = logic::intList(config::readStr(row, "GouyuPrice"));
-        const int type = config::readInt(row, "Type");
-        const int countBound = config::readInt(row, "ItemSumRandom");
-        int show = config::readInt(row, "ShowSum");
+        const std::vector<int> pool = logic::intList(config::readStr(row, cols::TblJiaoyisuo::ItemPool));
+        const std::vector<int> gold = logic::intList(config::readStr(row, cols::TblJiaoyisuo::GoldPrice));
+        const std::vector<int> gouyu = logic::intList(config::readStr(row, cols::TblJiaoyisuo::GouyuPrice));
+        const int type = config::readInt(row, cols::TblJiaoyisuo::Type);
+        const int countBound = config::readInt(row, cols::TblJiaoyisuo::ItemSumRandom);
+        int show = config::readInt(row, cols::TblJiaoyisuo::ShowSum);
         if (show > static_cast<int>(pool.size())) {
             QEL_LOGE("market row %u shows %d offers from a pool of %zu; only the pool is offered", r, show, pool.size());
             show = static_cast<int>(pool.size());
@@ -248,8 +249,8 @@ logic::ServiceResult Jiaoyisuo::buyBlackMarketOffer(int slot, int* storedIndex) 
     if (balanceOf(player_, cost.currency) < cost.amount) {
         return shortOf(cost.currency);
     }
-    const std::vector<int> pool = logic::intList(
-        config::readStr(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblItem(), offer->id), "EquipPool"));
+    const std::vector<int> pool = logic::intList(config::readStr(
+        ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblItem(), offer->id), cols::TblItem::EquipPool));
     if (pool.empty()) {
         QEL_LOGE("black-market item %d names no equipment pool; not sold", offer->id);
         return logic::ServiceResult::Unavailable;
@@ -279,9 +280,10 @@ int Jiaoyisuo::treasureTokens() const {
 
 logic::ServiceResult Jiaoyisuo::buyTreasure(int row) {
     const rapidjson::Value* const goods = ConfigDataCenter::rowAt(ConfigDataCenter::instance()->tblZBGShop(), row);
-    const logic::Reward reward{config::readInt(goods, "Type", -1), config::readInt(goods, "ItemID"),
-                               config::readInt(goods, "ItemSum")};
-    const int price = config::readInt(goods, "NeedSum", -1);
+    const logic::Reward reward{config::readInt(goods, cols::TblZBGShop::Type, -1),
+                               config::readInt(goods, cols::TblZBGShop::ItemID),
+                               config::readInt(goods, cols::TblZBGShop::ItemSum)};
+    const int price = config::readInt(goods, cols::TblZBGShop::NeedSum, -1);
     if (goods == nullptr || price < 0 || reward.count < 1 ||
         (reward.type != logic::kItemEquip && reward.type != logic::kItemPlain && reward.type != logic::kItemStar)) {
         QEL_LOGE("treasure row %d cannot be sold", row);

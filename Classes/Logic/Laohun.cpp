@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
@@ -36,9 +37,9 @@ StoneRow stoneRow(int type) {
         QEL_LOGE("soul shop: no row for stone %d; it is never offered", type);
         return stone;
     }
-    stone.maxValue = config::readInt(row, "MaxValue");
-    stone.valueRange = config::readInt(row, "ValueRange");
-    stone.prices = logic::intList(config::readStr(row, "CostValue"));
+    stone.maxValue = config::readInt(row, cols::TblLaohunshi::MaxValue);
+    stone.valueRange = config::readInt(row, cols::TblLaohunshi::ValueRange);
+    stone.prices = logic::intList(config::readStr(row, cols::TblLaohunshi::CostValue));
     return stone;
 }
 
@@ -120,7 +121,7 @@ void Laohun::reqLaohunRefurbish(int gouyu) {
 
 std::vector<int> Laohun::unitSizes() const {
     const rapidjson::Value* const row = currentChapterRow(player_);
-    std::vector<int> sizes = logic::intList(config::readStr(row, "LaohunPropertyBaseValue"));
+    std::vector<int> sizes = logic::intList(config::readStr(row, cols::TblChapter::LaohunPropertyBaseValue));
     sizes.resize(logic::kSoulStoneCount, 0);
     return sizes;
 }
@@ -146,7 +147,8 @@ void Laohun::clearLaohunStatus() {
 }
 
 int Laohun::refreshCost() const {
-    const std::vector<int> costs = logic::intList(config::readStr(currentChapterRow(player_), "LaohunshiRefreshCost"));
+    const std::vector<int> costs =
+        logic::intList(config::readStr(currentChapterRow(player_), cols::TblChapter::LaohunshiRefreshCost));
     if (costs.empty()) {
         QEL_LOGE("soul shop: the chapter names no refresh price; no refresh");
         return -1;

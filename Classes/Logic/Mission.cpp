@@ -5,6 +5,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
@@ -26,9 +27,9 @@ struct MissionRow {
 
 MissionRow missionRow(const rapidjson::Value& row) {
     MissionRow mission;
-    mission.chapter = config::readInt(&row, "ChapterId");
-    mission.type = config::readInt(&row, "MissionType", -1);
-    mission.target = logic::intList(config::readStr(&row, "MissionValue"));
+    mission.chapter = config::readInt(&row, cols::TblMissionItem::ChapterId);
+    mission.type = config::readInt(&row, cols::TblMissionItem::MissionType, -1);
+    mission.target = logic::intList(config::readStr(&row, cols::TblMissionItem::MissionValue));
     return mission;
 }
 
@@ -54,7 +55,7 @@ int firstMission(Matches matches) {
 std::vector<logic::Reward> missionRewards(int index) {
     std::vector<logic::Reward> rewards;
     const rapidjson::Value* const row = ConfigDataCenter::rowAt(missionTable(), index);
-    for (const std::string& entry : logic::splitText(config::readStr(row, "GiftValue"), "|")) {
+    for (const std::string& entry : logic::splitText(config::readStr(row, cols::TblMissionItem::GiftValue), "|")) {
         const std::vector<int> numbers = logic::intList(entry);
         if (numbers.size() < 3) {
             QEL_LOGE("mission %d: reward \"%s\" is not type,id,count; skipped", index, entry.c_str());

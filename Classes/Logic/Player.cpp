@@ -5,6 +5,7 @@
 #include "Config/GameLevel.h"
 #include "Config/HeroProperty.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
 #include "Engine/Scheduler.h"
@@ -277,7 +278,7 @@ void Player::chengjiuLogic(int id, int amount) {
         QEL_LOGE("achievement %d has no table row; progress ignored", id);
         return;
     }
-    const std::vector<int> thresholds = logic::intList(config::readStr(row, "infocount"), "|");
+    const std::vector<int> thresholds = logic::intList(config::readStr(row, cols::TblChengjiuTable::infocount), "|");
     const std::size_t tierIndex = tier > 0 ? static_cast<std::size_t>(tier - 1) : 0;
     achieve_->setChengjiuCount(id, amount);
     // A tier without a threshold is never reached: the progress counts, the claim waits.

@@ -6,6 +6,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
@@ -75,7 +76,7 @@ bool Player::isUnlockNPC(int slot) const {
         QEL_LOGE("NPC %d has no unlock row; it stays locked", kTipNpc[slot]);
         return false;
     }
-    return conditionMet(*battle_, config::readStr(row, "UnlockLevel"));
+    return conditionMet(*battle_, config::readStr(row, cols::TblNPCUnlock::UnlockLevel));
 }
 
 void Player::refreshJiaoyisuoTishengStatus() {
@@ -100,24 +101,26 @@ void Player::refreshTishengStatus() {
         const rapidjson::Value& levels = tables().tblGameCopyLevel(kZyGameModel);
         for (int type = 0; type < kZyTypeCount; ++type) {
             const rapidjson::Value* const row = ConfigDataCenter::findRow(types, type);
-            const std::vector<int> levelIds = logic::intList(config::readStr(row, "LevelIdxList"));
+            const std::vector<int> levelIds = logic::intList(config::readStr(row, cols::TblZYCopyType::LevelIdxList));
             const rapidjson::Value* const first =
                 levelIds.empty() ? nullptr : ConfigDataCenter::findRow(levels, levelIds.front());
-            if (first != nullptr && conditionMet(*battle_, config::readStr(first, "UnLockCondition")) &&
-                battle_->getGameCopyZYCount(type) < config::readInt(row, "PlayCount")) {
+            if (first != nullptr &&
+                conditionMet(*battle_, config::readStr(first, cols::TblGameZYCopy::UnLockCondition)) &&
+                battle_->getGameCopyZYCount(type) < config::readInt(row, cols::TblZYCopyType::PlayCount)) {
                 zyOpen = true;
                 break;
             }
             zyOpen = false;
         }
         const rapidjson::Value* const rowOne = ConfigDataCenter::findRow(levels, 1);
-        if (rowOne == nullptr || !conditionMet(*battle_, config::readStr(rowOne, "UnLockCondition"))) {
+        if (rowOne == nullptr ||
+            !conditionMet(*battle_, config::readStr(rowOne, cols::TblGameZYCopy::UnLockCondition))) {
             zyOpen = false;
         } else {
             const std::vector<int>& plays = battle_->zyCounts();
             for (std::size_t u = 0; u < plays.size(); ++u) {
                 const rapidjson::Value* const row = ConfigDataCenter::findRow(types, static_cast<double>(u));
-                if (plays[u] < config::readInt(row, "PlayCount")) {
+                if (plays[u] < config::readInt(row, cols::TblZYCopyType::PlayCount)) {
                     zyOpen = true;
                     break;
                 }
@@ -152,9 +155,11 @@ bool Player::getShenqiTishengStatus() const {
             continue;
         }
         const bool isUpgrade = level < 10;
-        const int material = config::readInt(row, isUpgrade ? "tishengItemID" : "tupoItemID", -1);
-        const int amount = config::readInt(upgrade, isUpgrade ? "qihunCount" : "tupoItem");
-        const int cost = config::readInt(upgrade, "goldCount");
+        const int material =
+            config::readInt(row, isUpgrade ? cols::TblShenqi::tishengItemID : cols::TblShenqi::tupoItemID, -1);
+        const int amount =
+            config::readInt(upgrade, isUpgrade ? cols::TblShenqiUpLevel::qihunCount : cols::TblShenqiUpLevel::tupoItem);
+        const int cost = config::readInt(upgrade, cols::TblShenqiUpLevel::goldCount);
         if (cost <= gold && hasMaterial(*bag_, material, amount)) {
             return true;
         }
@@ -177,17 +182,18 @@ bool Player::getCookTishengStatus() const {
         const bool starUpgrade = star < 10;
         std::string entries;
         if (starUpgrade) {
-            const std::string line = logic::pieceAt(config::readStr(row, "TishengNeedMaterial"), "\n", rank - 1);
+            const std::string line =
+                logic::pieceAt(config::readStr(row, cols::TblCook::TishengNeedMaterial), "\n", rank - 1);
             entries = logic::pieceAt(line, ";", star - 1);
         } else {
-            entries = logic::pieceAt(config::readStr(row, "JinjieNeedMaterial"), "\n", rank - 1);
+            entries = logic::pieceAt(config::readStr(row, cols::TblCook::JinjieNeedMaterial), "\n", rank - 1);
         }
         bool present = !entries.empty();
         for (const std::string& entry : logic::splitText(entries, "|")) {
             const std::vector<int> pair = logic::intList(entry);
             present = present && pair.size() >= 2 && hasMaterial(*bag_, pair[0], pair[1]);
         }
-        const std::vector<int> unlock = logic::intList(config::readStr(row, "UnlockLevel"));
+        const std::vector<int> unlock = logic::intList(config::readStr(row, cols::TblCook::UnlockLevel));
         const bool nextRankOpen = level >= logic::valueAt(unlock, rank, 1 << 30);
         const bool thisRankOpen = level >= logic::valueAt(unlock, rank - 1, 1 << 30) || rank == 1;
         if (present && (nextRankOpen || (starUpgrade && thisRankOpen))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/QelUtils.h"
+#include "Config/TableColumns.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
@@ -96,8 +97,10 @@ void Shenqi::saveShenqiSlot(const std::vector<int>& slots) {
 namespace {
 // Applies base_j + factor x step_j of the two "index,value" lists of a row, times sign.
 void applyStepped(std::vector<float>& total, const rapidjson::Value* row, float factor, float sign) {
-    const std::vector<std::string> bases = logic::splitText(config::readStr(row, "xiedaiShuxingValue"), "|");
-    const std::vector<std::string> steps = logic::splitText(config::readStr(row, "xiedaiShuxingAddValue"), "|");
+    const std::vector<std::string> bases =
+        logic::splitText(config::readStr(row, cols::CarriedBonusColumns::xiedaiShuxingValue), "|");
+    const std::vector<std::string> steps =
+        logic::splitText(config::readStr(row, cols::CarriedBonusColumns::xiedaiShuxingAddValue), "|");
     for (std::size_t j = 0; j < bases.size(); ++j) {
         int index = 0;
         float base = 0.0f;

@@ -5,6 +5,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Logic/BloodBonus.h"
@@ -26,7 +27,8 @@ const rapidjson::Value* starRow(int id) {
 bool effectAt(int id, int level, int& type, float& value) {
     const rapidjson::Value* const row = starRow(id);
     return row != nullptr && level >= 0 &&
-           logic::readIndexValuePair(logic::pieceAt(config::readStr(row, "xingzhouEffect"), "\n", level), type, value);
+           logic::readIndexValuePair(
+               logic::pieceAt(config::readStr(row, cols::TblXingzhouItem::xingzhouEffect), "\n", level), type, value);
 }
 
 // The effect type of a star item (first number of its first effect line), -1 when unknown.
@@ -150,7 +152,7 @@ int Xingzhou::isCanHecheng(int id) const {
     int slots = logic::kComposeSlots;
     switch (player_.starComposeMode) {
         case logic::kComposeTupo:
-            if (config::readInt(row, "tupoId", -1) == -1) {
+            if (config::readInt(row, cols::TblXingzhouItem::tupoId, -1) == -1) {
                 return -3;
             }
             break;
@@ -158,13 +160,13 @@ int Xingzhou::isCanHecheng(int id) const {
             slots = 3;
             break;
         default:
-            if (config::readStr(row, "chongzhuPoolId", "NA") == "NA") {
+            if (config::readStr(row, cols::TblXingzhouItem::chongzhuPoolId, "NA") == "NA") {
                 return -4;
             }
             break;
     }
-    const int levelId = config::readInt(row, "LevelID");
-    const int quality = config::readInt(row, "Quality");
+    const int levelId = config::readInt(row, cols::TblXingzhouItem::LevelID);
+    const int quality = config::readInt(row, cols::TblXingzhouItem::Quality);
     const Bag& bag = *player_.getBag();
     int firstFree = -1;
     int occupied = 0;
@@ -177,7 +179,8 @@ int Xingzhou::isCanHecheng(int id) const {
             continue;
         }
         const rapidjson::Value* const placedRow = starRow(placed->id);
-        if (config::readInt(placedRow, "LevelID") != levelId || config::readInt(placedRow, "Quality") != quality) {
+        if (config::readInt(placedRow, cols::TblXingzhouItem::LevelID) != levelId ||
+            config::readInt(placedRow, cols::TblXingzhouItem::Quality) != quality) {
             return -2;
         }
         ++occupied;

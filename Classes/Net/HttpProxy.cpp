@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "Net/NetUiHooks.h"
@@ -39,8 +40,8 @@ HttpProxy::~HttpProxy() {
 
 void HttpProxy::initNetServer() {
     const rapidjson::Value* row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblServer(), 0.0);
-    loginBaseUrl_ = config::readStr(row, "SERVER_LOGIN");
-    payBaseUrl_ = config::readStr(row, "SERVER_PAY");
+    loginBaseUrl_ = config::readStr(row, cols::TblServerTable::SERVER_LOGIN);
+    payBaseUrl_ = config::readStr(row, cols::TblServerTable::SERVER_PAY);
 }
 
 void HttpProxy::setBaseUrls(const std::string& login, const std::string& pay) {

@@ -4,6 +4,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
@@ -134,9 +135,9 @@ void SDKMgr::Pay(std::string serverId, std::string orderId, std::string itemId) 
         return;
     }
     // The price as the table writes it (not narrowed to a float), the name by the tables' rule.
-    const rapidjson::Value* const price = config::column(row, "NeedSum");
+    const rapidjson::Value* const price = config::column(row, cols::TblShop::NeedSum);
     const double priceValue = price != nullptr && price->IsNumber() ? price->GetDouble() : 0.0;
-    const std::string nameText = config::readStr(row, "Name");
+    const std::string nameText = config::readStr(row, cols::TblShop::Name);
     if (loginService_ == nullptr) {
         QEL_LOGE("SDKMgr: payment without a login service; not handed to the platform");
         return;

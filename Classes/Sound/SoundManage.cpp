@@ -5,6 +5,7 @@
 #include "Common/QelActions.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Audio.h"
 #include "Engine/FileUtils.h"
 #include "Engine/Log.h"
@@ -39,9 +40,9 @@ bool SoundManage::findRow(const std::string& name, Row& row) const {
     const rapidjson::Value* value = ConfigDataCenter::findNamedRow(ConfigDataCenter::instance()->sound(), name.c_str());
     if (value == nullptr) return false;
     // A row that is no object has no columns: each is then null.
-    const rapidjson::Value* const fileName = config::column(value, "fileName");
-    const rapidjson::Value* const type = config::column(value, "type");
-    const rapidjson::Value* const loop = config::column(value, "isLoop");
+    const rapidjson::Value* const fileName = config::column(value, cols::TabSound::fileName);
+    const rapidjson::Value* const type = config::column(value, cols::TabSound::type);
+    const rapidjson::Value* const loop = config::column(value, cols::TabSound::isLoop);
     if (fileName == nullptr || !fileName->IsString() || type == nullptr || !type->IsNumber() || loop == nullptr ||
         !loop->IsNumber()) {
         QEL_LOGE("SoundManage: sound %s has a malformed row", name.c_str());

@@ -1,6 +1,7 @@
 #include "Spine/SpineCache.h"
 
 #include "Config/ConfigDataCenter.h"
+#include "Config/TableColumns.h"
 #include "Engine/FileUtils.h"
 #include "Engine/Log.h"
 #include "Skeleton/SkeletonJson.h"
@@ -63,20 +64,20 @@ mySpine* SpineCache::AddSpineAni(const std::string& jsonPath, const std::string&
 
 mySpine* SpineCache::AddSpineById(int animationId, bool play) {
     const rapidjson::Value* row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->animation(), animationId);
-    if (row == nullptr || !row->IsObject() || !row->HasMember("AniFile") || !(*row)["AniFile"].IsString()) {
+    const rapidjson::Value* const file = config::column(row, cols::TblAnimation::AniFile);
+    if (file == nullptr || !file->IsString()) {
         QEL_LOGE("SpineCache: no animation row %d", animationId);
         return nullptr;
     }
-    const std::string stem = (*row)["AniFile"].GetString();
+    const std::string stem = file->GetString();
     mySpine* const node = AddSpineAni(stem + ".json", stem + ".atlas");
     if (node == nullptr || !play) return node;
-    const auto name = row->FindMember("AniName");
-    const auto loop = row->FindMember("isLoop");
-    if (name == row->MemberEnd() || !name->value.IsString()) {
+    const rapidjson::Value* const name = config::column(row, cols::TblAnimation::AniName);
+    if (name == nullptr || !name->IsString()) {
         QEL_LOGE("SpineCache: animation row %d has no \"AniName\"", animationId);
         return node;
     }
-    const bool looped = loop != row->MemberEnd() && loop->value.IsNumber() && static_cast<int>(loop->value.GetDouble()) != 0;
-    node->setAnimation(0, name->value.GetString(), looped);
+    const bool looped = config::readInt(row, cols::TblAnimation::isLoop) != 0;
+    node->setAnimation(0, name->GetString(), looped);
     return node;
 }

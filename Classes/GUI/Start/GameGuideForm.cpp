@@ -8,6 +8,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Actions.h"
 #include "Engine/ClippingNode.h"
 #include "Engine/Director.h"
@@ -490,10 +491,10 @@ void GameGuideForm::refreshDuihuaData() {
     if (!line.portrait.empty() && portrait == nullptr) {
         QEL_LOGE("TblGameStorySystemIcon: no portrait \"%s\"", line.portrait.c_str());
     }
-    const bool onRight = portrait != nullptr && config::readInt(portrait, "Position") != 0;
+    const bool onRight = portrait != nullptr && config::readInt(portrait, cols::TblGameStorySystemIcon::Position) != 0;
     engine::ui::ImageView* const shown = portrait == nullptr ? nullptr : (onRight ? rightPortrait_ : leftPortrait_);
     if (shown != nullptr) {
-        shown->loadTexture(config::readStr(portrait, "PicFile"));
+        shown->loadTexture(config::readStr(portrait, cols::TblGameStorySystemIcon::PicFile));
     }
     if (leftPortrait_ != nullptr) {
         leftPortrait_->setVisible(shown != nullptr && shown == leftPortrait_);

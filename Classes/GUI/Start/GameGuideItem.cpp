@@ -6,6 +6,7 @@
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "GUI/GameText.h"
 
@@ -56,17 +57,17 @@ bool readGuideItem(int itemId, GuideItem& item) {
     }
     item = GuideItem();
     item.id = itemId;
-    item.layerAlpha = std::clamp(config::readFloat(row, "LayerAlpha"), 0.f, 255.f);
-    item.guideId = config::readInt(row, "GameGuideId", -1);
-    item.nextId = config::readInt(row, "NextID", -1);
-    item.types = readIntList(config::readStr(row, "TypeList"));
-    item.holes = readIntList(config::readStr(row, "HoleType"));
-    item.positions = stepLines(config::readStr(row, "Position"));
-    item.dialoguePoints = stepLines(config::readStr(row, "DialogPos"));
-    item.contents = stepLines(config::readStr(row, "Content"));
-    item.grants = stepLines(config::readStr(row, "PrepareItem"));
+    item.layerAlpha = std::clamp(config::readFloat(row, cols::TblGameGuideItem::LayerAlpha), 0.f, 255.f);
+    item.guideId = config::readInt(row, cols::TblGameGuideItem::GameGuideId, -1);
+    item.nextId = config::readInt(row, cols::TblGameGuideItem::NextID, -1);
+    item.types = readIntList(config::readStr(row, cols::TblGameGuideItem::TypeList));
+    item.holes = readIntList(config::readStr(row, cols::TblGameGuideItem::HoleType));
+    item.positions = stepLines(config::readStr(row, cols::TblGameGuideItem::Position));
+    item.dialoguePoints = stepLines(config::readStr(row, cols::TblGameGuideItem::DialogPos));
+    item.contents = stepLines(config::readStr(row, cols::TblGameGuideItem::Content));
+    item.grants = stepLines(config::readStr(row, cols::TblGameGuideItem::PrepareItem));
 
-    const int switchCount = std::max(0, config::readInt(row, "SwitchCount"));
+    const int switchCount = std::max(0, config::readInt(row, cols::TblGameGuideItem::SwitchCount));
     const std::size_t covered =
         std::min({item.types.size(), item.holes.size(), item.positions.size(), item.dialoguePoints.size(),
                   item.contents.size(), item.grants.size()});

@@ -8,6 +8,7 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
@@ -497,9 +498,9 @@ engine::ui::Widget* SettingForm::addIcon(int k, const logic::Reward& reward) {
 void SettingForm::dressItemIcon(engine::ui::Widget* copy, const logic::Reward& reward, const rapidjson::Value& row) {
     auto* const icon = engine::ui::seekByName<engine::ui::ImageView>(copy, "Image_icon");
     if (icon != nullptr) {
-        icon->loadTexture(config::readStr(&row, "IconImg"));
+        icon->loadTexture(config::readStr(&row, cols::ItemColumns::IconImg));
         icon->removeChildByTag(kQualityFrameTag);
-        setSlotQualityImg(config::readInt(&row, "Quality"), icon);
+        setSlotQualityImg(config::readInt(&row, cols::ItemColumns::Quality), icon);
         icon->setTag(iconTag(reward));
         bindTap(icon, [this, reward] { onJieShaoButtonClicked(reward); });
     }
@@ -508,7 +509,7 @@ void SettingForm::dressItemIcon(engine::ui::Widget* copy, const logic::Reward& r
     engine::Node* const level = engine::ui::seekNodeByName(copy, "Text_level");
     showNode(level, levelled);
     if (levelled) {
-        setText(level, std::to_string(config::readInt(&row, "LevelID")));
+        setText(level, std::to_string(config::readInt(&row, cols::ItemColumns::LevelID)));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Common/QelUtils.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 
 namespace play {
 
@@ -31,7 +32,7 @@ DamageFloats pick(const std::vector<float>& vector, const std::array<int, kDamag
     return values;
 }
 
-DamageInts fiveInts(const rapidjson::Value* row, const char* key) {
+DamageInts fiveInts(const rapidjson::Value* row, Column<ColumnKind::L> key) {
     const std::vector<int> list = qel::QelUtils::SplitStringToInt(config::readStr(row, key), ",");
     DamageInts values{};
     for (std::size_t i = 0; i < values.size() && i < list.size(); ++i) values[i] = list[i];
@@ -86,12 +87,12 @@ MonsterHitContext hitContextFrom(const std::vector<float>& totalProperty, const 
 
 MonsterCombatStats monsterStatsFromRow(const rapidjson::Value* row) {
     MonsterCombatStats stats;
-    stats.blood = config::readInt(row, "Blood");
-    stats.attack = fiveInts(row, "Attack");
-    stats.defence = fiveInts(row, "Defence");
-    stats.critRate = config::readFloat(row, "CritRate");
-    stats.critAttack = config::readFloat(row, "CritAttack");
-    stats.dodgeRate = config::readFloat(row, "DodgeRate");
+    stats.blood = config::readInt(row, cols::MonsterColumns::Blood);
+    stats.attack = fiveInts(row, cols::MonsterColumns::Attack);
+    stats.defence = fiveInts(row, cols::MonsterColumns::Defence);
+    stats.critRate = config::readFloat(row, cols::MonsterColumns::CritRate);
+    stats.critAttack = config::readFloat(row, cols::MonsterColumns::CritAttack);
+    stats.dodgeRate = config::readFloat(row, cols::MonsterColumns::DodgeRate);
     return stats;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "GUI/Notifications.h"
 #include "Logic/Player.h"
@@ -17,7 +18,7 @@ int calcHeroLevelAndEXP(Player& player, int gain) {
     for (;;) {
         const int next = level + 1;
         const rapidjson::Value* const row = ConfigDataCenter::findRow(table, next);
-        const int need = config::readInt(row, "NeedExperience");
+        const int need = config::readInt(row, cols::TblHeroLevel::NeedExperience);
         if (row == nullptr || need <= 0) {
             QEL_LOGE("TblHeroLevel: level %d has no usable row; the hero stays at %d", next, level);
             break;
@@ -30,7 +31,7 @@ int calcHeroLevelAndEXP(Player& player, int gain) {
         if (exp < need) {
             break;
         }
-        player.freePoints += config::readInt(row, "AddAttrPoints");
+        player.freePoints += config::readInt(row, cols::TblHeroLevel::AddAttrPoints);
         SoundManage::instance()->playSound("role_sound_grade");
         level = next;
         exp -= need;

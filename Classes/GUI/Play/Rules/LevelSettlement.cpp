@@ -2,6 +2,7 @@
 
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
@@ -28,11 +29,11 @@ int chapterCount(int chapter) {
     if (row == nullptr) {
         QEL_LOGE("TblChapter: no row %d; its level count is 0", chapter);
     }
-    return config::readInt(row, "ChapterCount");
+    return config::readInt(row, cols::TblChapter::ChapterCount);
 }
 
 const rapidjson::Value* partRow(const rapidjson::Value* levelRow) {
-    const int part = config::readInt(levelRow, "PartID");
+    const int part = config::readInt(levelRow, cols::TblGameLevelTable::PartID);
     const rapidjson::Value* const row = ConfigDataCenter::findRow(tables().tblPart(), part);
     if (row == nullptr) {
         QEL_LOGE("TblGamePart: no row %d", part);
@@ -49,7 +50,7 @@ NextStep resultScreen(float delay) { return NextStep{NextKind::ResultScreen, del
 
 // The unlock tip ids of a first clear: the "UnlockList" ids when there are 1 to 3 of them.
 std::vector<int> unlockTips(const rapidjson::Value* levelRow) {
-    const std::string text = config::readStr(levelRow, "UnlockList", "NA");
+    const std::string text = config::readStr(levelRow, cols::TblGameLevelTable::UnlockList, "NA");
     if (text == "NA") {
         return {};
     }
@@ -65,7 +66,8 @@ const rapidjson::Value* findLevelRow(int chapter, int level) {
         return nullptr;
     }
     for (const rapidjson::Value& row : table.GetArray()) {
-        if (config::readInt(&row, "MapID") == chapter && config::readInt(&row, "LevelID") == level) {
+        if (config::readInt(&row, cols::TblGameLevelTable::MapID) == chapter &&
+            config::readInt(&row, cols::TblGameLevelTable::LevelID) == level) {
             return &row;
         }
     }
@@ -142,11 +144,11 @@ void LevelSettlement::showBaoxiangAndGoldAni(const rapidjson::Value* levelRow, S
     const int l = out.level;
     out.gold = drawLevelGold(levelRow, goldBonusPercent());
     out.levelRewards = calcGiftFunc(levelRow);
-    out.chestType = config::readInt(levelRow, "BaoxiangType");
-    player_.restLevelId = config::readInt(levelRow, "RestLevelID", -1);
+    out.chestType = config::readInt(levelRow, cols::TblGameLevelTable::BaoxiangType);
+    player_.restLevelId = config::readInt(levelRow, cols::TblGameLevelTable::RestLevelID, -1);
 
     const rapidjson::Value* const part = partRow(levelRow);
-    const std::vector<int> partLevels = logic::intList(config::readStr(part, "LevelList"));
+    const std::vector<int> partLevels = logic::intList(config::readStr(part, cols::TblGamePart::LevelList));
     // A level without a row ends its part: relaying to the level after it would start a level
     // that the table does not describe either.
     out.partComplete = levelRow == nullptr || l == chapterCount(c) || (!partLevels.empty() && l == partLevels.back());
@@ -170,8 +172,9 @@ std::vector<std::string> LevelSettlement::calcGiftFunc(const rapidjson::Value* l
         QEL_LOGE("level chest of %zu rewards cut to %d", rewards.size(), kMaxChestRewards);
         rewards.resize(static_cast<std::size_t>(kMaxChestRewards));
     }
-    std::vector<std::string>& boxes =
-        config::readInt(levelRow, "BaoxiangType") != 0 ? player_.goodBoxInfo : player_.commonBoxInfo;
+    std::vector<std::string>& boxes = config::readInt(levelRow, cols::TblGameLevelTable::BaoxiangType) != 0
+                                          ? player_.goodBoxInfo
+                                          : player_.commonBoxInfo;
     boxes.push_back(Player::changeBoxInfo(rewards));
     return rewards;
 }
@@ -191,8 +194,8 @@ NextStep LevelSettlement::nextLevelLogic(const rapidjson::Value* levelRow, bool 
     if (player_.nextLevelId != -1) {
         return NextStep{NextKind::LoadingRelay, kLoadingDelay, kSceneLoading};
     }
-    const int count = chapterCount(config::readInt(levelRow, "MapID", c));
-    player_.restLevelId = config::readInt(partRow(levelRow), "RestLevelID", -1);
+    const int count = chapterCount(config::readInt(levelRow, cols::TblGameLevelTable::MapID, c));
+    player_.restLevelId = config::readInt(partRow(levelRow), cols::TblGamePart::RestLevelID, -1);
     if (level < count) {
         battle.setInChapterSaveLevelId(c, -1);
     } else {

@@ -4,6 +4,7 @@
 
 #include "Common/QelCString.h"
 #include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "Logic/Battle.h"
@@ -20,7 +21,7 @@ constexpr int kTrialTokenItem = 17;
 constexpr int kTrialGoldPerLevel = 30;
 
 // A reward column, or the empty text for "NA" and a missing column.
-std::string rewardColumn(const rapidjson::Value* row, const char* key) {
+std::string rewardColumn(const rapidjson::Value* row, Column<ColumnKind::T> key) {
     const std::string text = config::readStr(row, key, "NA");
     return text == "NA" ? std::string() : text;
 }
@@ -30,7 +31,7 @@ int drawIndex(int n) { return std::min(n - 1, static_cast<int>(drawR() * static_
 
 // The "GoldRect" draw a + r x (b - a); false when the column holds no pair.
 bool drawGold(const rapidjson::Value* row, float& gold) {
-    const std::string text = rewardColumn(row, "GoldRect");
+    const std::string text = rewardColumn(row, cols::RewardColumns::GoldRect);
     if (text.empty()) {
         return false;
     }
@@ -44,9 +45,9 @@ bool drawGold(const rapidjson::Value* row, float& gold) {
 }
 
 void addEquipment(const rapidjson::Value* row, std::vector<std::string>& out) {
-    int picks = config::readInt(row, "EquipSum");
-    const std::vector<int> ids = logic::intList(rewardColumn(row, "EquipIDRect"));
-    const std::vector<float> weights = logic::floatList(rewardColumn(row, "EquipIDRandom"));
+    int picks = config::readInt(row, cols::RewardColumns::EquipSum);
+    const std::vector<int> ids = logic::intList(rewardColumn(row, cols::RewardColumns::EquipIDRect));
+    const std::vector<float> weights = logic::floatList(rewardColumn(row, cols::RewardColumns::EquipIDRandom));
     if (picks > 0 && ids.empty()) {
         QEL_LOGE("reward row: \"EquipSum\" %d without \"EquipIDRect\"; no equipment", picks);
         return;
@@ -67,8 +68,8 @@ void addEquipment(const rapidjson::Value* row, std::vector<std::string>& out) {
 }
 
 void addMaterials(const rapidjson::Value* row, std::vector<std::string>& out) {
-    const std::string idText = rewardColumn(row, "MaterialIDRect");
-    const std::string countText = rewardColumn(row, "MaterialCount");
+    const std::string idText = rewardColumn(row, cols::RewardColumns::MaterialIDRect);
+    const std::string countText = rewardColumn(row, cols::RewardColumns::MaterialCount);
     if (idText.empty() || countText.empty()) {
         return;
     }
@@ -88,7 +89,7 @@ void addMaterials(const rapidjson::Value* row, std::vector<std::string>& out) {
 }
 
 void addOneStarItem(const rapidjson::Value* row, std::vector<std::string>& out) {
-    const std::vector<int> ids = logic::intList(rewardColumn(row, "XingzhouIDRect"));
+    const std::vector<int> ids = logic::intList(rewardColumn(row, cols::RewardColumns::XingzhouIDRect));
     if (ids.empty()) {
         return;
     }
@@ -96,7 +97,7 @@ void addOneStarItem(const rapidjson::Value* row, std::vector<std::string>& out) 
 }
 
 void addEveryStarItem(const rapidjson::Value* row, std::vector<std::string>& out) {
-    const std::string text = rewardColumn(row, "XingzhouIDRect");
+    const std::string text = rewardColumn(row, cols::RewardColumns::XingzhouIDRect);
     if (text.empty()) {
         return;
     }

@@ -123,12 +123,12 @@ void wireFrameworkServices() {
     GuiServices& services = guiServices();
     services.setBattlePaused = [](bool paused) {
         if (Player* const p = player()) {
-            p->playPaused = paused;
+            p->getBattle()->playPaused = paused;
         }
     };
     services.isBattlePaused = [] {
         const Player* const p = player();
-        return p != nullptr && p->playPaused;
+        return p != nullptr && p->getBattle()->playPaused;
     };
     services.chapterLevelReached = [](int chapter) {
         const Player* const p = player();

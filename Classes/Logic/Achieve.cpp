@@ -4,6 +4,7 @@
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
+#include "Logic/LoginInfoPart.h"
 
 int Achieve::getAchieverLevel(int id) const { return logic::valueAt(levels_, id); }
 int Achieve::getChengjiuCount(int id) const { return logic::valueAt(counts_, id); }
@@ -30,4 +31,10 @@ void Achieve::reqAchieveResult(const std::vector<obj_bag_keyValue>& rewards, int
     message.achieve_levels = levels_;
     message.achieve_claimed = states_;
     logic::net_calls::send(message, false);
+}
+
+void Achieve::fillLoginInfo(const ack_login_info& info) {
+    logic::whenListGiven(info.achieve_levels, [this](const std::vector<int>& list) { initAchieverLevel(list); });
+    logic::whenListGiven(info.achieve_counts, [this](const std::vector<int>& list) { initChengjiuCount(list); });
+    logic::whenListGiven(info.achieve_claimed, [this](const std::vector<int>& list) { initIsGetChengjiu(list); });
 }

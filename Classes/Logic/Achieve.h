@@ -12,6 +12,9 @@
 class Achieve : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
     int getAchieverLevel(int id) const;
     int getChengjiuCount(int id) const;
     int getIsGetChengjiu(int id) const;

@@ -1,5 +1,6 @@
 #include "Logic/Activation.h"
 
+#include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
@@ -627,4 +628,55 @@ BagItemList& Bag::list(int bagType) {
 
 const BagItemList& Bag::list(int bagType) const {
     return lists_[bagType >= 0 && bagType < logic::kBagTokenShop ? bagType : logic::kBagTokenShop];
+}
+
+// --- the login answer ---
+
+namespace {
+
+struct BagFill {
+    const std::vector<obj_bag_keyValue>* entries;
+    int bagType;
+    int slots;  // valid item indexes are 0 .. slots - 1; 0 means any index (offer lists)
+    const char* name;
+};
+
+// Exchange offers carry their own numbering; still no more entries than a bag holds.
+constexpr std::size_t kMaxOffers = logic::kBagSlots;
+
+}  // namespace
+
+void Bag::fillLoginInfo(const ack_login_info& info) {
+    const BagFill fills[] = {
+        {&info.common_bag, logic::kBagCommon, logic::kBagSlots, "common bag"},
+        {&info.star_bag, logic::kBagStar, logic::kBagSlots, "star-item bag"},
+        {&info.exchange_offers, logic::kBagExchange, 0, "exchange offer"},
+        {&info.worn_equipment, logic::kBagWornEquip, logic::kWornEquipSlots, "worn equipment"},
+        {&info.worn_star_items, logic::kBagWornStar, logic::kWornStarSlots, "worn star item"},
+    };
+    for (const BagFill& fill : fills) {
+        list(fill.bagType).clear();
+        std::set<int> taken;
+        std::size_t stored = 0;
+        for (const obj_bag_keyValue& entry : *fill.entries) {
+            logic::BagItemPtr item = readBagItem(entry.value);
+            if (!item) {
+                continue;
+            }
+            if (fill.slots > 0 && (item->index < 0 || item->index >= fill.slots)) {
+                QEL_LOGE("login answer: %s item at index %d is outside the list; skipped", fill.name, item->index);
+                continue;
+            }
+            if (fill.slots == 0 && stored >= kMaxOffers) {
+                QEL_LOGE("login answer: more than %zu %s entries; the rest skipped", kMaxOffers, fill.name);
+                break;
+            }
+            if (!taken.insert(item->index).second) {
+                QEL_LOGE("login answer: %s index %d appears twice; the second skipped", fill.name, item->index);
+                continue;
+            }
+            addBagItem(fill.bagType, std::move(item));
+            ++stored;
+        }
+    }
 }

@@ -23,6 +23,7 @@
 
 #include "Config/TextIds.h"
 #include "Engine/Ref.h"
+#include "Net/MessagesFwd.h"
 #include "Net/NetRecords.h"
 
 namespace logic {
@@ -90,6 +91,13 @@ public:
     // A new item parsed from an item string; null (logged) when the text has fewer than nine
     // fields, so a damaged entry from the server is skipped instead of stored half read.
     static logic::BagItemPtr readBagItem(const std::string& text);
+
+    // --- the login answer ---
+    // Its part: the common bag, the star-item bag, the exchange offers and the two worn lists are
+    // emptied and refilled from their entries. An entry whose item string is damaged, whose
+    // index is outside its list (or already taken), or past the 150 offers, is skipped (logged),
+    // so a bad answer never leaves two items in one slot or an item where no slot exists.
+    void fillLoginInfo(const ack_login_info& info);
 
     // --- creation and copying ---
     // A new item with index 0 and empty lists; equipment rolls its prefixes, a star item takes the

@@ -3,10 +3,13 @@
 #include "Common/QelString.h"
 #include "Common/QelUtils.h"
 #include "Engine/Log.h"
+#include "Logic/Achieve.h"
 #include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/Rest.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
 #include "SDK/SDKTalkingData.h"
@@ -70,7 +73,7 @@ std::vector<std::string> Battle::openBoxInfo(const std::vector<std::string>& rew
     gold = grant.gold;
     commonChanges.insert(commonChanges.end(), grant.commonChanges.begin(), grant.commonChanges.end());
     starChanges.insert(starChanges.end(), grant.starChanges.begin(), grant.starChanges.end());
-    player_.newEquipment = std::move(grant.newEquipment);
+    newEquipment = std::move(grant.newEquipment);
     if (gold > 0) {
         SDKTalkingData::instance()->onEventGetGold(gold);
     }
@@ -86,10 +89,10 @@ std::vector<std::string> Battle::openBoxInfo(const std::vector<std::string>& rew
 
 namespace {
 
-OpenedRewards openPending(Battle& battle, Player& player) {
+OpenedRewards openPending(Battle& battle) {
     OpenedRewards opened;
-    const std::vector<std::string> pending = player.pendingRewards;
-    player.pendingRewards = battle.openBoxInfo(pending, opened.gold, opened.commonChanges, opened.starChanges);
+    const std::vector<std::string> pending = battle.pendingRewards;
+    battle.pendingRewards = battle.openBoxInfo(pending, opened.gold, opened.commonChanges, opened.starChanges);
     return opened;
 }
 
@@ -130,14 +133,14 @@ void Battle::reqBattleMainEnd(int gold) {
 }
 
 void Battle::reqBattleMainTongguan() {
-    const OpenedRewards opened = openPending(*this, player_);
+    const OpenedRewards opened = openPending(*this);
     req_battle_main_tongguan message;
     putRewards(message, opened);
     logic::net_calls::send(message, false);
 }
 
 void Battle::reqBattleJYEnd() {
-    const OpenedRewards opened = openPending(*this, player_);
+    const OpenedRewards opened = openPending(*this);
     req_battle_jy_end message;
     message.exp = player_.exp;
     message.level = player_.level;
@@ -150,7 +153,7 @@ void Battle::reqBattleJYEnd() {
 }
 
 void Battle::reqBattleZYEnd() {
-    const OpenedRewards opened = openPending(*this, player_);
+    const OpenedRewards opened = openPending(*this);
     req_battle_zy_end message;
     message.zy_gouyu_cost = zyRunPrice;
     message.zy_counts = zyCounts_;
@@ -161,7 +164,7 @@ void Battle::reqBattleZYEnd() {
 }
 
 void Battle::reqBattleXZEnd() {
-    const OpenedRewards opened = openPending(*this, player_);
+    const OpenedRewards opened = openPending(*this);
     req_battle_xz_end message;
     message.xz_level = xzLevel_;
     putRewards(message, opened);
@@ -170,7 +173,7 @@ void Battle::reqBattleXZEnd() {
 }
 
 void Battle::reqBattleWDSLEnd() {
-    const OpenedRewards opened = openPending(*this, player_);
+    const OpenedRewards opened = openPending(*this);
     req_battle_wd_end message;
     message.wdsl_level = wdslLevel_;
     message.wdsl_count = wdslCount_;
@@ -248,4 +251,25 @@ bool Battle::reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_key
     message.star_changes = starChanges;
     logic::net_calls::send(message, false);
     return true;
+}
+
+void Battle::fillLoginInfo(const ack_login_info& info) {
+    logic::whenListGiven(info.zy_counts, [this](const std::vector<int>& list) { initGameCopyZYCount(list); });
+    logic::whenListGiven(info.zy_levels, [this](const std::vector<int>& list) { initGameCopyZYLevel(list); });
+    logic::whenListGiven(info.jy_counts, [this](const std::vector<int>& list) { initGameCopyJYCount(list); });
+    logic::whenListGiven(info.jy_levels, [this](const std::vector<int>& list) { initGameCopyJYLevel(list); });
+    logic::whenListGiven(info.chapter_levels, [this](const std::vector<int>& list) { initGameChapterLevel(list); });
+    logic::whenListGiven(info.chapter_counts, [this](const std::vector<int>& list) { initGameChapterCount(list); });
+    if (info.chapter_saved_levels.empty()) {
+        setInChapterSaveLevelId(0, -1);
+    } else {
+        initInChapterSaveLevelId(info.chapter_saved_levels.values());
+    }
+    setGameCopyXZLevel(info.xz_level);
+    setGameCopyXZSweepCount(info.xz_sweep_count);
+    setGameCopyXZSweepTimer(info.xz_sweep_timer);
+    setWDSLTime(info.wdsl_time, info.wdsl_level);
+    setWDSLLevel(info.wdsl_level);
+    setWDSLCount(info.wdsl_count);
+    saveCurrGameChapter(info.current_chapter);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Logic/Bag.h"
 #include "Logic/IndexedValues.h"
 #include "Net/ListText.h"
 #include "Logic/PlayerModule.h"
@@ -22,6 +23,9 @@
 class Battle : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
 
     // --- reward strings ---
     // "{type,id,count}".
@@ -33,7 +37,7 @@ public:
 
     // Opens reward strings into the bags by the bag's what-fits rule (the rewards of a won level
     // are committed): items into the common bag, star items into the star-item bag, gold added
-    // to `gold`; the changed slots are appended to the two lists, the player's new-equipment
+    // to `gold`; the changed slots are appended to the two lists, the new-equipment
     // list becomes the equipment created, and the player is told what did not fit. Returns what
     // was granted, as reward strings. Gold above 0 is reported to analytics whole, with whatever
     // `gold` held before.
@@ -118,6 +122,19 @@ public:
 
     // The gouyu price of the ZY run being played (0 while the free plays last).
     int zyRunPrice = 0;
+
+    // --- what one battle run shares between the battle, the HUD and the result screens ---
+    bool playPaused = false;        // the battle screen is paused by an overlay
+    int expGainedInBattle = 0;      // cleared at battle start, raised by kills
+    int revivesUsed = 0;            // reset by the hero controller
+    int dishesUsable = 0;           // dishes the HUD's food button may still use
+    bool heroTouchesMonster = false;
+    bool skillEmpowered = false;    // the last skill card released was paid with rage
+    bool chestChosen = false;       // set by the result screen, read by the HUD's rest layout
+    // The reward strings of the last cleared part or dungeon level, one reward each.
+    std::vector<std::string> pendingRewards;
+    // The equipment created by the last chest opening.
+    std::vector<logic::BagItemPtr> newEquipment;
 
 private:
     std::vector<int> chapterLevels_;

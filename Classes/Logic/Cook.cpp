@@ -14,6 +14,7 @@
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/NumberLists.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/Player.h"
 
 void Cook::initCookLevel(const std::vector<int>& ranks, const std::vector<int>& stars) {
@@ -113,4 +114,9 @@ void Cook::refreshCookPropertyValue(int dish) {
         return;
     }
     applyDish(dish, 1.0f);
+}
+
+void Cook::fillLoginInfo(const ack_login_info& info) {
+    player_.carriedDish = info.carried_dish;
+    initCookLevel(info.dish_ranks.values(), info.dish_levels.values());
 }

@@ -17,6 +17,9 @@ constexpr int kDishCount = 3;
 class Cook : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
     // Each list when it has 3 entries, else {1, 1, 1}.
     void initCookLevel(const std::vector<int>& ranks, const std::vector<int>& stars);
 

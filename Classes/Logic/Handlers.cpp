@@ -7,10 +7,14 @@
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "GUI/Notifications.h"
+#include "Logic/Achieve.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/Mail.h"
 #include "Logic/MessageRegistry.h"
+#include "Logic/Pay.h"
 #include "Logic/Player.h"
+#include "Logic/Rank.h"
 
 namespace {
 

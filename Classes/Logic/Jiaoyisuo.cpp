@@ -9,6 +9,7 @@
 #include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
+#include "Logic/Bag.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"

@@ -8,8 +8,10 @@
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
+#include "Logic/Battle.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
@@ -260,3 +262,5 @@ void Laohun::refreshHeroProperty(int type, int units) {
     total[property] += shareOf(after, size);
     player_.refreshVecTotalHeroProperty(total);
 }
+
+void Laohun::fillLoginInfo(const ack_login_info& info) { initCurrLaohunValue(info.soul_stones.values()); }

@@ -28,6 +28,9 @@ class Laohun : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     // The player's soul-stone values = the list when it has 11 entries, else eleven zeros.
     void initCurrLaohunValue(const std::vector<int>& list);
     // Soul stone `type` (0..10) holds `value` units.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Engine/Log.h"
+#include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"

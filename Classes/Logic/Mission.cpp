@@ -7,8 +7,10 @@
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
+#include "Logic/Bag.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
@@ -157,4 +159,9 @@ logic::ServiceResult Mission::claimMission(int index) {
     }
     reqTaskResult(grant.commonChanges, grant.gold, grant.gouyu, index, 2);
     return logic::ServiceResult::Done;
+}
+
+void Mission::fillLoginInfo(const ack_login_info& info) {
+    logic::whenListGiven(info.mission_status, [this](const std::vector<int>& list) { initMissionItemStatus(list); });
+    logic::whenListGiven(info.mission_values, [this](const std::vector<int>& list) { initMissionItemValue(list); });
 }

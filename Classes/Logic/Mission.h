@@ -28,6 +28,9 @@ class Mission : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     void initMissionItemStatus(const std::vector<int>& list) { states_ = list; }
     void initMissionItemValue(const std::vector<int>& list) { values_ = list; }
     // The entry; 0 at or past the end.

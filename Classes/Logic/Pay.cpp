@@ -3,6 +3,7 @@
 #include "Common/QelString.h"
 #include "Engine/Log.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/Login.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"

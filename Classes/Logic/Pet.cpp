@@ -6,6 +6,7 @@
 #include "Engine/System.h"
 #include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
 
@@ -136,4 +137,10 @@ void Pet::reqPetResult(int gouyu, int gold, const obj_bag_keyValue& change) {
     message.gold_gain = gold;
     message.item = change;
     logic::net_calls::send(message, false);
+}
+
+void Pet::fillLoginInfo(const ack_login_info& info) {
+    petOutputKind = info.pet_state;
+    petFood = info.pet_minutes;
+    petHappiness = info.pet_happiness;
 }

@@ -12,6 +12,9 @@ class Pet : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     static constexpr int kPeachItemId = 16;
     static constexpr int kPeachesPerFeed = 10;
     static constexpr int kBarMaximum = 100;
@@ -21,6 +24,8 @@ public:
     int petOutputKind = 0;  // -2 away, -1 back with a find to draw, 0.. the find drawn
     int petFood = 0;        // food bar; the minutes left while away
     int petHappiness = 0;
+    // Set once the pet's away time is over, so the pet rule of the player's timer runs once.
+    bool petAwayOverLatch = false;
 
     // --- rules ---
     // The food now: while the pet is away, the stored food less the whole minutes since the last

@@ -1,5 +1,7 @@
 #include "Logic/Player.h"
 
+#include <type_traits>
+
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/GameLevel.h"
@@ -15,7 +17,9 @@
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
+#include "Logic/Services.h"
 #include "Net/Messages.h"
 
 namespace {
@@ -43,9 +47,14 @@ std::vector<float> baseVectorOf(const HeroProperty& hero) {
     return base;
 }
 
+// A module works on the player's values, or keeps only its own (the bag, the damage record).
 template <class T>
 logic::Owned<T> makeModule(Player& player) {
-    return logic::Owned<T>(new T(player));
+    if constexpr (std::is_constructible_v<T, Player&>) {
+        return logic::Owned<T>(new T(player));
+    } else {
+        return logic::Owned<T>(new T());
+    }
 }
 
 // Sets a status entry (grown with zeros) and sends the whole vector in the family's message.
@@ -81,33 +90,58 @@ void Player::initGameData() {
     gameLevelList_->initGameLevelList();
     baseProperty = baseVectorOf(*heroProperty_);
     heroBodySize = heroProperty_->bodyRect;
-    login_ = makeModule<Login>(*this);
-    pay_ = makeModule<Pay>(*this);
-    rank_ = makeModule<Rank>(*this);
-    mail_ = makeModule<Mail>(*this);
-    bag_.reset(new Bag());
-    equip_ = makeModule<Equip>(*this);
-    xingzhou_ = makeModule<Xingzhou>(*this);
-    skill_ = makeModule<Skill>(*this);
-    shenqi_ = makeModule<Shenqi>(*this);
-    cook_ = makeModule<Cook>(*this);
-    miniGame_ = makeModule<miniGame>(*this);
-    jiaoyisuo_ = makeModule<Jiaoyisuo>(*this);
-    mission_ = makeModule<Mission>(*this);
-    achieve_ = makeModule<Achieve>(*this);
-    role_ = makeModule<Role>(*this);
-    laohun_ = makeModule<Laohun>(*this);
-    activation_ = makeModule<Activation>(*this);
-    battle_ = makeModule<Battle>(*this);
-    rest_ = makeModule<Rest>(*this);
-    pet_ = makeModule<Pet>(*this);
-    battleResultInfo_.reset(new BattleResultInfo());
-    petAwayOverLatch = false;
+#define QEL_PLAYER_MODULE(type, member, getter, login) member = makeModule<type>(*this);
+#include "Logic/PlayerModules.def"
+#undef QEL_PLAYER_MODULE
 }
 
 void Player::resetHeartBeat() {
     heartbeatMark = static_cast<int>(engine::sys::time());
     heartbeatAnswered = true;
+}
+
+// --- login answer ---
+
+void Player::fillLoginInfo(const ack_login_info& info) {
+    gold = info.gold;
+    gouyu = info.gouyu;
+    daibi = info.daibi;
+    level = info.level == 0 ? 1 : info.level;
+    exp = info.exp;
+    attrResetCount = info.attr_reset_count;
+    // The blood is measured against the total vector, so it comes after it.
+    initVecHeroProperty(info.current_property.values());
+    refreshVecTotalHeroProperty(info.total_property.values());
+    initVecHeroXingzhouProperty(info.star_property.values());
+    initVecTaozhuangProperty(info.set_bonus_property.values());
+    initCurrHeroBlood(info.blood);
+
+    freePoints = info.free_points;
+    nickname = info.nickname;
+    nickChanged = info.nick_changed;
+    rage = info.rage;
+    headIcon = info.head_icon;
+    std::vector<int> hints = hintFlags;
+    if (hints.size() < static_cast<std::size_t>(logic::kTipCount)) {
+        hints.resize(logic::kTipCount, 0);
+    }
+    hints[logic::kTipJyChapter] = info.upgrade_hint;
+    hintFlags = hints;
+
+    goodBoxInfo = info.good_boxes.values();
+    commonBoxInfo = info.common_boxes.values();
+    restGuideFlag = info.rest_guide != 0;
+    logic::whenListGiven(info.guide_status, [this](const std::vector<int>& list) { initGameGuideStatus(list); });
+    logic::whenListGiven(info.guide_item_status, [this](const std::vector<int>& list) { initGameGuideItemStatus(list); });
+    logic::whenListGiven(info.story_status, [this](const std::vector<int>& list) { initNextStoryIDStatus(list); });
+
+#define LOGIN_PART_LoginPart(member) member->fillLoginInfo(info);
+#define LOGIN_PART_NoLoginPart(member)
+#define QEL_PLAYER_MODULE(type, member, getter, login) LOGIN_PART_##login(member)
+#include "Logic/PlayerModules.def"
+#undef QEL_PLAYER_MODULE
+#undef LOGIN_PART_NoLoginPart
+#undef LOGIN_PART_LoginPart
 }
 
 // --- currencies ---

@@ -1,9 +1,11 @@
 // The model of the logged-in player: balances, the hero's level, property vectors and blood,
 // progress and tutorial status, upgrade hints, chest lists, the values the screens of one run
-// share, the device-local flags, and the 21 service modules through which the screens change
-// this state and tell the game server. One Player exists, owned by the entity manager; it is
-// filled by the login answer, changed by the modules and the receive handlers, and read by the
-// screens and the battle. Main thread only.
+// share, the device-local flags, and the 21 service modules (PlayerModules.def) through which the
+// screens change this state and tell the game server. One Player exists, owned by the entity
+// manager; it is filled by the login answer (its own part, then each module's), changed by the
+// modules and the receive handlers, and read by the screens and the battle. A value that only one
+// module's screens share lives in that module, not here. The modules are only declared here:
+// include the header of the module you use. Main thread only.
 #pragma once
 
 #include <memory>
@@ -12,12 +14,14 @@
 
 #include "Engine/Ref.h"
 #include "Engine/Types.h"
-#include "Logic/Bag.h"
-#include "Logic/Battle.h"
-#include "Logic/Services.h"
+#include "Net/MessagesFwd.h"
+#include "Net/NetRecords.h"
 
 class HeroProperty;
 class GameLevelList;
+#define QEL_PLAYER_MODULE(type, member, getter, login) class type;
+#include "Logic/PlayerModules.def"
+#undef QEL_PLAYER_MODULE
 
 namespace logic {
 
@@ -46,7 +50,8 @@ constexpr int kHeartbeatSilenceSeconds = 20;
 
 // Releases a module's birth reference.
 struct RefRelease {
-    void operator()(engine::Ref* ref) const {
+    template <class T>
+    void operator()(T* ref) const {
         if (ref != nullptr) {
             ref->release();
         }
@@ -129,28 +134,16 @@ public:
 #include "Logic/PersistedFlags.def"
 #undef QEL_PERSISTED_FLAG
 
+    // --- login answer ---
+    // The player's own part of the login answer (balances, hero vectors and blood, names, hints,
+    // chests, tutorial and story status), then each module's part.
+    void fillLoginInfo(const ack_login_info& info);
+
     // --- modules ---
-    Login* getLogin() const { return login_.get(); }
-    Pay* getPay() const { return pay_.get(); }
-    Rank* getRank() const { return rank_.get(); }
-    Bag* getBag() const { return bag_.get(); }
-    Equip* getEquip() const { return equip_.get(); }
-    Xingzhou* getXingzhou() const { return xingzhou_.get(); }
-    Skill* getSkill() const { return skill_.get(); }
-    Shenqi* getShenqi() const { return shenqi_.get(); }
-    Cook* getCook() const { return cook_.get(); }
-    miniGame* getMiniGame() const { return miniGame_.get(); }
-    Jiaoyisuo* getJiaoyisuo() const { return jiaoyisuo_.get(); }
-    Mission* getMission() const { return mission_.get(); }
-    Achieve* getAchieve() const { return achieve_.get(); }
-    Role* getRole() const { return role_.get(); }
-    Laohun* getLaohun() const { return laohun_.get(); }
-    Activation* getActivation() const { return activation_.get(); }
-    Battle* getBattle() const { return battle_.get(); }
-    Rest* getRest() const { return rest_.get(); }
-    Pet* getPet() const { return pet_.get(); }
-    Mail* getMail() const { return mail_.get(); }
-    BattleResultInfo* getBattleResultInfo() const { return battleResultInfo_.get(); }
+#define QEL_PLAYER_MODULE(type, member, getter, login) \
+    type* getter() const { return member.get(); }
+#include "Logic/PlayerModules.def"
+#undef QEL_PLAYER_MODULE
     const HeroProperty* getHeroProperty() const { return heroProperty_.get(); }
     GameLevelList* getGameLevelList() const { return gameLevelList_.get(); }
 
@@ -164,10 +157,9 @@ public:
     int jyChapter = 1;
     int copyLevelId = 0;
     int jyLevelIndex = 0;
-    bool playPaused = false;
     engine::Size heroBodySize{0.0f, 0.0f};
 
-    // --- rest stop and run values ---
+    // --- rest stop and the values the screens of a run share ---
     int restLevelId = -1;
     int restTappedSlot = 0;       // hidden-event values of the rest stop
     int wandererState = 0;
@@ -181,15 +173,12 @@ public:
     int heishiResultItem = 0;
     bool scoutAppeased = false;
     bool townEntryAfterLogin = false;
-    bool chestChosen = false;
     int starComposeMode = 0;
-    int dishesUsable = 0;
     std::vector<int> soulOfferTypes;
     std::vector<int> soulOfferAmounts;
     std::vector<int> soulOfferPrices;
     std::vector<bool> soulOfferSold;
     bool autoBattleAllowed = false;
-    bool heroTouchesMonster = false;
     bool chapterRunInterrupted = false;
     int bagSortTime = 0;
     int starBagSortTime = 0;
@@ -201,7 +190,6 @@ public:
     int daibi = 0;
     int level = 1;
     int exp = 0;
-    int expGainedInBattle = 0;
     int attrResetCount = 0;
     float curBlood = 0.0f;
     std::vector<float> ownProperty;     // the current vector: base plus attribute points
@@ -209,7 +197,6 @@ public:
     std::vector<float> starProperty;    // 12 star-item effect values
     std::vector<int> attrPoints;
     int freePoints = 0;
-    int revivesUsed = 0;
     std::vector<int> soulStones;
     std::string nickname;
     int nickChanged = 0;
@@ -226,42 +213,20 @@ public:
     std::vector<int> shenqiStars;
     std::vector<int> shenqiSlots;     // formation row, carried artifact rows; -1 empty
     std::vector<int> newSkills;       // unlocked skills
-    bool skillEmpowered = false;
     std::vector<std::string> commonBoxInfo;
     std::vector<std::string> goodBoxInfo;
-    std::vector<std::string> pendingRewards;
-    std::vector<logic::BagItemPtr> newEquipment;
     bool restGuideFlag = false;
     std::vector<int> guideStatus;
     std::vector<int> guideItemStatus;
     std::vector<int> storyStatus;
-    bool petAwayOverLatch = false;
 
 private:
     // Total property entry i raised by the property achievements.
     void raisePropertyAchievements();
 
     std::unique_ptr<HeroProperty> heroProperty_;
-    logic::Owned<Login> login_;
-    logic::Owned<Pay> pay_;
-    logic::Owned<Rank> rank_;
-    logic::Owned<Bag> bag_;
-    logic::Owned<Equip> equip_;
-    logic::Owned<Xingzhou> xingzhou_;
-    logic::Owned<Skill> skill_;
-    logic::Owned<Shenqi> shenqi_;
-    logic::Owned<Cook> cook_;
-    logic::Owned<miniGame> miniGame_;
-    logic::Owned<Jiaoyisuo> jiaoyisuo_;
-    logic::Owned<Mission> mission_;
-    logic::Owned<Achieve> achieve_;
-    logic::Owned<Role> role_;
-    logic::Owned<Laohun> laohun_;
-    logic::Owned<Activation> activation_;
-    logic::Owned<Battle> battle_;
-    logic::Owned<Rest> rest_;
-    logic::Owned<Pet> pet_;
-    logic::Owned<Mail> mail_;
-    logic::Owned<BattleResultInfo> battleResultInfo_;
+#define QEL_PLAYER_MODULE(type, member, getter, login) logic::Owned<type> member;
+#include "Logic/PlayerModules.def"
+#undef QEL_PLAYER_MODULE
     logic::Owned<GameLevelList> gameLevelList_;
 };

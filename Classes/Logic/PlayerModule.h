@@ -1,7 +1,9 @@
-// Base of the modules that work on the player's values.
+// Base of the modules that work on the player's values. A module that keeps part of the saved
+// state fills it from the login answer (`fillLoginInfo`, marked in PlayerModules.def).
 #pragma once
 
 #include "Engine/Ref.h"
+#include "Net/MessagesFwd.h"
 
 class Player;
 

@@ -2,6 +2,10 @@
 // closes a silent one, and the upgrade hints that tell the town, rest-stop and lobby screens
 // which NPC deserves an attention icon. Each hint slot is gated by the unlocking of one NPC; the
 // slot-to-NPC table below is the one description of that gate.
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
+#include "Logic/Mission.h"
+#include "Logic/Pet.h"
 #include "Logic/Player.h"
 
 #include "Config/ConfigDataCenter.h"
@@ -229,9 +233,9 @@ bool Player::getPetSystemIsHaveOut() {
             savePetToStopTime(0);
         }
         remaining = 0;
-        petAwayOverLatch = true;
+        pet_->petAwayOverLatch = true;
     }
-    if (!petAwayOverLatch && time - (getPetClickAchieveTime() + getPetToStopTime()) > kPetRefreshSeconds) {
+    if (!pet_->petAwayOverLatch && time - (getPetClickAchieveTime() + getPetToStopTime()) > kPetRefreshSeconds) {
         pet_->petFood = remaining;
         pet_->petOutputKind = -1;
         pet_->reqPetRefresh();

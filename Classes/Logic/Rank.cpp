@@ -3,6 +3,7 @@
 #include "Engine/Log.h"
 #include "Logic/Bag.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
 
@@ -117,3 +118,5 @@ void Rank::storeTrialRanking(const ack_wdsl& answer) {
         addPlayerInfo(profile);
     }
 }
+
+void Rank::fillLoginInfo(const ack_login_info& info) { trialRewardTaken = info.wdsl_reward_taken != 0; }

@@ -31,6 +31,9 @@ class Rank : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     void reqRank();
     void reqWdsl();
     void reqRoleInfo(long long playerId);

@@ -6,6 +6,7 @@
 #include "Engine/Log.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
@@ -145,4 +146,8 @@ void Rest::endRandomEvent() {
     std::vector<float> total = logic::paddedTo(player_.totalProperty, logic::kHeroPropertyCount);
     total[static_cast<std::size_t>(index)] -= static_cast<float>(amount);
     player_.refreshVecTotalHeroProperty(total);
+}
+
+void Rest::fillLoginInfo(const ack_login_info& info) {
+    logic::whenListGiven(info.rest_list, [this](const std::vector<int>& list) { randomEventRecord = list; });
 }

@@ -18,6 +18,9 @@ class Rest : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     // {property index, amount, remaining count}, or empty when no event runs.
     std::vector<int> randomEventRecord;
 

@@ -4,6 +4,8 @@
 #include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
+#include "Logic/Battle.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
@@ -127,4 +129,10 @@ bool Role::reqRoleNicknameChange(const std::string& name) {
     message.nickname = name;
     logic::net_calls::send(message, false);
     return true;
+}
+
+void Role::fillLoginInfo(const ack_login_info& info) {
+    initVecAttrPoints(info.attr_points.values());
+    logic::whenListGiven(info.locked_heads, [this](const std::vector<int>& list) { initIsLockedHead(list); });
+    logic::whenListGiven(info.clicked_heads, [this](const std::vector<int>& list) { initUpClickHead(list); });
 }

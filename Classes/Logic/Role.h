@@ -15,6 +15,9 @@ class Role : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
 
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
+
     // Gouyu a rename costs: the first one is free, later ones cost `kPaidRenameCost`.
     static constexpr int kPaidRenameCost = 100;
 

@@ -1,8 +1,10 @@
-// All service modules the player owns, besides the bag and the battle progress (Bag.h, Battle.h).
-// Each module keeps its state in its own unit; this header gathers them for the player.
+// Every service module the player owns (PlayerModules.def), for the few units that reach all of
+// them (the player itself); everyone else includes the header of the module it uses.
 #pragma once
 
 #include "Logic/PlayerModule.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "Logic/Login.h"
 #include "Logic/Pay.h"
 #include "Logic/Rank.h"

@@ -11,8 +11,10 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Engine/Log.h"
+#include "Logic/Bag.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
@@ -152,3 +154,13 @@ void Shenqi::applyCarried(float sign) {
 
 void Shenqi::clearShenqiPropertyValue() { applyCarried(-1.0f); }
 void Shenqi::refreshShenqiPropertyValue() { applyCarried(1.0f); }
+
+void Shenqi::fillLoginInfo(const ack_login_info& info) {
+    initShenqiLevel(info.artifact_ranks.values(), info.artifact_levels.values());
+    std::vector<int> slots = info.artifact_slots.values();
+    if (!slots.empty() && slots.size() != 3) {
+        QEL_LOGE("login answer: %zu artifact slots instead of 3; none carried", slots.size());
+        slots.clear();
+    }
+    player_.shenqiSlots = slots;
+}

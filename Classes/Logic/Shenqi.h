@@ -19,6 +19,9 @@ constexpr int kShenqiSlotCount = 3;  // formation row, first and second carried 
 class Shenqi : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
     // Each list when it has 7 entries, else seven 0s.
     void initShenqiLevel(const std::vector<int>& ranks, const std::vector<int>& levels);
 

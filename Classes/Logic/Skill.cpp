@@ -4,6 +4,7 @@
 #include "Engine/Log.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/LoginInfoPart.h"
 #include "Logic/Player.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
@@ -48,4 +49,10 @@ void Skill::saveNewSkill(const std::vector<int>& skills) {
     req_skill_newunlock message;
     message.new_skills = skills;
     logic::net_calls::send(message, false);
+}
+
+void Skill::fillLoginInfo(const ack_login_info& info) {
+    initVecSkillPool(info.skill_slots.values());
+    initSkillLevel(info.skill_levels.values());
+    player_.newSkills = info.new_skills.values();
 }

@@ -16,6 +16,9 @@ constexpr int kSkillCount = 11;
 class Skill : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
+
+    // Its part of the login answer.
+    void fillLoginInfo(const ack_login_info& info);
     // Equipped skills = the list when it has 5 entries, else {0, -1, -1, -1, -1}.
     void initVecSkillPool(const std::vector<int>& list);
     // Skill levels = the list when it has 11 entries, else eleven 1s.

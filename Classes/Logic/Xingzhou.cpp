@@ -8,6 +8,7 @@
 #include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
+#include "Logic/Bag.h"
 #include "Logic/BloodBonus.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "Net/INetPacket.h"
+#include "Net/MessagesFwd.h"
 #include "Net/NetRecords.h"
 #include "Net/WireCodec.h"
 
-// The classes are defined where the table's short type names are visible, then named at global
-// scope.
+// The classes are defined where the table's short type names are visible; MessagesFwd.h names
+// them at global scope.
 namespace net {
 namespace defs {
 using namespace ::net::wt;
@@ -37,13 +38,3 @@ using namespace ::net::wt;
 #undef QEL_END
 }  // namespace defs
 }  // namespace net
-
-#define QEL_MESSAGE(name, main, sub, direction) using net::defs::name;
-#define QEL_FIELD(type, field)
-#define QEL_SECRET(type, field)
-#define QEL_END()
-#include "Net/MessageCatalogue.def"
-#undef QEL_MESSAGE
-#undef QEL_FIELD
-#undef QEL_SECRET
-#undef QEL_END

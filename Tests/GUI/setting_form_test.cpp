@@ -9,6 +9,8 @@
 
 #include "Common/QelFormat.h"
 #include "GUI/Start/GiftRewards.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "SettingFormFixture.h"
 
 namespace {

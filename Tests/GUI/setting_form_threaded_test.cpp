@@ -8,6 +8,8 @@
 
 #include "Engine/HttpClient.h"
 #include "GUI/GuiNetHooks.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "SettingFormFixture.h"
 #include "TestServer/LoginWebService.h"
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "Logic/Bag.h"
 #include "Logic/HeroProperties.h"
 #include "ServiceFixture.h"
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "Logic/Achieve.h"
 #include "ServiceFixture.h"
 
 using AchieveTest = ServiceFixture;

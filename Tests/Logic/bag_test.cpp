@@ -5,6 +5,7 @@
 
 #include "Engine/System.h"
 #include "HeroFixture.h"
+#include "Logic/Bag.h"
 #include "Logic/Battle.h"
 
 using logic::kBagCommon;

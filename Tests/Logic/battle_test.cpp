@@ -5,6 +5,11 @@
 
 #include "Android/JavaClasses.h"
 #include "Android/Jni.h"
+#include "Logic/Achieve.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
+#include "Logic/BattleResultInfo.h"
+#include "Logic/Rest.h"
 #include "ServiceFixture.h"
 
 class BattleTest : public ServiceFixture {
@@ -75,7 +80,7 @@ TEST_F(BattleTest, GoldRewardsAddUpAndReportOnce) {
     EXPECT_EQ(gold, 350);
     EXPECT_TRUE(common.empty());
     EXPECT_TRUE(star.empty());
-    EXPECT_TRUE(p.newEquipment.empty());
+    EXPECT_TRUE(p.getBattle()->newEquipment.empty());
     ASSERT_EQ(goldEvents().size(), 1u);
     EXPECT_EQ(goldEvents()[0].arguments, (std::vector<jni::Value>{jni::Value(jint{350})}));
     EXPECT_EQ(p.gold, 0);  // the gold arrives with the answer
@@ -94,8 +99,8 @@ TEST_F(BattleTest, ItemsStackEquipmentIsNewAndStarItemsTakeARealIndex) {
     EXPECT_EQ(p.getBag()->getCommonBagItemByIdx(0)->count, 5);
     EXPECT_EQ(common[0].value, Bag::changeBagItemToString(*p.getBag()->getCommonBagItemByIdx(0)));
     EXPECT_EQ(common[1].key, 1);
-    ASSERT_EQ(p.newEquipment.size(), 1u);
-    EXPECT_EQ(p.newEquipment[0]->id, 1001);
+    ASSERT_EQ(p.getBattle()->newEquipment.size(), 1u);
+    EXPECT_EQ(p.getBattle()->newEquipment[0]->id, 1001);
     ASSERT_EQ(star.size(), 1u);
     EXPECT_GE(star[0].key, 0);
     EXPECT_EQ(gold, 0);
@@ -107,7 +112,7 @@ TEST_F(BattleTest, ItemsStackEquipmentIsNewAndStarItemsTakeARealIndex) {
 TEST_F(BattleTest, ADungeonEndOnANearlyFullBagGrantsWhatFits) {
     Player& p = player();
     fillCommonBag(p, logic::kBagSlots - 1);
-    p.pendingRewards = {"{0,1001,1}", "{0,1002,1}", "{4,101,1}", "{2,500,500}"};
+    p.getBattle()->pendingRewards = {"{0,1001,1}", "{0,1002,1}", "{4,101,1}", "{2,500,500}"};
     p.gold = 10;
     p.getBattle()->reqBattleJYEnd();
     EXPECT_TRUE(p.getBag()->isCommonBagFull());
@@ -116,7 +121,7 @@ TEST_F(BattleTest, ADungeonEndOnANearlyFullBagGrantsWhatFits) {
     EXPECT_EQ(end.common_changes.size(), 1u);
     EXPECT_EQ(end.star_changes.size(), 1u);
     EXPECT_EQ(end.gold_gain, 500);
-    EXPECT_EQ(p.pendingRewards, (std::vector<std::string>{"{0,1001,1}", "{4,101,1}", "{2,500,500}"}));
+    EXPECT_EQ(p.getBattle()->pendingRewards, (std::vector<std::string>{"{0,1001,1}", "{4,101,1}", "{2,500,500}"}));
     EXPECT_EQ(p.gold, 10);  // the gold comes with the answer
 }
 
@@ -126,17 +131,17 @@ TEST_F(BattleTest, AChestThatDoesNotFitLeavesNoEarlierEquipmentAsNew) {
     std::vector<obj_bag_keyValue> common;
     std::vector<obj_bag_keyValue> star;
     p.getBattle()->openBoxInfo({"{0,1001,1}"}, gold, common, star);
-    ASSERT_EQ(p.newEquipment.size(), 1u);
+    ASSERT_EQ(p.getBattle()->newEquipment.size(), 1u);
     fillCommonBag(p, logic::kBagSlots - 1, 1);
     EXPECT_TRUE(p.getBattle()->openBoxInfo({"{0,1002,1}"}, gold, common, star).empty());
-    EXPECT_TRUE(p.newEquipment.empty());
+    EXPECT_TRUE(p.getBattle()->newEquipment.empty());
     EXPECT_EQ(common.size(), 1u);
 }
 
 TEST_F(BattleTest, SettlementsOpenThePendingRewards) {
     Player& p = player();
     Battle& battle = *p.getBattle();
-    p.pendingRewards = {"{1,7,3}", "{2,200,200}"};
+    p.getBattle()->pendingRewards = {"{1,7,3}", "{2,200,200}"};
     battle.zyRunPrice = 15;
     battle.initGameCopyZYCount({1, 2});
     p.getAchieve()->initAchieverLevel({1});
@@ -147,9 +152,9 @@ TEST_F(BattleTest, SettlementsOpenThePendingRewards) {
     ASSERT_EQ(zy.common_changes.size(), 1u);
     EXPECT_EQ(zy.gold_gain, 200);
     EXPECT_EQ(zy.achieve_levels, "{1}");
-    EXPECT_EQ(p.pendingRewards.size(), 2u);
+    EXPECT_EQ(p.getBattle()->pendingRewards.size(), 2u);
 
-    p.pendingRewards = {"{2,40,40}"};
+    p.getBattle()->pendingRewards = {"{2,40,40}"};
     battle.reqBattleMainTongguan();
     EXPECT_EQ(last<req_battle_main_tongguan>().gold_gain, 40);
     battle.setWDSLLevel(3);

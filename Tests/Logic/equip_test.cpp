@@ -4,6 +4,8 @@
 
 #include "Engine/System.h"
 #include "HeroFixture.h"
+#include "Logic/Bag.h"
+#include "Logic/Equip.h"
 
 using logic::kBagCommon;
 using logic::kBagWornEquip;

@@ -4,8 +4,14 @@
 
 #include <functional>
 
-#include "Logic/MessageRegistry.h"
 #include "HeroFixture.h"
+#include "Logic/Achieve.h"
+#include "Logic/Activation.h"
+#include "Logic/Bag.h"
+#include "Logic/Cook.h"
+#include "Logic/MessageRegistry.h"
+#include "Logic/Shenqi.h"
+#include "Logic/Skill.h"
 
 class GrowthServicesTest : public HeroFixture {};
 

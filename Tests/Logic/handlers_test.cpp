@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Logic/Achieve.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
+#include "Logic/Cook.h"
+#include "Logic/Mail.h"
 #include "Logic/MessageRegistry.h"
+#include "Logic/Pet.h"
 #include "LogicFixture.h"
 #include "Net/ByteArray.h"
 #include "Net/MessageCatalogue.h"
@@ -386,7 +392,7 @@ TEST_F(HandlersTest, PetRuleBringsTheAwayPetBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
-        p.petAwayOverLatch = false;
+        p.getPet()->petAwayOverLatch = false;
         p.savePetStopTime(0);
         p.savePetToStopTime(0);
         p.getPet()->petOutputKind = c.state;
@@ -400,7 +406,7 @@ TEST_F(HandlersTest, PetRuleBringsTheAwayPetBack) {
     }
     // The last case ran out of away time: the stop time is kept and the latch holds from now on.
     EXPECT_EQ(p.getPetStopTime(), now);
-    EXPECT_TRUE(p.petAwayOverLatch);
+    EXPECT_TRUE(p.getPet()->petAwayOverLatch);
     p.savePetClickAchieveTime(now - 7200);
     p.savePetFoodTime(now);
     EXPECT_FALSE(p.getPetSystemIsHaveOut());

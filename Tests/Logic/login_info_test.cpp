@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "Logic/MessageRegistry.h"
+#include "Logic/Pet.h"
+#include "Logic/Rank.h"
 #include "LogicFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Logic/Bag.h"
 #include "Logic/Mail.h"
 #include "ServiceFixture.h"
 

@@ -2,6 +2,7 @@
 // their one value and change nothing until the answer.
 #include <gtest/gtest.h>
 
+#include "Logic/MiniGame.h"
 #include "ServiceFixture.h"
 
 using MiniGameTest = ServiceFixture;

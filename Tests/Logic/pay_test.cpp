@@ -7,6 +7,7 @@
 #include "Android/JavaClasses.h"
 #include "Android/Jni.h"
 #include "Engine/Log.h"
+#include "Logic/Login.h"
 #include "Logic/Pay.h"
 #include "SDK/SDKMgr.h"
 #include "ServiceFixture.h"

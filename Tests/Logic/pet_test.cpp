@@ -3,6 +3,9 @@
 // factor of happiness.
 #include <gtest/gtest.h>
 
+#include "Logic/Bag.h"
+#include "Logic/IndexedValues.h"
+#include "Logic/Pet.h"
 #include "ServiceFixture.h"
 
 using PetTest = ServiceFixture;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Logic/Achieve.h"
+#include "Logic/Bag.h"
+#include "Logic/Cook.h"
+#include "Logic/Equip.h"
 #include "Logic/HeroProperties.h"
+#include "Logic/Shenqi.h"
+#include "Logic/Xingzhou.h"
 #include "LogicFixture.h"
 #include "Net/Messages.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Logic/Bag.h"
 #include "Logic/Rank.h"
 #include "ServiceFixture.h"
 

@@ -2,6 +2,7 @@
 // change no balance, and a random event takes back exactly what it added when it ends.
 #include <gtest/gtest.h>
 
+#include "Logic/Rest.h"
 #include "ServiceFixture.h"
 
 class RestTest : public ServiceFixture {

@@ -3,6 +3,7 @@
 // ones paid; the answer keeps the new name even with the rename screen closed).
 #include <gtest/gtest.h>
 
+#include "Logic/Role.h"
 #include "ServiceFixture.h"
 
 using RoleTest = ServiceFixture;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "Logic/Achieve.h"
 #include "ServiceFixture.h"
 
 namespace {

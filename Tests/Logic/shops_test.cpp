@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "Engine/System.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "Logic/Jiaoyisuo.h"
 #include "Logic/Laohun.h"
 #include "ServiceFixture.h"

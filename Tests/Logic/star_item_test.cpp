@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "HeroFixture.h"
+#include "Logic/Bag.h"
+#include "Logic/Xingzhou.h"
 
 using logic::kBagCompose;
 using logic::kBagStar;

@@ -3,6 +3,7 @@
 // the first level of type 1 at 2-5 and that of type 3 at 3-1; every type has two free plays a day.
 #include <gtest/gtest.h>
 
+#include "Logic/Battle.h"
 #include "LogicFixture.h"
 
 class ZyHintTest : public LogicFixture {

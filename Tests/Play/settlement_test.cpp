@@ -15,7 +15,10 @@
 #include "GUI/Play/Rules/HeroLevelUp.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/SettlementRewards.h"
+#include "Logic/Bag.h"
+#include "Logic/Battle.h"
 #include "Logic/HeroProperties.h"
+#include "Logic/Mission.h"
 
 using play::NextKind;
 
@@ -86,7 +89,7 @@ TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
         SetUp();
         battle().setGameChapterLevel(1, c.level - 1);
         p().nextLevelId = c.level;
-        p().pendingRewards = {"{2,1,1}"};
+        p().getBattle()->pendingRewards = {"{2,1,1}"};
         pinDraws(0.5f);
 
         const play::Settlement s = play::LevelSettlement(p()).settle(0);
@@ -100,7 +103,7 @@ TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
         EXPECT_EQ(s.partComplete, c.partComplete);
         EXPECT_EQ(p().goodBoxInfo.size(), c.goodChest ? 1u : 0u);
         EXPECT_EQ(p().commonBoxInfo.size(), c.goodChest ? 0u : 1u);
-        EXPECT_EQ(p().pendingRewards.size() != 1, c.partComplete) << "a part's rewards replace the pending list";
+        EXPECT_EQ(p().getBattle()->pendingRewards.size() != 1, c.partComplete) << "a part's rewards replace the pending list";
         EXPECT_EQ(p().nextLevelId, c.nextLevelId);
         EXPECT_EQ(battle().getGameChapterLevel(1), c.level);
         EXPECT_EQ(battle().getInChapterSaveLevelId(1), c.savedLevelId);
@@ -111,7 +114,7 @@ TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
         const bool grantsPart = c.partComplete && c.next == NextKind::RestStop;
         EXPECT_EQ(s.partRewardsGranted, grantsPart);
         EXPECT_EQ(sentCount("req_battle_main_tongguan"), grantsPart ? 1 : 0);
-        EXPECT_EQ(p().pendingRewards.empty(), grantsPart);
+        EXPECT_EQ(p().getBattle()->pendingRewards.empty(), grantsPart);
         ASSERT_EQ(sentCount("req_battle_main_end"), 1);
         const auto& end = lastOf<req_battle_main_end>();
         EXPECT_EQ(end.current_chapter, c.currentChapterAfter);
@@ -191,7 +194,7 @@ TEST_F(SettlementTest, LevelAndPartRewardsOnPinnedDraws) {
     ASSERT_EQ(part.star_changes.size(), 1u);
     EXPECT_EQ(part.star_changes[0].value, "0|4|111|1|0|0|||");
     EXPECT_EQ(part.gold_gain, 0);
-    EXPECT_TRUE(p().pendingRewards.empty());
+    EXPECT_TRUE(p().getBattle()->pendingRewards.empty());
 }
 
 // The rewards of a part that ends on the result screen wait for the chest that follows it.
@@ -201,7 +204,7 @@ TEST_F(SettlementTest, APartEndingOnTheResultScreenLeavesItsRewardsPending) {
     const play::Settlement s = play::LevelSettlement(p()).showJiesuanLogic();
     EXPECT_EQ(s.next.kind, NextKind::ResultScreen);
     EXPECT_FALSE(s.partRewardsGranted);
-    EXPECT_FALSE(p().pendingRewards.empty());
+    EXPECT_FALSE(p().getBattle()->pendingRewards.empty());
     EXPECT_EQ(sentCount("req_battle_main_tongguan"), 0);
     EXPECT_TRUE(p().getBag()->items(logic::kBagCommon).empty());
 }
@@ -256,7 +259,7 @@ TEST_F(SettlementTest, EveryDungeonModelOnPinnedDraws) {
         EXPECT_TRUE(s.settled);
         EXPECT_EQ(s.next.kind, NextKind::ResultScreen);
         EXPECT_FLOAT_EQ(s.next.delay, 2.0f);
-        EXPECT_EQ(p().pendingRewards, c.rewards);
+        EXPECT_EQ(p().getBattle()->pendingRewards, c.rewards);
         EXPECT_EQ(sentCount(c.request), 1);
         EXPECT_EQ(sent.size(), 1u) << "one end request and nothing else";
         TearDown();
@@ -356,7 +359,7 @@ TEST_F(SettlementTest, JYVictoryGrantsTheBattleExp) {
     p().copyLevelId = 101;
     p().level = 1;
     p().exp = 0;
-    p().expGainedInBattle = 110;
+    p().getBattle()->expGainedInBattle = 110;
     const play::Settlement s = play::LevelSettlement(p()).settle(0);
     EXPECT_EQ(s.expShown, 110);
     EXPECT_EQ(s.levelsGained, 1);
@@ -394,7 +397,7 @@ TEST_F(SettlementTest, DungeonRewardsIntoANearlyFullBag) {
         EXPECT_EQ(end.star_changes.size(), c.starChanges);
         EXPECT_EQ(end.gold_gain, c.gold);
         EXPECT_EQ(boxes.size(), c.commonChanges == 3 ? 0u : 1u) << "the player is told what was not kept";
-        EXPECT_EQ(p().pendingRewards.size(), 1 + c.commonChanges + c.starChanges) << "the result screen shows what was granted";
+        EXPECT_EQ(p().getBattle()->pendingRewards.size(), 1 + c.commonChanges + c.starChanges) << "the result screen shows what was granted";
         EXPECT_EQ(battle().getGameCopyJYCount(101), 1);
         TearDown();
     }
@@ -485,7 +488,7 @@ TEST_F(SettlementTest, AMissingDungeonRowGivesNoRewardsButCountsThePlay) {
     p().gameModel = play::kModelJY;
     p().copyLevelId = 999;
     play::LevelSettlement(p()).settle(0);
-    EXPECT_TRUE(p().pendingRewards.empty());
+    EXPECT_TRUE(p().getBattle()->pendingRewards.empty());
     EXPECT_EQ(battle().getGameCopyJYCount(999), 1);
     EXPECT_EQ(last<req_battle_jy_end>().gold_gain, 0);
 }

@@ -16,6 +16,7 @@
 #include "Engine/support/FramePump.h"
 #include "GUI/Start/HomeForm.h"
 #include "Logic/Battle.h"
+#include "Logic/Login.h"
 #include "Logic/Pay.h"
 #include "Net/MessageCatalogue.h"
 #include "SDK/NativeCallbacks.h"

@@ -331,17 +331,17 @@ TEST_F(ServicesOnANearlyFullBag, EveryCommittedGrantKeepsWhatFitsAndAgreesWithTh
     // A dungeon end: the gold, the stack and one star item are kept; the equipment and the second
     // star item are not.
     const int goldBefore = p.gold;
-    p.pendingRewards = {"{0,1001,1}", "{4,101,1}", "{4,111,1}", "{2,500,500}", "{1,17,2}"};
+    p.getBattle()->pendingRewards = {"{0,1001,1}", "{4,101,1}", "{4,111,1}", "{2,500,500}", "{1,17,2}"};
     battle.reqBattleJYEnd();
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(p.gold, goldBefore + 500);
-    EXPECT_EQ(p.pendingRewards, (std::vector<std::string>{"{4,101,1}", "{2,500,500}", "{1,17,2}"}));
+    EXPECT_EQ(p.getBattle()->pendingRewards, (std::vector<std::string>{"{4,101,1}", "{2,500,500}", "{1,17,2}"}));
     EXPECT_EQ(bag->getCommonBagItemByIdx(0)->count, 5);
     expectToldOnce();
     expectClientEqualsLedger();
 
     // The chapter-clear rewards on the full bag: the gold and the stack.
-    p.pendingRewards = {"{2,300,300}", "{1,18,1}", "{0,1003,1}"};
+    p.getBattle()->pendingRewards = {"{2,300,300}", "{1,18,1}", "{0,1003,1}"};
     battle.reqBattleMainTongguan();
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(p.gold, goldBefore + 800);

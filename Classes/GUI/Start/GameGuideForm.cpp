@@ -28,6 +28,7 @@
 #include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
+#include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 #include "SceneManager.h"

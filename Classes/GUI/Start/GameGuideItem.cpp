@@ -9,6 +9,7 @@
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "GUI/GameText.h"
+#include "Logic/Bag.h"
 
 GuideStepKind guideStepKind(int type) {
     struct Entry {

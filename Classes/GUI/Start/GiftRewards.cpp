@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Engine/Log.h"
+#include "Logic/Bag.h"
 
 namespace gift {
 

@@ -23,6 +23,7 @@
 #include "GUI/Start/GiftRewards.h"
 #include "GUI/MessageBox.h"
 #include "Logic/Activation.h"
+#include "Logic/Bag.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Login.h"

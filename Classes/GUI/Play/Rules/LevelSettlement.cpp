@@ -7,9 +7,14 @@
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
 #include "GUI/Play/Rules/HeroLevelUp.h"
+#include "Logic/Battle.h"
 #include "Logic/HeroProperties.h"
+#include "Logic/Laohun.h"
+#include "Logic/Mission.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/Rest.h"
+#include "Logic/Role.h"
 #include "SDK/SDKTalkingData.h"
 
 namespace play {
@@ -132,7 +137,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
         // No result screen and no chest follow on the road to the rest stop: the part's rewards
         // are granted now, and nothing is left pending for a later chest to grant again.
         battle.reqBattleMainTongguan();
-        player_.pendingRewards.clear();
+        player_.getBattle()->pendingRewards.clear();
         out.partRewardsGranted = true;
     }
     return out;
@@ -180,14 +185,14 @@ std::vector<std::string> LevelSettlement::calcGiftFunc(const rapidjson::Value* l
 }
 
 void LevelSettlement::calcGameSuccessGift(const rapidjson::Value* partRow) {
-    player_.pendingRewards = calcLevelGifts(partRow);
+    player_.getBattle()->pendingRewards = calcLevelGifts(partRow);
 }
 
 NextStep LevelSettlement::nextLevelLogic(const rapidjson::Value* levelRow, bool unlocked, int level) {
     Battle& battle = *player_.getBattle();
     const int c = battle.getCurrGameChapter();
     if (player_.restLevelId != -1) {
-        player_.chestChosen = false;
+        player_.getBattle()->chestChosen = false;
         battle.setInChapterSaveLevelId(c, player_.nextLevelId);
         return NextStep{NextKind::RestStop, kRestStopDelay, kSceneRestStop};
     }
@@ -223,7 +228,7 @@ Settlement LevelSettlement::showJiesuanLogic_Copy(long long battleStart) {
             if (battle.getGameCopyJYLevel(player_.jyChapter) <= player_.jyLevelIndex) {
                 battle.setGameCopyJYLevel(player_.jyChapter, player_.jyLevelIndex);
             }
-            out.expShown = player_.expGainedInBattle;
+            out.expShown = player_.getBattle()->expGainedInBattle;
             out.levelsGained = calcHeroLevelAndEXP(player_, out.expShown);
             calcGameCopySuccessGift(kModelJY);
             battle.reqBattleJYEnd();
@@ -264,11 +269,11 @@ void LevelSettlement::calcGameCopySuccessGift(int model) {
     if (row == nullptr) {
         QEL_LOGE("dungeon table of model %d: no row %d; no rewards", model, player_.copyLevelId);
     }
-    player_.pendingRewards = calcCopyGifts(row, goldBonusPercent(), model != kModelZY);
+    player_.getBattle()->pendingRewards = calcCopyGifts(row, goldBonusPercent(), model != kModelZY);
 }
 
 void LevelSettlement::calcWDSLSuccessGift(int storedLevel, int level) {
-    player_.pendingRewards = calcWDSLGifts(storedLevel, level);
+    player_.getBattle()->pendingRewards = calcWDSLGifts(storedLevel, level);
 }
 
 }  // namespace play

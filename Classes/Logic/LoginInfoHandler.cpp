@@ -13,9 +13,8 @@
 #include "Logic/Rank.h"
 
 void hander_ack_login_info(const ack_login_info& received) {
-    const ack_login_info* const m = &received;
-    if (m->result != 0) {
-        QEL_LOGW("game server refused the player data (result %d)", m->result);
+    if (received.result != 0) {
+        QEL_LOGW("game server refused the player data (result %d)", received.result);
         return;
     }
     Player* const player = EntityMgr::instance()->getPlayer();

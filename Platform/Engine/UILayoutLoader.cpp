@@ -151,11 +151,16 @@ bool readTrack(const JsonValue& json, TimelineTrack& track, const std::string& w
         return false;
     }
     for (const JsonValue& keyJson : keys->value.GetArray()) {
+        // Only an object has members: asking any other value for its end of members is undefined.
+        if (!keyJson.IsObject()) {
+            QEL_LOGE("LayoutLoader: %s: bad key of \"%s\"", where.c_str(), track.property->name);
+            continue;
+        }
         TimelineKey key;
-        const auto value = keyJson.IsObject() ? keyJson.FindMember("value") : keyJson.MemberEnd();
+        const auto value = keyJson.FindMember("value");
         std::string clamped;
-        if (!keyJson.IsObject() || !readNumber(keyJson, "frame", kFrames, key.frame, where) ||
-            value == keyJson.MemberEnd() || !readPropertyValue(*track.property, value->value, key.value, &clamped)) {
+        if (!readNumber(keyJson, "frame", kFrames, key.frame, where) || value == keyJson.MemberEnd() ||
+            !readPropertyValue(*track.property, value->value, key.value, &clamped)) {
             QEL_LOGE("LayoutLoader: %s: bad key of \"%s\"", where.c_str(), track.property->name);
             continue;
         }

@@ -167,6 +167,15 @@ TEST_F(LayoutLoaderTest, NumbersOutsideWhatTheyCanMeanAreClampedAndLogged) {
     EXPECT_EQ(timeline->getDuration("a"), 1000000.f);
     EXPECT_TRUE(loggedContaining("\"fps\": 1e+308 is outside [1, 1000]"));
     EXPECT_TRUE(loggedContaining("\"frame\": 1e+308 is outside [0, 1e+06]"));
+
+    // A key that is not an object is skipped with a log line; the track keeps its other keys.
+    errors.clear();
+    timeline = LayoutLoader::createTimelineFromText(R"({"root": {}, "timeline": {"animations": {"a": {"tracks": [
+        {"node": "n", "property": "x", "keys": [7, [], "k", null, {"frame": 2, "value": 1}]}]}}}})",
+                                                    "keys of every kind");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration("a"), 2.f);
+    EXPECT_TRUE(loggedContaining("bad key of \"x\""));
 }
 
 TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsGiveNull) {

@@ -11,6 +11,7 @@
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
+#include "Logic/Currency.h"
 #include "Logic/Equip.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
@@ -408,8 +409,6 @@ void Bag::refreshAllBagItem(int bagType) {
 
 namespace {
 
-bool isCurrency(int type) { return type == logic::kItemGold || type == logic::kItemGouyu || type == logic::kItemDaibi; }
-
 // A sum of amounts within the int range: past it, the bound (logged).
 int boundedToInt(long long value, const char* what) {
     if (value > INT_MAX || value < INT_MIN) {
@@ -471,10 +470,11 @@ Bag::ValidRewards Bag::validRewards(const std::vector<logic::Reward>& rewards) c
             QEL_LOGE("reward of type %d id %d with count %d skipped", reward.type, reward.id, reward.count);
             continue;
         }
-        if (isCurrency(reward.type)) {
-            long long& sum = reward.type == logic::kItemGold    ? valid.gold
-                             : reward.type == logic::kItemGouyu ? valid.gouyu
-                                                                 : valid.daibi;
+        logic::Currency currency = logic::Currency::Gold;
+        if (logic::currencyOfItemType(reward.type, currency)) {
+            long long& sum = currency == logic::Currency::Gold    ? valid.gold
+                             : currency == logic::Currency::Gouyu ? valid.gouyu
+                                                                  : valid.daibi;
             sum += reward.count;
         } else if (reward.type != logic::kItemEquip && reward.type != logic::kItemPlain &&
                    reward.type != logic::kItemStar) {
@@ -494,7 +494,7 @@ void Bag::storeItems(const ValidRewards& valid, logic::BagGrant& grant) {
     std::vector<int> starSlots;
     for (const logic::Reward& reward : valid.rewards) {
         int stored = 0;
-        if (isCurrency(reward.type)) {
+        if (logic::isCurrencyItemType(reward.type)) {
             stored = reward.count;
         } else if (reward.type == logic::kItemPlain) {
             if (obj_bag_item* const stack = getCommonBagItemByTypeAndId(reward.type, reward.id)) {

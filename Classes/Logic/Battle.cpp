@@ -193,7 +193,7 @@ void Battle::reqBattleGiveup() {
 }
 
 bool Battle::reqBattleMainReset(int gouyu, int gold, int daibi) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}, {logic::kCostGouyu, gouyu}, {logic::kCostDaibi, daibi}},
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, gold}, {logic::Currency::Gouyu, gouyu}, {logic::Currency::Daibi, daibi}},
                           "chapter reset")) {
         return false;
     }
@@ -207,7 +207,7 @@ bool Battle::reqBattleMainReset(int gouyu, int gold, int daibi) {
 }
 
 bool Battle::reqBattleJYReset(int gouyu) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "elite reset")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}}, "elite reset")) {
         return false;
     }
     req_battle_jy_reset message;
@@ -225,7 +225,7 @@ void Battle::reqBattleXZSweepStart() {
 }
 
 bool Battle::reqBattleXZSweepEnd(int gouyu, const obj_bag_keyValue& change, const std::vector<obj_bag_keyValue>& changes) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "XZ sweep end")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}}, "XZ sweep end")) {
         return false;
     }
     req_battle_xz_sweepend message;
@@ -240,7 +240,7 @@ bool Battle::reqBattleXZSweepEnd(int gouyu, const obj_bag_keyValue& change, cons
 
 bool Battle::reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_keyValue>& commonChanges,
                               const std::vector<obj_bag_keyValue>& starChanges) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "ZY sweep")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}}, "ZY sweep")) {
         return false;
     }
     req_battle_zy_sweep message;

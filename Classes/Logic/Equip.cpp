@@ -152,7 +152,7 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
     if (worn != isWorn) {
         QEL_LOGW("equipment %d is %s worn; strengthened as it is", item->id, worn ? "" : "not");
     }
-    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment strengthening")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "equipment strengthening")) {
         return;
     }
     obj_bag_keyValue wornEntry = net::noBagSlot();
@@ -176,7 +176,7 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
 }
 
 void Equip::reqEquipXilian(obj_bag_item* material, int n, int cost) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment re-roll")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "equipment re-roll")) {
         return;
     }
     req_equip_xilian message;
@@ -230,7 +230,7 @@ void Equip::reqEquipFenjie(const std::vector<obj_bag_keyValue>& removed, const s
 
 void Equip::reqEquipChongzhu(const std::vector<obj_bag_keyValue>& consumed, obj_bag_item* material, int n,
                              const obj_bag_item* result, int cost) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "equipment recast")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "equipment recast")) {
         return;
     }
     req_equip_recast message;

@@ -28,10 +28,10 @@ obj_bag_keyValue changeOf(const obj_bag_item* item) {
 // The price of a pool entry: gold when it has one, else gouyu; empty when neither.
 std::vector<int> marketPrice(const std::vector<int>& gold, const std::vector<int>& gouyu, int i) {
     if (logic::valueAt(gold, i, -1) != -1) {
-        return {logic::kPriceGold, logic::valueAt(gold, i)};
+        return {logic::priceCodeOf(logic::Currency::Gold), logic::valueAt(gold, i)};
     }
     if (logic::valueAt(gouyu, i, -1) != -1) {
-        return {logic::kPriceGouyu, logic::valueAt(gouyu, i)};
+        return {logic::priceCodeOf(logic::Currency::Gouyu), logic::valueAt(gouyu, i)};
     }
     return {};
 }
@@ -41,32 +41,25 @@ bool costsOf(const std::vector<int>& price, int count, int currencies, logic::Co
     if (price.size() < 2 || price[1] < 0 || count < 1) {
         return false;
     }
-    const int currency = price[0];
     const long long amount = static_cast<long long>(price[1]) * count;
     if (amount > 0x7fffffff) {
         return false;
     }
-    if (currency == logic::kPriceGold) {
-        cost = {logic::kCostGold, static_cast<int>(amount)};
-    } else if (currency == logic::kPriceGouyu || currencies == 2) {
-        cost = {logic::kCostGouyu, static_cast<int>(amount)};
-    } else {
-        cost = {logic::kCostDaibi, static_cast<int>(amount)};
+    logic::Currency currency = logic::currencyOfPriceCode(price[0]);
+    if (currency == logic::Currency::Daibi && currencies == 2) {
+        currency = logic::Currency::Gouyu;
     }
+    cost = {currency, static_cast<int>(amount)};
     return true;
 }
 
-int balanceOf(const Player& player, logic::CostCurrency currency) {
-    return currency == logic::kCostGold ? player.gold : currency == logic::kCostGouyu ? player.gouyu : player.daibi;
-}
-
-logic::ServiceResult shortOf(logic::CostCurrency currency) {
-    return currency == logic::kCostGold    ? logic::ServiceResult::NotEnoughGold
-           : currency == logic::kCostGouyu ? logic::ServiceResult::NotEnoughGouyu
+logic::ServiceResult shortOf(logic::Currency currency) {
+    return currency == logic::Currency::Gold    ? logic::ServiceResult::NotEnoughGold
+           : currency == logic::Currency::Gouyu ? logic::ServiceResult::NotEnoughGouyu
                                            : logic::ServiceResult::NotEnoughDaibi;
 }
 
-int amountFor(const logic::Cost& cost, logic::CostCurrency currency) {
+int amountFor(const logic::Cost& cost, logic::Currency currency) {
     return cost.currency == currency ? cost.amount : 0;
 }
 
@@ -75,7 +68,7 @@ int amountFor(const logic::Cost& cost, logic::CostCurrency currency) {
 // --- requests ---
 
 void Jiaoyisuo::reqExchangeBuy(const obj_bag_item* offer, const obj_bag_item* bought, int gold, int gouyu) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}, {logic::kCostGouyu, gouyu}}, "market purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, gold}, {logic::Currency::Gouyu, gouyu}}, "market purchase")) {
         return;
     }
     req_exchange_buy request;
@@ -87,7 +80,7 @@ void Jiaoyisuo::reqExchangeBuy(const obj_bag_item* offer, const obj_bag_item* bo
 }
 
 void Jiaoyisuo::reqExchangeHeishibuy(const obj_bag_item* bought, int gold, int gouyu, int daibi) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}, {logic::kCostGouyu, gouyu}, {logic::kCostDaibi, daibi}},
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, gold}, {logic::Currency::Gouyu, gouyu}, {logic::Currency::Daibi, daibi}},
                           "black-market purchase")) {
         return;
     }
@@ -101,7 +94,7 @@ void Jiaoyisuo::reqExchangeHeishibuy(const obj_bag_item* bought, int gold, int g
 
 void Jiaoyisuo::reqExchangeDaibibuy(int daibi, int gold, int gouyu, const obj_bag_keyValue& commonChange,
                                     const obj_bag_keyValue& starChange) {
-    if (!logic::takeCosts(player_, {{logic::kCostDaibi, daibi}}, "token-shop purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Daibi, daibi}}, "token-shop purchase")) {
         return;
     }
     req_exchange_daibibuy request;
@@ -128,7 +121,7 @@ void Jiaoyisuo::reqExchangeZhenbaogebuy(obj_bag_item* payItem, int n, const obj_
 }
 
 void Jiaoyisuo::reqExchangeRefurbish(const std::vector<obj_bag_keyValue>& offers, int gouyu) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "market refresh")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}}, "market refresh")) {
         return;
     }
     req_exchange_refurbish request;
@@ -215,12 +208,12 @@ logic::ServiceResult Jiaoyisuo::buyMarketOffer(int slot) {
     if (offer == nullptr || offer->extra != 0) {
         return logic::ServiceResult::Unavailable;
     }
-    logic::Cost cost{logic::kCostGold, 0};
+    logic::Cost cost{logic::Currency::Gold, 0};
     if (!costsOf(offer->extra_values, offer->count, 2, cost)) {
         QEL_LOGE("market offer %d has no usable price; not sold", slot);
         return logic::ServiceResult::Unavailable;
     }
-    if (balanceOf(player_, cost.currency) < cost.amount) {
+    if (logic::balanceOf(player_, cost.currency) < cost.amount) {
         return shortOf(cost.currency);
     }
     const bool star = offer->type == logic::kItemStar;
@@ -230,7 +223,7 @@ logic::ServiceResult Jiaoyisuo::buyMarketOffer(int slot) {
     const int index = star ? bag->saveNewBagItem_Xingzhou(*offer) : bag->saveNewBagItem_Common(*offer);
     offer->extra = 1;
     const obj_bag_item* const stored = star ? bag->getXingzhouBagItemByIdx(index) : bag->getCommonBagItemByIdx(index);
-    reqExchangeBuy(offer, stored, amountFor(cost, logic::kCostGold), amountFor(cost, logic::kCostGouyu));
+    reqExchangeBuy(offer, stored, amountFor(cost, logic::Currency::Gold), amountFor(cost, logic::Currency::Gouyu));
     return logic::ServiceResult::Done;
 }
 
@@ -242,12 +235,12 @@ logic::ServiceResult Jiaoyisuo::buyBlackMarketOffer(int slot, int* storedIndex) 
     if (offer == nullptr || offer->extra != 0) {
         return logic::ServiceResult::Unavailable;
     }
-    logic::Cost cost{logic::kCostGold, 0};
+    logic::Cost cost{logic::Currency::Gold, 0};
     if (!costsOf(offer->extra_values, 1, 3, cost)) {
         QEL_LOGE("black-market offer %d has no usable price; not sold", slot);
         return logic::ServiceResult::Unavailable;
     }
-    if (balanceOf(player_, cost.currency) < cost.amount) {
+    if (logic::balanceOf(player_, cost.currency) < cost.amount) {
         return shortOf(cost.currency);
     }
     const std::vector<int> pool = logic::intList(config::readStr(
@@ -266,8 +259,8 @@ logic::ServiceResult Jiaoyisuo::buyBlackMarketOffer(int slot, int* storedIndex) 
     if (storedIndex != nullptr) {
         *storedIndex = index;
     }
-    reqExchangeHeishibuy(bag->getCommonBagItemByIdx(index), amountFor(cost, logic::kCostGold),
-                         amountFor(cost, logic::kCostGouyu), amountFor(cost, logic::kCostDaibi));
+    reqExchangeHeishibuy(bag->getCommonBagItemByIdx(index), amountFor(cost, logic::Currency::Gold),
+                         amountFor(cost, logic::Currency::Gouyu), amountFor(cost, logic::Currency::Daibi));
     return logic::ServiceResult::Done;
 }
 

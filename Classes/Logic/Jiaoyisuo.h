@@ -20,8 +20,7 @@ constexpr int kMarketSlots = 16;
 constexpr int kMarketRefreshSeconds = 10800;
 constexpr int kMarketRefreshCost = 100;
 
-// The price list of an offer: {currency, price}; currency 0 gold, 1 gouyu, other daibi.
-enum EPriceCurrency { kPriceGold = 0, kPriceGouyu = 1, kPriceDaibi = 2 };
+// The price list of an offer: {price code, price} (Currency.h gives the codes).
 
 }  // namespace logic
 

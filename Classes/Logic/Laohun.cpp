@@ -102,7 +102,7 @@ void Laohun::saveCurrLaohunValue(int type, int value) {
 }
 
 void Laohun::reqLaohunBuy(int daibi) {
-    if (!logic::takeCosts(player_, {{logic::kCostDaibi, daibi}}, "soul-stone purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Daibi, daibi}}, "soul-stone purchase")) {
         return;
     }
     req_laohun_buy request;
@@ -113,7 +113,7 @@ void Laohun::reqLaohunBuy(int daibi) {
 }
 
 void Laohun::reqLaohunRefurbish(int gouyu) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}}, "soul-shop refresh")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}}, "soul-shop refresh")) {
         return;
     }
     req_laohun_refurbish request;

@@ -26,7 +26,7 @@ void miniGame::reqMiniGameStart_touhu(int cost) { sendOneInt(cost, &req_minigame
 void miniGame::reqMiniGameResult_touhu(int tokens) { sendOneInt(tokens, &req_minigame_result_touhu::reward); }
 
 bool miniGame::reqMiniGameStart_laojinyu(int cost) {
-    if (!logic::takeCosts(player_, {{logic::kCostDaibi, cost}}, "goldfish start")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Daibi, cost}}, "goldfish start")) {
         return false;
     }
     sendOneInt(cost, &req_minigame_start_laojinyu::daibi_cost);

@@ -26,7 +26,7 @@ void Pay::onPay(const std::string& orderId, const std::string& itemId) {
 }
 
 void Pay::reqPayGold(int cost, int amount) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, cost}}, "gold purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, cost}}, "gold purchase")) {
         return;
     }
     req_pay_gold request;
@@ -36,7 +36,7 @@ void Pay::reqPayGold(int cost, int amount) {
 }
 
 void Pay::reqPayDaibi(int cost, int amount) {
-    if (!logic::takeCosts(player_, {{logic::kCostGouyu, cost}}, "daibi purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gouyu, cost}}, "daibi purchase")) {
         return;
     }
     req_pay_daibi request;

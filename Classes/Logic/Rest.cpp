@@ -42,7 +42,7 @@ void Rest::reqRestChihou(const obj_bag_keyValue& change) {
 }
 
 bool Rest::reqRestHuifu(int daibi) {
-    if (!logic::takeCosts(player_, {{logic::kCostDaibi, daibi}}, "rest-stop recovery")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Daibi, daibi}}, "rest-stop recovery")) {
         return false;
     }
     req_rest_huifu message;
@@ -53,7 +53,7 @@ bool Rest::reqRestHuifu(int daibi) {
 }
 
 bool Rest::reqRestLiulangzheBuy(int gold, const obj_bag_keyValue& change) {
-    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}}, "merchant purchase")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, gold}}, "merchant purchase")) {
         return false;
     }
     req_rest_liulangzhe_buy message;

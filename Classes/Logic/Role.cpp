@@ -53,7 +53,7 @@ bool Role::reqRoleHeadUnlock(int head, int unlocked, int state, int gold, int go
         QEL_LOGE("head unlock of head %d refused", head);
         return false;
     }
-    if (!logic::takeCosts(player_, {{logic::kCostGold, gold}, {logic::kCostGouyu, gouyu}}, "head unlock")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, gold}, {logic::Currency::Gouyu, gouyu}}, "head unlock")) {
         return false;
     }
     setIsLockedHead(head, unlocked);

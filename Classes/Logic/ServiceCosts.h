@@ -6,14 +6,12 @@
 
 #include <initializer_list>
 
-class Player;
+#include "Logic/Currency.h"
 
 namespace logic {
 
-enum CostCurrency { kCostGold, kCostGouyu, kCostDaibi };
-
 struct Cost {
-    CostCurrency currency;
+    Currency currency;
     int amount;
 };
 

@@ -42,7 +42,7 @@ void Shenqi::applyProgress(const std::vector<int>& ranks, const std::vector<int>
 
 void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks, const std::vector<int>& levels) {
     if (!validProgress(ranks, levels) ||
-        !logic::takeCosts(player_, {{logic::kCostGouyu, gouyu}, {logic::kCostGold, gold}}, "artifact unlock")) {
+        !logic::takeCosts(player_, {{logic::Currency::Gouyu, gouyu}, {logic::Currency::Gold, gold}}, "artifact unlock")) {
         return;
     }
     applyProgress(ranks, levels);
@@ -56,7 +56,7 @@ void Shenqi::reqShenqiUnlock(int gold, int gouyu, const std::vector<int>& ranks,
 
 void Shenqi::reqShenqiUpgrade(int cost, obj_bag_item* material, int n, const std::vector<int>& ranks,
                               const std::vector<int>& levels, bool /*isCarried*/) {
-    if (!validProgress(ranks, levels) || !logic::takeCosts(player_, {{logic::kCostGold, cost}}, "artifact upgrade")) {
+    if (!validProgress(ranks, levels) || !logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "artifact upgrade")) {
         return;
     }
     applyProgress(ranks, levels);

@@ -34,7 +34,7 @@ void Skill::reqSkillUpgrade(int cost, const std::vector<int>& levels) {
         QEL_LOGE("skill upgrade with %zu levels refused", levels.size());
         return;
     }
-    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "skill upgrade")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "skill upgrade")) {
         return;
     }
     player_.skillLevels = levels;

@@ -117,7 +117,7 @@ void Xingzhou::reqXingzhouQianghua(obj_bag_item* item, obj_bag_item* material, i
     if (worn != isWorn) {
         QEL_LOGW("star item %d is %s worn; strengthened as it is", item->id, worn ? "" : "not");
     }
-    if (!logic::takeCosts(player_, {{logic::kCostGold, cost}}, "star-item strengthening")) {
+    if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "star-item strengthening")) {
         return;
     }
     obj_bag_keyValue wornEntry = net::noBagSlot();

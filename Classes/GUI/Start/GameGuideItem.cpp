@@ -10,6 +10,7 @@
 #include "Engine/Log.h"
 #include "GUI/GameText.h"
 #include "Logic/Bag.h"
+#include "Logic/Currency.h"
 
 GuideStepKind guideStepKind(int type) {
     struct Entry {
@@ -111,8 +112,7 @@ std::vector<logic::Reward> readGuideGrants(const std::string& line) {
     for (const std::string& entry : splitGuideText(line, "|")) {
         const std::vector<int> values = readIntList(entry);
         const bool currency =
-            !values.empty() && (values[0] == logic::kItemGold || values[0] == logic::kItemGouyu ||
-                                values[0] == logic::kItemDaibi);
+            !values.empty() && logic::isCurrencyItemType(values[0]);
         if (values.size() < (currency ? 2u : 3u)) {
             QEL_LOGE("guide grant \"%s\" is not {type,id,count}; skipped", entry.c_str());
             continue;

@@ -6,6 +6,7 @@
 
 #include "Engine/Log.h"
 #include "Logic/Bag.h"
+#include "Logic/Currency.h"
 
 namespace gift {
 
@@ -53,7 +54,7 @@ bool readEntry(const std::string& entry, logic::Reward& reward) {
         return false;
     }
     const int type = numbers[0];
-    if (isCurrency(type)) {
+    if (logic::isCurrencyItemType(type)) {
         reward = {type, 0, numbers[1]};
         return true;
     }
@@ -68,10 +69,6 @@ bool readEntry(const std::string& entry, logic::Reward& reward) {
 }
 
 }  // namespace
-
-bool isCurrency(int type) {
-    return type == logic::kItemGold || type == logic::kItemGouyu || type == logic::kItemDaibi;
-}
 
 std::vector<logic::Reward> readGiftRewards(const std::string& text) {
     std::vector<logic::Reward> rewards;

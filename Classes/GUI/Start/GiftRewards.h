@@ -27,9 +27,6 @@ constexpr float kTopMargin = 5.f;
 // The rewards in order; a currency reward is {type, 0, amount}.
 std::vector<logic::Reward> readGiftRewards(const std::string& text);
 
-// Whether the type is gold, gouyu or daibi.
-bool isCurrency(int type);
-
 // The top of the icon area for `count` icons of height `iconHeight` in a view of `viewHeight`.
 float iconAreaTop(int count, float iconHeight, float viewHeight);
 // The centre of icon `index` (0-based).

@@ -24,6 +24,7 @@
 #include "GUI/MessageBox.h"
 #include "Logic/Activation.h"
 #include "Logic/Bag.h"
+#include "Logic/Currency.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Login.h"
@@ -471,7 +472,7 @@ engine::ui::Widget* SettingForm::addIcon(int k, const logic::Reward& reward) {
     if (scrollView_ == nullptr || iconTemplate_ == nullptr || reward.count <= 0) {
         return nullptr;
     }
-    const bool currency = gift::isCurrency(reward.type);
+    const bool currency = logic::isCurrencyItemType(reward.type);
     const rapidjson::Value* const row = currency ? nullptr : itemRow(reward);
     if (!currency && row == nullptr) {
         return nullptr;

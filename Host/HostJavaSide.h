@@ -26,6 +26,9 @@ public:
     // Gives the answers asked for since the last call, each from a thread of its own, and waits
     // for those threads.
     void answerPendingCalls();
+    // Whether the game asked for something the Java side has not yet answered (the platform's
+    // own screen, such as its login, is up meanwhile).
+    bool hasPendingCalls() const { return !pending_.empty(); }
 
 private:
     std::shared_ptr<jni::SdkApiScript> script_;

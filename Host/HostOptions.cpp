@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Road.h"
+
 namespace {
 
 bool parseNumber(const char* text, double& out) {
@@ -35,20 +37,21 @@ void printHostUsage() {
         "usage: qel_host [options]\n"
         "  --data DIR         resource root (the data set)\n"
         "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
-        "  --state S          the first scene the road must reach after login: town, rest or battle\n"
-        "                     (default battle); the local server starts from the saved state leading there\n"
+        "  --road FILE        play this road file (Data/roads/README.md tells how one is written)\n"
+        "  --state S          play the login road to the first scene S, town, rest or battle (default\n"
+        "                     battle): roads/S.road of the data set, whose saved state leads there\n"
         "  --account TEXT     the platform account's login text (default host-player)\n"
         "  --platform N       platform id set by the Java side (default 7)\n"
         "  --login-url URL    use this login web service and its game server instead of the local ones\n"
-        "  --frames N         run exactly N frames (default: until the first scene, then --after)\n"
-        "  --after N          frames to run after the first scene after login (default 180)\n"
+        "  --frames N         run exactly N frames (default: until the road ends, then --after)\n"
+        "  --after N          frames to run after the road was played to its end (default 180)\n"
         "  --step SECONDS     fixed step of one frame (default 1/60)\n"
         "  --realtime         step in real time (default: as fast as it can, the clock following the\n"
         "                     frames, and against the local servers each frame waits for the network)\n"
         "  --seed N           seed of both random streams (default 1)\n"
         "  --start-time T     clock of the first frame of a fast run, seconds since the epoch (default now)\n"
         "  --timeout SECONDS  wall-clock limit of the road (default 30)\n"
-        "  --story            play the opening story as on a first run (default: seen before)\n"
+        "  --story            first play the opening story as on a first run: roads/story.road\n"
         "  --trace FILE       also write the trace to FILE\n"
         "  --snapshots DIR    write a PNG of what a player sees to DIR each time a screen opens or a\n"
         "                     scene is entered (once it has settled)\n"
@@ -68,7 +71,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
         } else if (arg == "--realtime") {
             options.realTime = true;
         } else if (arg == "--story") {
-            options.storySeen = false;
+            options.story = true;
         } else if (!hasValue) {
             std::fprintf(stderr, "qel_host: unknown or incomplete option \"%s\"\n", arg.c_str());
             return false;
@@ -82,6 +85,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
                 std::fprintf(stderr, "qel_host: the state is town, rest or battle, not \"%s\"\n", argv[i]);
                 return false;
             }
+        } else if (arg == "--road") {
+            options.road = argv[++i];
         } else if (arg == "--account") {
             options.account = argv[++i];
         } else if (arg == "--login-url") {
@@ -119,9 +124,29 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
             return false;
         }
     }
+    if (!options.road.empty() && !options.state.empty()) {
+        std::fprintf(stderr, "qel_host: --road and --state each name the road; give one of them\n");
+        return false;
+    }
     if (!options.snapshotFrames.empty() && options.snapshots.empty()) {
         std::fprintf(stderr, "qel_host: --snapshot-frames needs --snapshots DIR\n");
         return false;
     }
     return true;
+}
+
+std::vector<RoadSource> roadFilesOf(const HostOptions& options, const std::string& roadsFolder) {
+    const auto builtIn = [&roadsFolder](const std::string& name) {
+        return RoadSource{roadsFolder + "/" + name + ".road", "roads/" + name + ".road"};
+    };
+    std::vector<RoadSource> files;
+    if (options.story) {
+        files.push_back(builtIn("story"));
+    }
+    if (!options.road.empty()) {
+        files.push_back({options.road, options.road});
+    } else {
+        files.push_back(builtIn(options.state.empty() ? "battle" : options.state));
+    }
+    return files;
 }

@@ -6,6 +6,7 @@
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
+#include "HostScenes.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 #include "Net/INetPacket.h"
@@ -37,9 +38,8 @@ void HostTrace::line(const char* format, ...) {
 }
 
 const char* HostTrace::sceneName(int id) {
-    static const char* const names[] = {"logo",        "no scene", "home",      "town hub",
-                                        "battle",      "rest stop", "loading", "martial-trial lobby"};
-    return id >= 0 && id < 8 ? names[id] : "no scene";
+    const SceneRow* const row = findScene(id);
+    return row != nullptr ? row->traceName : "no scene";
 }
 
 std::string HostTrace::windowName(int windowId) {

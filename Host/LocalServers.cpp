@@ -28,20 +28,38 @@ bool LocalServers::start() {
     return true;
 }
 
-void LocalServers::applySavedState(const std::string& state) {
-    game_.editState([&state](testserver::PlayerState& saved) {
-        testserver::WireBody& info = saved.loginInfo();
-        if (state == "town") {
-            info.setInt("current_chapter", 1);
-            info.setText("chapter_levels", "{12,0}");
-        } else if (state == "rest") {
-            info.setInt("current_chapter", 0);
-            info.setInt("rest_guide", 1);
-        } else {
-            info.setInt("current_chapter", 0);
-            info.setText("chapter_saved_levels", "{3}");
-        }
-    });
+namespace {
+
+// The progress fields of a saved state, each set in every state, so one state replaces another.
+struct SavedState {
+    const char* name;
+    int currentChapter;
+    int restGuide;
+    const char* chapterLevels;
+    const char* chapterSavedLevels;
+};
+
+constexpr SavedState kSavedStates[] = {
+    {"town", 1, 0, "{12,0}", ""},
+    {"rest", 0, 1, "", ""},
+    {"battle", 0, 0, "", "{3}"},
+};
+
+}  // namespace
+
+void applySavedState(testserver::GameServer& game, const std::string& state) {
+    for (const SavedState& saved : kSavedStates) {
+        if (state != saved.name) continue;
+        game.editState([&saved](testserver::PlayerState& player) {
+            testserver::WireBody& info = player.loginInfo();
+            info.setInt("current_chapter", saved.currentChapter);
+            info.setInt("rest_guide", saved.restGuide);
+            info.setText("chapter_levels", saved.chapterLevels);
+            info.setText("chapter_saved_levels", saved.chapterSavedLevels);
+        });
+        return;
+    }
+    QEL_LOGE("host: no saved state \"%s\"; the game server keeps its own", state.c_str());
 }
 
 bool LocalServers::isGameNetworkSettled() const {

@@ -9,6 +9,10 @@
 #include "TestServer/GameServer.h"
 #include "TestServer/LoginWebService.h"
 
+// Gives the game server the saved state that leads to the first scene "town" (the town hub),
+// "rest" (the rest stop) or "battle" after login.
+void applySavedState(testserver::GameServer& game, const std::string& state);
+
 class LocalServers {
 public:
     LocalServers();
@@ -20,8 +24,7 @@ public:
     bool start();
     std::string loginBaseUrl() const { return web_ ? web_->baseUrl() : std::string(); }
 
-    // The saved state that leads to the first scene "town", "rest" or "battle".
-    void applySavedState(const std::string& state);
+    void applySavedState(const std::string& state) { ::applySavedState(game_, state); }
     // Whether the game connection and this server have nothing on the way (true before the
     // client made its socket proxy).
     bool isGameNetworkSettled() const;

@@ -1,14 +1,16 @@
-// The desktop host: plays the Java side and the device, and runs the game's main loop headless.
+// The desktop host: plays the Java side and the device, runs the game's main loop headless and
+// plays a road through it as a player would.
 //
-// It creates the application delegate on a device surface, plays the Java side (HostJavaSide)
-// and a player (HostPlayer: the opening story, the start button), and steps the main loop at a
+// It reads the road (RoadPlayer, from the road files the options name), creates the application
+// delegate on a device surface, plays the Java side (HostJavaSide) and steps the main loop at a
 // fixed step, in real time or as fast as it can; a fast run paces the clock and the network
 // (FixedStepPacer). By default it first starts the local game server and login web service on
-// loopback and points the login base URL at them; the saved state chooses the first scene after
-// login (town hub, rest stop or battle). It prints a readable trace and a summary, and exits
-// non-zero when the road from the logo does not reach the first scene it names. With a snapshot
-// folder it also writes images of the screens and scenes (Snapshots), holding the player's taps
-// while one waits for its screen to settle.
+// loopback, gives the game server the saved state the road asks for and points the login base
+// URL at them. After each frame the road player takes its look. The host prints a readable trace
+// and a summary, and exits non-zero when the road fails (naming the step and why) or does not end
+// in time; a road file it cannot read is a usage error. With a snapshot folder it also writes
+// images of the screens and scenes (Snapshots), holding the road while one waits for its screen
+// to settle.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -29,9 +31,9 @@
 #include "GameWiring.h"
 #include "HostJavaSide.h"
 #include "HostOptions.h"
-#include "HostPlayer.h"
 #include "HostTrace.h"
 #include "LocalServers.h"
+#include "RoadPlayer.h"
 #include "Net/HttpProxy.h"
 #include "Net/INetPacket.h"
 #include "SceneManager.h"
@@ -40,19 +42,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int expectedScene(const std::string& state) {
-    if (state == "town") return SCENE_SELECT;
-    if (state == "rest") return SCENE_REST;
-    return SCENE_PLAY;
-}
-
-bool isBoxOpen() {
-    for (const int id : {WINDOW_DIALOG, WINDOW_SYSTEM_DIALOG}) {
-        if (UIManager::hasInstance() && UIManager::instance()->findForm(id) != nullptr) return true;
-    }
-    return false;
-}
 
 void setUpFiles(const HostOptions& options) {
     engine::FileUtils* const files = engine::FileUtils::getInstance();
@@ -64,7 +53,6 @@ void setUpFiles(const HostOptions& options) {
         files->setWritablePath(options.writable);
     }
     engine::UserDefault::getInstance()->setFilePath(files->getWritablePath() + "host_userdefault.json");
-    engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", options.storySeen);
 }
 
 void observeTheGame(HostTrace& trace, Snapshots& snapshots) {
@@ -91,6 +79,12 @@ void observeTheGame(HostTrace& trace, Snapshots& snapshots) {
     });
 }
 
+// What the road reached when the run ended.
+struct Verdict {
+    bool done = false;
+    std::string text = "the road did not end in time";
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,18 +98,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     setUpFiles(options);
+    const std::vector<RoadSource> roadFiles =
+        roadFilesOf(options, engine::FileUtils::getInstance()->getResourceRoot() + "/roads");
+    RoadLoad load = loadRoadFiles(roadFiles);
+    if (!load.ok) {
+        std::fprintf(stderr, "qel_host: %s\n", load.error.c_str());
+        return 2;
+    }
+    const RoadSettings settings = load.road.settings;
+    engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", !settings.firstRun);
     engine::sys::srand48(options.seed);
     engine::sys::seedRandom01(options.seed);
-    const int target = expectedScene(options.state);
+    std::string roadNames;
+    for (const RoadSource& file : roadFiles) roadNames += (roadNames.empty() ? "" : ", ") + file.shownName;
+    trace.line("road %s: %zu steps", roadNames.c_str(), load.road.steps.size());
 
     std::unique_ptr<LocalServers> servers;
     if (options.loginUrl.empty()) {
         servers = std::make_unique<LocalServers>();
         if (!servers->start()) return 1;
-        servers->applySavedState(options.state);
-        trace.line("local servers with the saved state \"%s\"", options.state.c_str());
+        if (!settings.savedState.empty()) servers->applySavedState(settings.savedState);
+        trace.line("local servers with %s",
+                   settings.savedState.empty() ? "a new account"
+                                               : ("the saved state \"" + settings.savedState + "\"").c_str());
     }
-    trace.line("the first scene after login should be the %s", HostTrace::sceneName(target));
 
     HostJavaSide javaSide(options.account, options.platform, trace);
     std::unique_ptr<FixedStepPacer> pacer;
@@ -136,56 +142,57 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qel_host: login base URL %s\n", loginUrl.c_str());
 
     engine::Director* const director = engine::Director::getInstance();
-    HostPlayer player(trace);
+    RoadHooks hooks;
+    hooks.log = [&trace](const std::string& line) { trace.line("%s", line.c_str()); };
+    hooks.platformBusy = [&javaSide] { return javaSide.hasPendingCalls(); };
+    RoadPlayer road(std::move(load.road), std::move(hooks));
     const Clock::time_point started = Clock::now();
-    long framesAfter = -1;  // counts down once the first game scene is entered
-    bool boxOnHome = false;
-    std::string verdict = "the first scene after login was not reached in time";
-    bool done = false;
+    long framesAfter = -1;  // counts down once the road has ended
+    Verdict verdict;
 
     for (long frame = 1;; ++frame) {
         const Clock::time_point frameStart = Clock::now();
+        const double gameTime = static_cast<double>(frame) * options.step;
         javaSide.answerPendingCalls();
         if (pacer) pacer->beforeFrame(frame);
-        trace.setGameTime(static_cast<double>(frame) * options.step);
+        trace.setGameTime(gameTime);
         director->mainLoop(options.step);
         trace.flushScreens();
         if (director->isEnding()) {
-            verdict = "the application ended";
+            verdict.text = "the application ended";
             break;
         }
-        if (!snapshots.isWaiting()) player.play();  // a player looks before tapping on
+        if (!snapshots.isWaiting()) road.afterFrame(gameTime);  // a player looks before going on
         trace.flushScreens();
-        snapshots.frameEnded(frame, static_cast<double>(frame) * options.step);
-        const int scene = SceneManager::instance()->getCurrentSceneId();
-        if (scene == SCENE_HOME && isBoxOpen() && !boxOnHome) {
-            boxOnHome = true;
-            verdict = "a message box stopped the road on the title screen";
+        snapshots.frameEnded(frame, gameTime);
+        if (road.hasFailed()) {
+            verdict.text = road.failure();
+            break;
         }
-        if (framesAfter < 0 && SceneManager::isCoveredByTransition(scene)) {
-            done = scene == target;
-            verdict = std::string("entered the ") + HostTrace::sceneName(scene) +
-                      (done ? "" : std::string(", expected the ") + HostTrace::sceneName(target));
+        if (framesAfter < 0 && road.isFinished()) {
+            verdict.done = true;
+            verdict.text = "the road was played to its end in the " +
+                           std::string(HostTrace::sceneName(SceneManager::instance()->getCurrentSceneId())) +
+                           " scene";
             framesAfter = options.after;
         }
         if (options.frames > 0) {
             if (frame >= options.frames) break;
         } else if (framesAfter >= 0 && framesAfter-- == 0) {
             break;
-        } else if (boxOnHome) {
-            break;
         }
         const double wall = std::chrono::duration<double>(Clock::now() - started).count();
         if (framesAfter < 0 && wall > options.timeout) break;
         if (options.realTime) {
             std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(options.step));
-        } else if (!servers && framesAfter < 0 && scene == SCENE_HOME) {
+        } else if (!servers && framesAfter < 0) {
             // Waiting on a server elsewhere: let the network threads run.
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
-    trace.summary(done, verdict, director->getTotalFrames());
+    trace.summary(verdict.done, verdict.text, director->getTotalFrames());
+    if (!verdict.done) std::fprintf(stderr, "qel_host: road FAILED: %s\n", verdict.text.c_str());
     std::fprintf(stderr, "qel_host: %u frames in %.1f s of wall time\n", director->getTotalFrames(), wall);
     wiring::setMessageObserver(nullptr);
     UIManager::instance()->setFormObserver(nullptr);
@@ -193,5 +200,5 @@ int main(int argc, char** argv) {
     director->end();
     director->mainLoop(0.f);
     engine::HttpClient::destroyInstance();
-    return done ? 0 : 1;
+    return verdict.done ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // The host executable as `scripts/run` starts it, each run with a writable folder of its own: a
 // fast run of a road prints the same trace every time, plays the opening story through, sends a
 // heartbeat once the connection has been silent long enough in game time, must reach the scene
-// it names also against a login web service elsewhere, and tells the text of a message box that
-// stops the road.
+// it names also against a login web service elsewhere, tells the text of a message box that
+// stops the road, and plays a road file it is given, naming the step that fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,6 +23,7 @@ namespace {
 struct HostRun {
     int status = -1;
     std::string trace;
+    std::string log;  // standard error
 
     std::size_t count(const std::string& text) const {
         std::size_t n = 0;
@@ -44,15 +45,26 @@ protected:
         const int status = std::system(command.c_str());
         HostRun result;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(tracePath);
+        result.trace = readText(tracePath);
+        result.log = readText(temp_.file(name + ".log"));
+        return result;
+    }
+    static std::string readText(const std::string& path) {
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
-        result.trace = text.str();
-        return result;
+        return text.str();
+    }
+    // A road file of the test's own.
+    std::string roadFile(const std::string& text) {
+        const std::string path = temp_.file("road" + std::to_string(roads_++) + ".road");
+        std::ofstream(path) << text;
+        return path;
     }
 
     testsupport::TempDir temp_;
     int runs_ = 0;
+    int roads_ = 0;
 };
 
 TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
@@ -72,14 +84,15 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
     }
 }
 
-// The story waits for a tap after each of its first seven segments; the eighth leads home.
+// The story waits for a tap after each of its first seven segments (each tap is taken, or the road
+// fails); the eighth leads home.
 TEST_F(Host, AFirstRunPlaysTheOpeningStoryThrough) {
     const HostRun story = run({"--story"});
     EXPECT_EQ(story.status, 0) << story.trace;
-    EXPECT_EQ(story.count("tap on the story"), 7u);
-    EXPECT_EQ(story.count("tap on the story for its segment 8"), 1u);
+    EXPECT_EQ(story.count("tap on logo screen Panel_tap"), 7u);
     EXPECT_EQ(story.count("scene 2 (home) entered"), 1u);
-    EXPECT_EQ(run({}).count("tap on the story"), 0u) << "a story seen before is not played";
+    EXPECT_GT(story.trace.find("scene 2 (home) entered"), story.trace.rfind("tap on logo screen Panel_tap"));
+    EXPECT_EQ(run({}).count("tap on logo screen"), 0u) << "a story seen before is not played";
 }
 
 // 25 s of game time after login, with the heartbeat due after 20 s of silence.
@@ -120,8 +133,10 @@ TEST_F(HostElsewhere, TheRoadMustReachTheSceneItNames) {
         const char* verdict;
     };
     const Case cases[] = {
-        {"battle", 0, "road done: entered the battle"},
-        {"town", 1, "road FAILED: entered the battle, expected the town hub"},
+        {"battle", 0, "road done: the road was played to its end in the battle scene"},
+        {"town", 1,
+         "road FAILED: roads/town.road:5: wait scene SCENE_SELECT: not within 60 s of game time: the battle scene "
+         "is running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -137,7 +152,7 @@ TEST_F(HostElsewhere, TheTraceTellsEachCauseBeforeWhatItCauses) {
     const HostRun road = runElsewhere({});
     ASSERT_EQ(road.status, 0) << road.trace;
     const std::vector<std::string> inOrder = {
-        "tap on the start button",  "-> req_login_server", "<- ack_login_server",
+        "tap on title screen Button_start", "-> req_login_server", "<- ack_login_server",
         "-> req_login_info",        "<- ack_login_info",   "balances: gold 5000, gouyu 200, daibi 100",
     };
     std::size_t at = 0;
@@ -154,7 +169,45 @@ TEST_F(HostElsewhere, AMessageBoxThatStopsTheRoadSaysWhy) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.count("screen message box opened: \"Could not reach the server. Try again?\""), 1u)
         << refused.trace;
-    EXPECT_EQ(refused.count("a message box stopped the road on the title screen"), 1u);
+    EXPECT_EQ(refused.count("road FAILED: roads/battle.road:5: wait scene SCENE_PLAY: a message box stopped the "
+                            "road: \"Could not reach the server. Try again?\""),
+              1u)
+        << refused.trace;
+}
+
+// A road file of its own: played after the login road it plays, a failing step named with its
+// file, line and why (exit 1), a road that cannot be read a usage error (exit 2) before anything
+// runs.
+TEST_F(Host, PlaysARoadFileAndNamesTheStepThatFails) {
+    const std::string login = "play " QEL_SOURCE_DIR "/Data/roads/battle.road\n";
+    struct Case {
+        std::string road;
+        int status;
+        const char* trace;  // in the trace (the road ran) or on standard error (it did not), after the
+                            // road file's path when the road failed
+    };
+    const Case cases[] = {
+        {"wait screen WINDOW_HOME\nexpect screen WINDOW_HOME\n" + login + "expect balance gold 5000\n", 0,
+         "road done: the road was played to its end in the battle scene"},
+        {login + "# the wrong balance\nexpect balance gold 4000\n", 1,
+         ":3: expect balance gold 4000: gold is 5000"},
+        {login + "wait screen WINDOW_BAG\n", 1,
+         ":2: wait screen WINDOW_BAG: not within 60 s of game time: WINDOW_BAG is not open"},
+        {login + "wait scene SCENE_HOME\njump\n", 2, ":3: unknown step \"jump\""},
+        {"play nowhere.road\n", 2, ":1: cannot read the road file \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const std::string path = roadFile(c.road);
+        const HostRun road = run({"--road", path, "--after", "0"});
+        EXPECT_EQ(road.status, c.status) << road.trace << road.log;
+        const std::string& output = c.status == 2 ? road.log : road.trace;
+        EXPECT_NE(output.find(c.status == 0 ? c.trace : path + c.trace), std::string::npos) << output;
+        if (c.status == 2) {
+            EXPECT_EQ(road.trace, "") << "nothing ran";
+        }
+    }
+    EXPECT_EQ(run({"--road", roadFile("back\n"), "--state", "town"}).status, 2) << "one road at a time";
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// The fixture of the road tests: the application shell against the local game server and login
+// web service, started in-process on loopback, with a platform SDK that logs the account
+// "road-account" in at once; helpers that run to the answered title screen, start, lose the
+// connection and end one client so the next case starts afresh against the same servers.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "Engine/UIButton.h"
+#include "Engine/support/FramePump.h"
+#include "GUI/Start/HomeForm.h"
+#include "SDK/NativeCallbacks.h"
+#include "SDK/SDKBase.h"
+#include "Shell/ShellFixture.h"
+#include "TestServer/GameServer.h"
+#include "TestServer/LoginWebService.h"
+
+class RoadFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        script->onLogin = [this] {
+            ++platformLogins;
+            JNIEnv* const env = &jni::currentEnvironment();
+            sdk_native::LoginCallBack(env, env->findClass(jni::kNativeApiClass), env->newStringUTF("road-account"),
+                                      SDK_STATE_SUCCESS);
+        };
+        ASSERT_TRUE(game_.start());
+        web_.setGamePort(game_.port());
+        ASSERT_TRUE(web_.start());
+    }
+    void TearDown() override {
+        SocketProxy::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        web_.stop();
+        game_.stop();
+        ShellFixture::TearDown();
+    }
+
+    // Launches with the story seen and the login URL on the local service, and runs to the title
+    // screen with the web login answered.
+    void toAnsweredTitleScreen() {
+        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", true);
+        launch();
+        net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
+        ASSERT_TRUE(testsupport::pumpUntil([] {
+            return HomeForm::getOpen() != nullptr && player()->getLogin()->isAnswered() && open(WINDOW_WAIT) == nullptr;
+        }));
+    }
+
+    // Runs frames in real time for a while, so that other threads get their turn: only to see
+    // that something does not happen. What must happen is waited for with `pumpUntil`, and what
+    // takes game time with `stepSeconds`.
+    static void pumpFor(std::chrono::milliseconds time) {
+        testsupport::pumpUntil([] { return false; }, testsupport::mainLoopFrame, time);
+    }
+    // The game time of the transition's second half, and a little more.
+    static void stepThroughTransitionIn() {
+        stepSeconds(SceneManager::kInHold + SceneManager::kInCurtainFade + 0.1f);
+    }
+
+    // Ends this client (as a closed app would) and waits until the server saw it go, so the next
+    // case starts from a fresh process state against the same servers.
+    void restartClient() {
+        SocketProxy::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        app_.reset();
+        resetWorld();
+        jni::installSdkApi(script);
+        jni::installTalkingData();
+        platformLogins = 0;
+        game_.transcript().waitUntil([this](const auto&) { return !game_.hasClient(); }, testsupport::kPumpLimit);
+        game_.transcript().clear();
+    }
+
+    static engine::ui::Button* startButton() { return HomeForm::getOpen()->getStartButton(); }
+    // Starts from the title screen and waits for the battle the fresh account begins with.
+    static void startToTheBattle() {
+        ASSERT_TRUE(tapNode(startButton()));
+        ASSERT_TRUE(testsupport::pumpUntil([] { return sceneId() == SCENE_PLAY; }));
+        stepThroughTransitionIn();
+    }
+    // Drops the connection from the server's side and answers the lost-connection question.
+    void loseTheConnection() {
+        game_.dropConnection();
+        ASSERT_TRUE(testsupport::pumpUntil([] { return open(WINDOW_SYSTEM_DIALOG) != nullptr; }));
+        EXPECT_FALSE(SocketProxy::instance()->isConnected());
+    }
+    static void answerTheQuestion(const char* button) {
+        stepSeconds(0.6f);  // the question's pop-in
+        ASSERT_TRUE(tapNode(findShown(open(WINDOW_SYSTEM_DIALOG), button)));
+    }
+    static bool boxOpen() { return open(WINDOW_DIALOG) != nullptr || open(WINDOW_SYSTEM_DIALOG) != nullptr; }
+    std::size_t serverGot(const char* name) {
+        return game_.transcript().count(testserver::TranscriptEntry::Kind::Received, name);
+    }
+
+    std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();
+    testserver::GameServer game_{tokens_};
+    testserver::LoginWebService web_{tokens_};
+};

@@ -1,0 +1,165 @@
+// Roads played in-process through the host's road player, as `scripts/run --road` plays them,
+// against the local servers: the login roads of the data set reach their first scenes, the steps
+// of a road act on the game and check it as a player would, and a step that fails names its file,
+// line and step and tells why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LocalServers.h"
+#include "Road.h"
+#include "Road/RoadFixture.h"
+#include "RoadPlayer.h"
+
+namespace {
+
+const std::string kRoads = QEL_SOURCE_DIR "/Data/roads";
+// A wait limit of game time longer than any wait of the login road (the logo takes 5.4 s).
+constexpr double kShortWait = 10;
+
+// A plain item stack as the login info carries it.
+std::string plainStack(int index, int id, int count) {
+    return std::to_string(index) + "|1|" + std::to_string(id) + "|" + std::to_string(count) + "|0|0|||";
+}
+
+class RoadFiles : public RoadFixture {
+protected:
+    // Starts the game as the host does for the road's settings and plays the road to its end.
+    void play(Road road, double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
+        if (!road.settings.savedState.empty()) {
+            applySavedState(game_, road.settings.savedState);
+        }
+        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", !road.settings.firstRun);
+        launch();
+        net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
+        RoadHooks hooks;
+        hooks.log = [this](const std::string& line) { log_.push_back(line); };
+        player_ = std::make_unique<RoadPlayer>(std::move(road), std::move(hooks), waitLimit);
+        double gameTime = 0;
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return player_->isFinished(); },
+                                           [this, &gameTime] {
+                                               testsupport::mainLoopFrame();
+                                               gameTime += 1.0 / 60;
+                                               player_->afterFrame(gameTime);
+                                           }));
+    }
+
+    // A road written beside the data set's roads, so that it can play them.
+    static Road roadOf(const std::string& text) {
+        const auto readFile = [](const std::string& path, std::string& contents) {
+            std::ifstream in(path);
+            std::stringstream read;
+            read << in.rdbuf();
+            contents = read.str();
+            return static_cast<bool>(in);
+        };
+        const RoadLoad load = parseRoad(text, kRoads + "/test.road", "test.road", readFile);
+        EXPECT_TRUE(load.ok) << load.error;
+        return load.road;
+    }
+
+    void restart() {
+        player_.reset();
+        log_.clear();
+        game_.resetMisbehaviour();
+        restartClient();
+    }
+
+    std::unique_ptr<RoadPlayer> player_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
+    const std::pair<const char*, ESceneID> roads[] = {
+        {"town", SCENE_SELECT}, {"rest", SCENE_REST}, {"battle", SCENE_PLAY}};
+    for (const auto& [name, scene] : roads) {
+        SCOPED_TRACE(name);
+        const RoadLoad load = loadRoadFiles({{kRoads + "/" + name + ".road", name}});
+        ASSERT_TRUE(load.ok) << load.error;
+        play(load.road);
+        EXPECT_FALSE(player_->hasFailed()) << player_->failure();
+        EXPECT_EQ(sceneId(), scene);
+        EXPECT_EQ(serverGot("req_login_info"), 1u);
+        restart();
+    }
+}
+
+// Balances and bag counts as the server's ledger has them, the back key's question and a tap on
+// its answer.
+TEST_F(RoadFiles, StepsActOnTheGameAndCheckItAsAPlayerWould) {
+    game_.editState([](testserver::PlayerState& state) {
+        state.setBagItem("common_bag", 0, plainStack(0, 17, 3));
+        state.setBagItem("common_bag", 1, plainStack(1, 17, 4));
+    });
+    play(roadOf("play battle.road\n"
+                "expect balance gold 5000\n"
+                "expect balance gouyu 200\n"
+                "expect balance daibi 100\n"
+                "expect bag 17 7   # two stacks\n"
+                "expect bag 18 0\n"
+                "wait 2 seconds\n"
+                "back\n"
+                "wait screen WINDOW_EXIT_DIALOG\n"
+                "tap WINDOW_EXIT_DIALOG Button_no\n"
+                "wait 30 frames\n"));
+    EXPECT_FALSE(player_->hasFailed()) << player_->failure();
+    EXPECT_EQ(open(WINDOW_EXIT_DIALOG), nullptr) << "the question was answered";
+    EXPECT_EQ(sceneId(), SCENE_PLAY);
+    for (const std::string line : {"press back", "tap on log-out question Button_no at ("}) {
+        EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [&line](const std::string& logged) {
+                      return logged.rfind(line, 0) == 0;
+                  }),
+                  1)
+            << line << "\n" << testing::PrintToString(log_);
+    }
+}
+
+TEST_F(RoadFiles, AStepThatFailsNamesItsStepAndWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(testserver::GameServer&)> server;
+        const char* road;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a balance", nullptr, "play battle.road\nexpect balance gold 1\n",
+         "test.road:2: expect balance gold 1: gold is 5000"},
+        {"a bag count",
+         [](testserver::GameServer& game) {
+             game.editState([](testserver::PlayerState& state) {
+                 state.setBagItem("common_bag", 0, plainStack(0, 17, 3));
+             });
+         },
+         "play battle.road\n\n# the stack of three\nexpect bag 17 2\n",
+         "test.road:4: expect bag 17 2: the bag holds 3 of item 17"},
+        {"a screen", nullptr, "play battle.road\nexpect screen WINDOW_BAG\n",
+         "test.road:2: expect screen WINDOW_BAG: WINDOW_BAG is not open"},
+        {"a widget", nullptr, "wait screen WINDOW_HOME\ntap WINDOW_HOME Button_none\n",
+         "test.road:2: tap WINDOW_HOME Button_none: not within 10 s of game time: WINDOW_HOME has no node Button_none"},
+        {"a text", nullptr, "wait scene SCENE_HOME\nwait text \"no such words\"\n",
+         "test.road:2: wait text \"no such words\": not within 10 s of game time: no text shown holds \"no such "
+         "words\""},
+        {"a message box", [](testserver::GameServer& game) { game.setResult("req_login_server", 1); },
+         "play battle.road\n",
+         "battle.road:5: wait scene SCENE_PLAY: a message box stopped the road: \"Could not reach the server. "
+         "Try again?\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.server) c.server(game_);
+        play(roadOf(c.road), kShortWait);
+        EXPECT_TRUE(player_->hasFailed());
+        EXPECT_EQ(player_->failure(), c.failure);
+        const std::string where = std::string(c.failure).substr(0, std::string(c.failure).find(": "));
+        EXPECT_EQ(log_.back().rfind("step " + where + " failed: ", 0), 0u) << log_.back();
+        restart();
+    }
+}
+
+}  // namespace

@@ -83,10 +83,15 @@ bool Snapshots::isPresent(const Pending& pending) const {
 void Snapshots::frameEnded(long frame, double gameTime) {
     if (!enabled()) return;
     currentFrame_ = frame;
-    const uint64_t look = lookOf(engine::Director::getInstance()->getLastFrame());
-    if (look != lastLook_) {
-        lastLook_ = look;
-        steadySince_ = gameTime;
+    if (pending_.empty()) {
+        // Nothing waits to settle: the frame is not looked at, and the next wait starts afresh.
+        lastLook_ = 0;
+    } else {
+        const uint64_t look = lookOf(engine::Director::getInstance()->getLastFrame());
+        if (look != lastLook_) {
+            lastLook_ = look;
+            steadySince_ = gameTime;
+        }
     }
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->askedAt < 0) it->askedAt = gameTime;

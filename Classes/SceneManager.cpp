@@ -21,6 +21,7 @@
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIText.h"
+#include "GameSingletons.h"
 #include "GUI/Form.h"
 #include "GUI/GameText.h"
 #include "GUI/SceneBase.h"
@@ -119,27 +120,11 @@ std::string wornSkin(const Bag* bag, int slot) {
     return config::readStr(row, cols::TblEquip::SkinName);
 }
 
-template <class T>
-void destroyIfCreated() {
-    if (T::hasInstance()) {
-        T::destroyInstance();
-    }
-}
-
 }  // namespace
 
 SceneManager::SceneManager() { registerGameScenes(); }
 
-SceneManager::~SceneManager() {
-    destroyIfCreated<ConfigDataCenter>();
-    destroyIfCreated<EntityMgr>();
-    destroyIfCreated<SpineCache>();
-    destroyIfCreated<SocketProxy>();
-    destroyIfCreated<SDKMgr>();
-    destroyIfCreated<UIFactory>();
-    destroyIfCreated<UIManager>();
-    destroyIfCreated<SoundManage>();
-}
+SceneManager::~SceneManager() { game::destroyServiceSingletons(); }
 
 void SceneManager::registerGameScenes() {
     factories_[SCENE_LOGO] = makeScene<LogoScene>;

@@ -30,6 +30,7 @@
 #include "Net/NetUiHooks.h"
 #include "SceneManager.h"
 #include "Sound/SoundManage.h"
+#include "GameSingletons.h"
 
 class TestScene : public SceneBase {
 public:
@@ -89,11 +90,8 @@ protected:
     static void resetAll() {
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::current().drain();
-        UIFactory::destroyInstance();
-        UIManager::destroyInstance();
         SceneManager::destroyInstance();
-        SoundManage::destroyInstance();
-        ConfigDataCenter::destroyInstance();
+        game::destroyServiceSingletons();
         engine::NotificationCenter::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
         engine::ui::LayoutLoader::purgeCache();

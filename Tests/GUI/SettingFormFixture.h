@@ -34,6 +34,7 @@
 #include "Net/MessageCatalogue.h"
 #include "Net/Messages.h"
 #include "SDK/SDKMgr.h"
+#include "GameSingletons.h"
 
 class SettingFormTest : public GuiTest {
 protected:
@@ -76,9 +77,6 @@ protected:
     void TearDown() override {
         SettingForm::setItemDetailsOpener(nullptr);
         GuiTest::TearDown();
-        EntityMgr::destroyInstance();
-        net::HttpProxy::destroyInstance();
-        SDKMgr::destroyInstance();
         logic::resetPorts();
         jni::JavaSide::getInstance().reset();
         engine::UserDefault::getInstance()->reset();

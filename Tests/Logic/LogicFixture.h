@@ -24,6 +24,7 @@
 #include "Logic/Player.h"
 #include "Net/INetPacket.h"
 #include "Engine/support/ServiceTestSupport.h"
+#include "GameSingletons.h"
 
 struct SentMessage {
     std::string name;
@@ -37,7 +38,7 @@ protected:
 
     void SetUp() override {
         testsupport::useGameData();
-        ConfigDataCenter::destroyInstance();
+        game::destroyServiceSingletons();
         engine::Director::getInstance()->reset();
         engine::NotificationCenter::getInstance()->reset();
         engine::sys::reset();
@@ -47,19 +48,17 @@ protected:
         std::remove(store_.c_str());
         engine::UserDefault::getInstance()->reset();
         engine::UserDefault::getInstance()->setFilePath(store_);
-        EntityMgr::destroyInstance();
         installFakes();
     }
 
     void TearDown() override {
-        EntityMgr::destroyInstance();
+        game::destroyServiceSingletons();
         logic::resetPorts();
         engine::NotificationCenter::getInstance()->reset();
         engine::Director::getInstance()->reset();
         engine::UserDefault::getInstance()->reset();
         std::remove(store_.c_str());
         engine::sys::reset();
-        ConfigDataCenter::destroyInstance();
         engine::FileUtils::getInstance()->reset();
     }
 

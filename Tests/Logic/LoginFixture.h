@@ -17,6 +17,7 @@
 #include "Net/SocketProxy.h"
 #include "SDK/SDKMgr.h"
 #include "SceneManager.h"
+#include "GameSingletons.h"
 
 class LoginScene : public SceneBase {
 public:
@@ -40,19 +41,14 @@ protected:
         LoginScene::run();
     }
     void TearDown() override {
-        EntityMgr::destroyInstance();
         resetLoginWorld();
         LogicFixture::TearDown();
     }
     static void resetLoginWorld() {
-        SocketProxy::destroyInstance();
-        net::HttpProxy::destroyInstance();
-        SDKMgr::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::current().drain();
-        UIFactory::destroyInstance();
-        UIManager::destroyInstance();
         SceneManager::destroyInstance();
+        game::destroyServiceSingletons();
         jni::JavaSide::getInstance().reset();
         Login::homeScreenHooks() = {};
     }

@@ -23,6 +23,7 @@
 #include "SDK/SDKTalkingData.h"
 #include "SceneManager.h"
 #include "Engine/support/ServiceTestSupport.h"
+#include "GameSingletons.h"
 
 class FakeLoginService : public SDKLoginService {
 public:
@@ -53,14 +54,10 @@ protected:
     }
 
     static void resetWorld() {
-        SDKMgr::destroyInstance();
-        SDKTalkingData::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::current().drain();
-        UIFactory::destroyInstance();
-        UIManager::destroyInstance();
         SceneManager::destroyInstance();
-        ConfigDataCenter::destroyInstance();
+        game::destroyServiceSingletons();
         engine::NotificationCenter::getInstance()->reset();
         jni::JavaSide::getInstance().reset();
     }

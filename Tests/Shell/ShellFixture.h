@@ -44,6 +44,7 @@
 #include "Sound/SoundManage.h"
 #include "Spine/SpineCache.h"
 #include "GameWiring.h"
+#include "GameSingletons.h"
 
 class ShellFixture : public ::testing::Test {
 protected:
@@ -65,19 +66,10 @@ protected:
 
     static void resetWorld() {
         SceneManager::destroyInstance();  // takes the game's singletons with it
-        SocketProxy::destroyInstance();
-        net::HttpProxy::destroyInstance();
+        game::destroyServiceSingletons();  // the same list, when there was no scene manager
         engine::HttpClient::destroyInstance();
-        SDKMgr::destroyInstance();
-        SDKTalkingData::destroyInstance();
-        SpineCache::destroyInstance();
-        EntityMgr::destroyInstance();
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::current().drain();
-        UIFactory::destroyInstance();
-        UIManager::destroyInstance();
-        SoundManage::destroyInstance();
-        ConfigDataCenter::destroyInstance();
         engine::NotificationCenter::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
         engine::ui::LayoutLoader::purgeCache();

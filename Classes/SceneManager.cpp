@@ -122,6 +122,8 @@ std::string wornSkin(const Bag* bag, int slot) {
 
 }  // namespace
 
+SceneHost& sceneHost() { return *SceneManager::instance(); }
+
 SceneManager::SceneManager() { registerGameScenes(); }
 
 SceneManager::~SceneManager() { game::destroyServiceSingletons(); }

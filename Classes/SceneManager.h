@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Common/Singleton.h"
+#include "GUI/SceneHost.h"
 
 namespace engine {
 class Node;
@@ -28,17 +29,6 @@ class BaseControl;
 class SceneBase;
 class mySpine;
 
-enum ESceneID : int {
-    SCENE_LOGO = 0,
-    SCENE_NONE = 1,  // the id is recorded, no scene is made
-    SCENE_HOME = 2,
-    SCENE_SELECT = 3,  // town hub
-    SCENE_PLAY = 4,    // battle
-    SCENE_REST = 5,    // rest stop
-    SCENE_LOADING = 6,
-    SCENE_WUSHENJIE = 7,  // martial-trial lobby
-};
-
 // The key and signature of the encrypted resource files. The defaults are the ones the resource
 // packer writes with; the values are never logged.
 struct ResourceCipher {
@@ -46,7 +36,7 @@ struct ResourceCipher {
     std::string signature = "korvadQelPak";
 };
 
-class SceneManager : public qel::Singleton<SceneManager, qel::SingletonBase> {
+class SceneManager : public qel::Singleton<SceneManager, qel::SingletonBase>, public SceneHost {
 public:
     // Makes a new, initialised scene holding its creation reference, or null on failure.
     using SceneFactory = std::function<SceneBase*()>;
@@ -84,15 +74,15 @@ public:
     // the transition's second half over the game scenes 3, 4, 5 and 7, and records the id. A
     // scene that fails to build changes nothing: the running scene stays current with its id and
     // counter, so the same switch can be tried again.
-    void onStatusChanged(int id);
+    void onStatusChanged(int id) override;
     void registerSceneFactory(ESceneID id, SceneFactory factory);
     static bool isCoveredByTransition(int id);
 
-    int getCurrentSceneId() const { return currentSceneId_; }
-    SceneBase* getCurrentScene() const { return currentScene_; }
+    int getCurrentSceneId() const override { return currentSceneId_; }
+    SceneBase* getCurrentScene() const override { return currentScene_; }
     // Set by SceneBase initialisation; cleared by the scene's destructor.
-    void setCurrentScene(SceneBase* scene) { currentScene_ = scene; }
-    void forgetScene(SceneBase* scene);
+    void setCurrentScene(SceneBase* scene) override { currentScene_ = scene; }
+    void forgetScene(SceneBase* scene) override;
 
     // Observes every switch (the host's trace): called with the id after it is recorded.
     using SceneObserver = std::function<void(int id)>;
@@ -115,15 +105,15 @@ public:
     // Adds a screen to the current scene at the z-order of its window's layer (the window table):
     // the open-form counter, the counter + 100 or + 200, or 255. Null does nothing; without a
     // current scene the screen is not added (logged).
-    void addForm(engine::Node* form, int windowId);
+    void addForm(engine::Node* form, int windowId) override;
     static int zOrderForWindow(int windowId, int openFormCount);
 
     int getOpenFormCount() const { return openFormCount_; }
-    void setOpenFormCount(int count) { openFormCount_ = count; }
+    void setOpenFormCount(int count) override { openFormCount_ = count; }
     // Moves the counter. When it goes down it stays at least the number of screens the current
     // scene holds: an old scene that still held more than three screens when it went would
     // otherwise take it below them, and the next screens would open under the scene's own.
-    void addOpenFormCount(int delta);
+    void addOpenFormCount(int delta) override;
 
     // --- Resources ---
     // Loads (true) or removes (false) the skeletons `TblPreloadAni` lists for the scene (3, 4, 5
@@ -138,7 +128,7 @@ public:
     // The HUD of the current scene's main screen, the battle map and the battle hero; the town,
     // battle and rest-stop screens that hold them come with their own screens, so all are null.
     BaseControl* getMenuCtrl() const { return nullptr; }
-    BaseControl* getGameMap() const { return nullptr; }
+    BaseControl* getGameMap() const override { return nullptr; }
     BaseControl* getGameRole() const { return nullptr; }
     // The `TblGameLevelTable` row id of the level being played; -1 when there is none.
     int getGameLevelTabelIndex() const;

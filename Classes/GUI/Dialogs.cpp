@@ -4,10 +4,7 @@
 #include "Common/QelLayout.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
-#include "Engine/Log.h"
-#include "Engine/UIHelper.h"
-#include "Engine/UIText.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 
 DialogBase::DialogBase(std::string textId, std::string content, const AlertHandler& handler, int windowId)
     : Form(windowId), textId_(std::move(textId)), content_(std::move(content)), handler_(handler) {}
@@ -30,25 +27,20 @@ bool DialogBase::init() {
     if (root == nullptr) {
         return false;
     }
-    background_ = engine::ui::seekNodeByName(root, backgroundNameFor(textId_));
+    constexpr const char* kLayout = "uimessage.csb";
+    background_ = formkit::findNode(root, backgroundNameFor(textId_), kLayout);
     if (background_ == nullptr) {
-        QEL_LOGE("uimessage.csb: no background \"%s\"", backgroundNameFor(textId_));
         return false;
     }
     background_->setVisible(true);
     QelLayout::setRelativePos(background_, background_->getPosition(), QEL_ALIGN_LEFT_BOTTOM, QEL_SCALE_NONE);
 
-    if (auto* const text = engine::ui::seekByName<engine::ui::Text>(background_, "Text_content")) {
-        text->setString(content_);
-    } else {
-        QEL_LOGE("uimessage.csb: no \"Text_content\" under \"%s\"", background_->getName().c_str());
-    }
+    formkit::setText(formkit::findNode(background_, "Text_content", kLayout), content_);
 
-    engine::Node* const ok = engine::ui::seekNodeByName(background_, "Button_ok");
-    engine::Node* const yes = engine::ui::seekNodeByName(background_, "Button_yes");
-    engine::Node* const no = engine::ui::seekNodeByName(background_, "Button_no");
+    engine::Node* const ok = formkit::findNode(background_, "Button_ok", kLayout);
+    engine::Node* const yes = formkit::findNode(background_, "Button_yes", kLayout);
+    engine::Node* const no = formkit::findNode(background_, "Button_no", kLayout);
     if (ok == nullptr || yes == nullptr || no == nullptr) {
-        QEL_LOGE("uimessage.csb: \"%s\" lacks one of its three buttons", background_->getName().c_str());
         return false;
     }
     const bool two = hasTwoButtons();
@@ -56,10 +48,10 @@ bool DialogBase::init() {
     yes->setVisible(two);
     no->setVisible(two);
     if (two) {
-        bindButton(yes, [this] { answerYes(); });
-        bindButton(no, [this] { answerNo(); });
+        formkit::bindButton(yes, [this] { answerYes(); });
+        formkit::bindButton(no, [this] { answerNo(); });
     } else {
-        bindButton(ok, [this] { answerOk(); });
+        formkit::bindButton(ok, [this] { answerOk(); });
     }
     qel::QelActions::BulgeNode(background_, 0.f, 1.0f);
     return true;

@@ -4,17 +4,18 @@
 // of the NPC service screens, lays a modal black backdrop (opacity 155) under itself, adds itself
 // to the current scene at the z-order of its id, and shows the rules button on the screens that
 // have rules. It also carries the helpers screens share: pausing and resuming a node tree,
-// finding a layout node by tag, decorating item icons and wording item properties.
+// finding a layout node by tag, and (from ItemPresentation) decorating item icons and wording
+// item properties.
 //
 // A concrete screen passes its id to the constructor, overrides `init`, calls `Form::init` first,
 // then loads its layout (`loadLayout`). Screens are opened through `UIFactory`, never directly.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Engine/Layer.h"
+#include "GUI/ItemPresentation.h"
 #include "GUI/Windows.h"
 
 class ModalBackdrop;
@@ -25,19 +26,9 @@ enum OPERATE_TYPE : int {
     OPERATE_RESUME = 1,
 };
 
-// An item's quality, which picks the frame behind its icon.
-enum EEquipQuality : int {
-    EQUIP_QUALITY_WHITE = 1,
-    EQUIP_QUALITY_GREEN = 2,
-    EQUIP_QUALITY_BLUE = 3,
-    EQUIP_QUALITY_PURPLE = 4,
-    EQUIP_QUALITY_ORANGE = 5,
-};
-
-class Form : public engine::Layer {
+class Form : public engine::Layer, public ItemPresentation {
 public:
     static constexpr uint8_t kBackdropOpacity = 155;
-    static constexpr int kQualityFrameTag = 30000;
 
     ~Form() override;
     bool init() override;
@@ -72,23 +63,6 @@ public:
     engine::Vec2 getNodeWorldPosition(int tag) const;
     engine::Size getNodeSize(int tag) const;
     engine::Node* getPictureRender() const { return nullptr; }
-
-    // --- Icon decorations ---
-    static std::string qualityFrameFile(int quality);
-    // The quality frame behind the icon (z -1, centred); the first form tags it 30000.
-    static void setSlotQualityImg(int quality, engine::Node* icon);
-    static void setSlotQualityImg_Xingzhou(int quality, engine::Node* icon);
-    // The level badge (and a green "+plus" when plus >= 1), in a corner or at the top edge.
-    static void setEquipLevel(engine::Node* icon, int level, int plus, bool corner);
-    static void setXingzhouLevel(engine::Node* icon, int level, int plus) { setEquipLevel(icon, level, plus, true); }
-
-    // --- Property texts ---
-    // {type, value}: the type's name, "+", the value truncated, "%" for types 4 and 5.
-    static std::string getPropertyString(const std::pair<float, float>& property);
-    // How many of the six worn slots hold an item of the set.
-    static int getTaozhuangCount(int setId);
-    // A secondary property of an equipment item worded through its prefix's format (<= 63 bytes).
-    static std::string getSencondPropertyString(int equipId, int prefixId, int value);
 
 protected:
     explicit Form(int windowId);

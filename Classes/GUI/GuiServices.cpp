@@ -4,7 +4,7 @@
 #include "Engine/Director.h"
 #include "GUI/MessageBox.h"
 #include "GUI/Notifications.h"
-#include "SceneManager.h"
+#include "GUI/SceneHost.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void defaultLogoutAnswer(MBCLICK_TYPE click, void*) {
         engine::Director::getInstance()->end();
         return;
     }
-    if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
+    if (sceneHost().getCurrentSceneId() == SCENE_PLAY) {
         notify::post(Not_Resume_Game);
     }
 }

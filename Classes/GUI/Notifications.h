@@ -22,7 +22,9 @@ struct Notification {
 };
 
 #define QEL_NOTIFY(id, Payload) inline constexpr Notification<Payload> id{#id};
+#define QEL_EVENT(id, Payload) QEL_NOTIFY(id, Payload)
 #include "GUI/Notifications.def"
+#undef QEL_EVENT
 #undef QEL_NOTIFY
 
 // The whole catalogue, for checks over every name.

@@ -6,18 +6,18 @@
 #include "GUI/GuiServices.h"
 #include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
-#include "SceneManager.h"
+#include "GUI/SceneHost.h"
 
 SceneBase::SceneBase() {
-    SceneManager::instance()->setOpenFormCount(0);
+    sceneHost().setOpenFormCount(0);
 }
 
 SceneBase::~SceneBase() {
     // The old scene goes after the new one runs; the counter then moves by 3 minus the screens
     // this scene still held (their destructors follow).
-    SceneManager* const manager = SceneManager::instance();
-    manager->addOpenFormCount(3);
-    manager->forgetScene(this);
+    SceneHost& manager = sceneHost();
+    manager.addOpenFormCount(3);
+    manager.forgetScene(this);
     if (keyboardListener_) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keyboardListener_.get());
     }
@@ -27,7 +27,7 @@ bool SceneBase::init() {
     if (!engine::Scene::init()) {
         return false;
     }
-    SceneManager::instance()->setCurrentScene(this);
+    sceneHost().setCurrentScene(this);
     keyboardListener_ = engine::EventListenerKeyboard::create();
     keyboardListener_->onKeyReleased = [](engine::EventKeyboard::KeyCode key, engine::Event*) {
         if (key == engine::EventKeyboard::KeyCode::Back) {
@@ -46,7 +46,7 @@ void SceneBase::onBackKey(bool quit) {
 }
 
 void SceneBase::handleBackKey() {
-    const int sceneId = SceneManager::instance()->getCurrentSceneId();
+    const int sceneId = sceneHost().getCurrentSceneId();
     if (guiServices().platformLoginState() == -1 || sceneId == SCENE_LOGO) {
         return;
     }

@@ -16,30 +16,16 @@
 #include "Engine/UIImageView.h"
 #include "Engine/UIText.h"
 #include "Engine/UIWidget.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 #include "GUI/GameText.h"
 #include "GUI/GuiServices.h"
 #include "GUI/ModalBackdrop.h"
 
+using formkit::scalePosition;
+using formkit::setText;
+using formkit::textOf;
+
 namespace {
-
-// Moves a layout node to its position times the design scales.
-void scalePosition(engine::Node* node) {
-    if (node != nullptr) {
-        node->setPosition(node->getPositionX() * QEL_SCALE_X, node->getPositionY() * QEL_SCALE_Y);
-    }
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* const label = dynamic_cast<engine::ui::Text*>(node)) {
-        label->setString(text);
-    }
-}
-
-std::string textOf(const engine::Node* node) {
-    const auto* const label = dynamic_cast<const engine::ui::Text*>(node);
-    return label != nullptr ? label->getString() : std::string();
-}
 
 std::string numberText(float value) {
     std::ostringstream out;
@@ -47,20 +33,9 @@ std::string numberText(float value) {
     return out.str();
 }
 
+// A table cell of lines; "NA" holds none.
 std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> parts;
-    if (text.empty() || text == "NA") {
-        return parts;
-    }
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
+    return text == "NA" ? std::vector<std::string>() : formkit::splitList(text, "\n");
 }
 
 struct StatusName {
@@ -135,9 +110,8 @@ bool SmallTipForm::init() {
         return false;
     }
     const std::string imageName = "Image_" + std::to_string(type_ + 1);
-    image_ = engine::ui::seekNodeByName(root, imageName);
+    image_ = formkit::findNode(root, imageName, "uiSmallTip.csb");
     if (image_ == nullptr) {
-        QEL_LOGE("uiSmallTip.csb: no \"%s\" for tip kind %d", imageName.c_str(), type_);
         return false;
     }
     scalePosition(image_);
@@ -239,7 +213,7 @@ bool UnLockTipForm::init() {
     if (root == nullptr) {
         return false;
     }
-    engine::Node* const background = engine::ui::seekNodeByName(root, "Image_bg");
+    engine::Node* const background = formkit::findNode(root, "Image_bg", "uiuplevelTips.csb");
     scalePosition(background);
     const std::size_t count = std::min(icons_.size(), std::min(types_.size(), names_.size()));
     engine::Node* const panel =
@@ -275,9 +249,8 @@ bool WinHelpForm::init() {
     if (root == nullptr) {
         return false;
     }
-    background_ = engine::ui::seekNodeByName(root, "Image_bg");
+    background_ = formkit::findNode(root, "Image_bg", "uihelpinfo.csb");
     if (background_ == nullptr) {
-        QEL_LOGE("uihelpinfo.csb: no \"Image_bg\"");
         return false;
     }
     scalePosition(background_);
@@ -303,7 +276,7 @@ bool WinHelpForm::init() {
         ok->setLocalZOrder(10);
         auto* const button = dynamic_cast<engine::ui::Widget*>(ok);
         engine::Node* const background = background_;
-        bindButton(ok, [this, button, background] {
+        formkit::bindButton(ok, [this, button, background] {
             if (button != nullptr) {
                 button->setTouchEnabled(false);
             }

@@ -4,25 +4,13 @@
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
-#include "Config/TextIds.h"
-#include "Engine/Actions.h"
-#include "Engine/Director.h"
 #include "Engine/Log.h"
-#include "GUI/BaseControl.h"
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
-#include "GUI/Start/GameGuideForm.h"
 #include "GUI/GameText.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
-#include "GUI/Notifications.h"
-#include "GUI/SceneBase.h"
-#include "GUI/Start/SettingForm.h"
 #include "GUI/SmallForms.h"
-#include "GUI/Start/HomeForm.h"
-#include "GUI/Start/LoadingForm.h"
-#include "GUI/Start/LogoForm.h"
-#include "SceneManager.h"
 
 UIFactory::UIFactory() {
     QelLayout::QelLayoutInit();
@@ -38,16 +26,6 @@ void UIFactory::discard(Form* form) {
         form->removeFromParentAndCleanup(true);
     }
     form->release();
-}
-
-void UIFactory::runLater(float delay, std::function<void()> step) {
-    SceneBase* const scene = SceneManager::instance()->getCurrentScene();
-    if (scene == nullptr) {
-        step();
-        return;
-    }
-    scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                              engine::CallFunc::create(std::move(step))));
 }
 
 // --- NPC unlock gate -------------------------------------------------------------------------
@@ -82,34 +60,6 @@ bool UIFactory::isUnlockNPC(int index) {
 
 // --- Screens of the framework ----------------------------------------------------------------
 
-LogoForm* UIFactory::showLogoForm() { return show<LogoForm>(); }
-
-HomeForm* UIFactory::showHomeForm() { return show<HomeForm>(); }
-
-LoadingForm* UIFactory::showLoadingForm() { return show<LoadingForm>(); }
-
-WaitForm* UIFactory::showWaitingForm() {
-    ++waitGeneration_;
-    return show<WaitForm>();
-}
-
-void UIFactory::hideWaitingForm() {
-    Form* const open = UIManager::instance()->findForm(WINDOW_WAIT);
-    if (open == nullptr) {
-        return;
-    }
-    const unsigned generation = waitGeneration_;
-    runLater(kHideWaitingDelay, [generation, open] {
-        if (!UIFactory::hasInstance() || UIFactory::instance()->waitGeneration_ != generation) {
-            return;  // a newer request shows the overlay again
-        }
-        Form* const still = UIManager::instance()->findForm(WINDOW_WAIT);
-        if (still != nullptr && still == open) {
-            still->removeFromParentAndCleanup(true);
-        }
-    });
-}
-
 SmallTipForm* UIFactory::showSmallTipForm(int type, const std::string& text) {
     return show<SmallTipForm>(type, text);
 }
@@ -123,10 +73,6 @@ UnLockTipForm* UIFactory::showUnLockTipForm(bool heroLevelUp, const std::vector<
 
 WinHelpForm* UIFactory::showWinHelpForm(int windowId) { return show<WinHelpForm>(windowId); }
 
-SettingForm* UIFactory::showSettingForm() { return show<SettingForm>(); }
-
-GameGuideForm* UIFactory::showGameGuideForm(int itemId) { return show<GameGuideForm>(itemId); }
-
 // --- Message boxes ----------------------------------------------------------------------------
 
 Form* UIFactory::showMessgeBox(const MessageBoxArg& arg) {
@@ -135,46 +81,4 @@ Form* UIFactory::showMessgeBox(const MessageBoxArg& arg) {
         return Dialog_YesNo::createInst(arg.textId, arg.content, arg.handler, kind.windowId);
     }
     return Dialog_Yes::createInst(arg.textId, arg.content, arg.handler, kind.windowId);
-}
-
-// --- Network ------------------------------------------------------------------------------------
-
-void UIFactory::showNetTipsForm() {
-    if (UIManager::instance()->findForm(WINDOW_SYSTEM_DIALOG) != nullptr) {
-        return;
-    }
-    showMessageBoxID(textid::Dialog23, AlertHandler(this, &UIFactory::onNetMessageCallBack), MT_SYS_YESNO);
-    notify::post(NOTIFY_NETWORK_FAIL);
-}
-
-void UIFactory::onNetMessageCallBack(MBCLICK_TYPE click, void*) {
-    if (click != MBCLICK_YES) {
-        // Lost during the login itself: the title screen is already running, so instead of a
-        // switch (which would change nothing) its start is given back.
-        if (HomeForm* const home = HomeForm::getOpen()) {
-            home->giveStartBack();
-            return;
-        }
-        SceneManager::instance()->onStatusChanged(SCENE_HOME);
-        return;
-    }
-    if (guiServices().connectSocket()) {
-        showWaitingForm();
-        guiServices().loginGameServer();
-        return;
-    }
-    runLater(kReconnectRetryDelay, [] { UIFactory::instance()->showNetTipsForm(); });
-}
-
-void UIFactory::showExitWindow(const std::string& textId) {
-    showMessageBoxID(textId, "", "", "", AlertHandler(this, &UIFactory::onExitCallBack), MT_SYS_YES);
-    if (BaseControl* const map = SceneManager::instance()->getGameMap()) {
-        Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
-    }
-}
-
-void UIFactory::onExitCallBack(MBCLICK_TYPE, void* data) {
-    if (data == nullptr) {
-        engine::Director::getInstance()->end();
-    }
 }

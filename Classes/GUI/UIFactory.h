@@ -7,9 +7,9 @@
 // waiting form shows and the request goes out, and the answer's handler calls the show operation
 // again.
 //
-// The factory also owns the flows around the network: the waiting form (shown before requests
-// whose answer a screen awaits, hidden 0.2 s after the answer), the lost-connection question with
-// its reconnect loop, and the exit window; and it builds the message boxes by kind.
+// A screen's show operation is declared here and defined in the screen's own source file, so the
+// factory knows no screen beyond the framework's own dialogs. The factory also builds the message
+// boxes by kind and offers the flows around the network (NetworkFlows.h) under their names.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@
 
 #include "Common/Singleton.h"
 #include "GUI/AlertHandler.h"
+#include "GUI/NetworkFlows.h"
+#include "GUI/Notifications.h"
 #include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
@@ -37,8 +39,8 @@ class WinHelpForm;
 
 class UIFactory : public qel::Singleton<UIFactory, engine::Ref> {
 public:
-    static constexpr float kHideWaitingDelay = 0.2f;
-    static constexpr float kReconnectRetryDelay = 0.1f;
+    static constexpr float kHideWaitingDelay = NetworkFlows::kHideWaitingDelay;
+    static constexpr float kReconnectRetryDelay = NetworkFlows::kReconnectRetryDelay;
 
     ~UIFactory() override;
 
@@ -93,14 +95,16 @@ public:
     bool isUnlockNPC(int index);
 
     // --- Screens of the framework ---
-    LogoForm* showLogoForm();
-    HomeForm* showHomeForm();
-    LoadingForm* showLoadingForm();
-    WaitForm* showWaitingForm();
-    void hideWaitingForm();
+    WaitForm* showWaitingForm() { return networkFlows_.showWaitingForm(); }
+    void hideWaitingForm() { networkFlows_.hideWaitingForm(); }
     SmallTipForm* showSmallTipForm(int type, const std::string& text);
     UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
     WinHelpForm* showWinHelpForm(int windowId);
+
+    // --- Screens (each defined in its screen's source file) ---
+    LogoForm* showLogoForm();
+    HomeForm* showHomeForm();
+    LoadingForm* showLoadingForm();
     SettingForm* showSettingForm();
     // The tutorial overlay playing guide item `itemId` (`WINDOW_GAME_GUIDE`).
     GameGuideForm* showGameGuideForm(int itemId);
@@ -108,14 +112,15 @@ public:
     // --- Message boxes ---
     Form* showMessgeBox(const MessageBoxArg& arg);
 
-    // --- Network ---
-    void showNetTipsForm();
-    // Yes reconnects and logs in again (the question comes back 0.1 s after a failed connect);
-    // no returns to the title screen, or gives its start back when it is already open.
-    void onNetMessageCallBack(MBCLICK_TYPE click, void* data);
-    void showExitWindow(const std::string& textId);
-    void onExitCallBack(MBCLICK_TYPE click, void* data);
+    // --- Network (NetworkFlows) ---
+    void showNetTipsForm() { networkFlows_.showNetTipsForm(AlertHandler(this, &UIFactory::onNetMessageCallBack)); }
+    void onNetMessageCallBack(MBCLICK_TYPE click, void*) { networkFlows_.onNetMessageCallBack(click); }
+    void showExitWindow(const std::string& textId) {
+        networkFlows_.showExitWindow(textId, AlertHandler(this, &UIFactory::onExitCallBack));
+    }
+    void onExitCallBack(MBCLICK_TYPE, void* data) { NetworkFlows::onExitCallBack(data); }
     void listenerNetwork() { hideWaitingForm(); }
+    NetworkFlows& networkFlows() { return networkFlows_; }
 
 private:
     friend class qel::Singleton<UIFactory, engine::Ref>;
@@ -131,11 +136,7 @@ private:
 
     bool passesGate(int windowId);
     static void discard(Form* form);
-    // Runs `step` on the current scene after `delay`; at once when there is no scene.
-    static void runLater(float delay, std::function<void()> step);
 
-    // Raised by every request for the waiting form: a hide asked for before the latest show
-    // leaves the overlay alone.
-    unsigned waitGeneration_ = 0;
+    NetworkFlows networkFlows_;
     NotificationObservers observers_;
 };

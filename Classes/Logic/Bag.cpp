@@ -28,21 +28,6 @@ obj_bag_keyValue slotChange(const obj_bag_item& item) { return obj_bag_keyValue{
 
 namespace {
 
-// The table row of an item's kind, or null for kinds without one.
-const rapidjson::Value* rowOf(int type, int id) {
-    ConfigDataCenter* const tables = ConfigDataCenter::instance();
-    switch (type) {
-        case logic::kItemEquip:
-            return ConfigDataCenter::findRow(tables->equip(), id);
-        case logic::kItemPlain:
-            return ConfigDataCenter::findRow(tables->tblItem(), id);
-        case logic::kItemStar:
-            return ConfigDataCenter::findRow(tables->tblXingzhouItem(), id);
-        default:
-            return nullptr;
-    }
-}
-
 // The order keys of one item: higher first in every position.
 struct SortKey {
     int type = 0;
@@ -52,7 +37,7 @@ struct SortKey {
 };
 
 SortKey commonKeyOf(const obj_bag_item& item) {
-    const rapidjson::Value* const row = rowOf(item.type, item.id);
+    const rapidjson::Value* const row = logic::itemRowOf(item.type, item.id);
     SortKey key;
     key.type = item.type;
     if (item.type == logic::kItemPlain) {
@@ -86,7 +71,7 @@ bool commonBefore(const SortKey& a, const SortKey& b) {
 }
 
 SortKey starKeyOf(const obj_bag_item& item) {
-    const rapidjson::Value* const row = rowOf(logic::kItemStar, item.id);
+    const rapidjson::Value* const row = logic::itemRowOf(logic::kItemStar, item.id);
     SortKey key;
     key.quality = config::readInt(row, cols::TblXingzhouItem::Quality);
     key.levelId = config::readInt(row, cols::TblXingzhouItem::LevelID);
@@ -454,7 +439,7 @@ bool Bag::readReward(const std::string& text, logic::Reward& reward) {
 std::string Bag::describeRewards(const std::vector<logic::Reward>& rewards) {
     std::vector<std::string> parts;
     for (const logic::Reward& reward : rewards) {
-        std::string name = config::readStr(rowOf(reward.type, reward.id), nameColumnOf(reward.type));
+        std::string name = config::readStr(logic::itemRowOf(reward.type, reward.id), nameColumnOf(reward.type));
         if (name.empty()) {
             name = "#" + qel::QelString::int2String(reward.id);
         }
@@ -480,7 +465,7 @@ Bag::ValidRewards Bag::validRewards(const std::vector<logic::Reward>& rewards) c
                    reward.type != logic::kItemStar) {
             QEL_LOGE("reward of unknown type %d skipped", reward.type);
             continue;
-        } else if (rowOf(reward.type, reward.id) == nullptr) {
+        } else if (logic::itemRowOf(reward.type, reward.id) == nullptr) {
             QEL_LOGE("reward of type %d names id %d, which no table holds; skipped", reward.type, reward.id);
             continue;
         }

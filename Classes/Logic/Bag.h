@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Config/ItemKinds.h"
 #include "Config/TextIds.h"
 #include "Engine/Ref.h"
 #include "Net/MessagesFwd.h"
@@ -40,8 +41,6 @@ enum EBagType {
     kBagTokenShop = 8,  // any value other than 0-7 selects the token shop
 };
 
-enum EGameItemType { kItemEquip = 0, kItemPlain = 1, kItemGold = 2, kItemGouyu = 3, kItemStar = 4, kItemDaibi = 5 };
-
 constexpr int kBagSlots = 150;
 constexpr int kRecastSlots = 3;
 constexpr int kComposeSlots = 5;
@@ -50,14 +49,6 @@ constexpr int kWornStarSlots = 5;
 
 using BagItemPtr = std::unique_ptr<obj_bag_item>;
 using BagItemList = std::vector<BagItemPtr>;
-
-// One reward or gift: an `EGameItemType`, a table id and a count (for gold, gouyu and daibi the
-// amount).
-struct Reward {
-    int type = 0;
-    int id = 0;
-    int count = 0;
-};
 
 // What a grant did: the currency amounts it carried (added to what the caller passed in), the
 // changed slots of the two bags (one entry per slot, with the slot's final item string), deep

@@ -15,7 +15,7 @@
 #include "Engine/UILayout.h"
 #include "Engine/UIText.h"
 #include "Engine/support/ServiceTestSupport.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 #include "GUI/Start/GameGuideForm.h"
 #include "GUI/ModalBackdrop.h"
 #include "GUI/Notifications.h"
@@ -51,7 +51,7 @@ public:
         button->setPosition(kTargetCentre);
         button->setTag(kTargetTag);
         root->addChild(button);
-        bindButton(button, [this] { ++clicks; });
+        formkit::bindButton(button, [this] { ++clicks; });
         return true;
     }
     int clicks = 0;

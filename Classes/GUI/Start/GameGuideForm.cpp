@@ -589,3 +589,5 @@ void GameGuideForm::resumeBattle() {
 Player* GameGuideForm::player() {
     return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
 }
+
+GameGuideForm* UIFactory::showGameGuideForm(int itemId) { return show<GameGuideForm>(itemId); }

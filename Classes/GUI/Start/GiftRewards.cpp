@@ -5,26 +5,12 @@
 #include <cstdlib>
 
 #include "Engine/Log.h"
-#include "Logic/Bag.h"
+#include "GUI/FormKit.h"
 #include "Logic/Currency.h"
 
 namespace gift {
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char delimiter) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find(delimiter, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return parts;
-}
 
 // A whole decimal number in the int range, nothing else.
 bool readNumber(const std::string& text, int& value) {
@@ -43,7 +29,7 @@ bool readNumber(const std::string& text, int& value) {
 
 bool readEntry(const std::string& entry, logic::Reward& reward) {
     std::vector<int> numbers;
-    for (const std::string& part : split(entry, '*')) {
+    for (const std::string& part : formkit::splitList(entry, "*")) {
         int value = 0;
         if (!readNumber(part, value)) {
             return false;
@@ -75,7 +61,7 @@ std::vector<logic::Reward> readGiftRewards(const std::string& text) {
     if (text.empty()) {
         return rewards;
     }
-    for (const std::string& entry : split(text, ',')) {
+    for (const std::string& entry : formkit::splitList(text, ",")) {
         logic::Reward reward;
         if (!readEntry(entry, reward)) {
             QEL_LOGE("gift reward \"%s\" is not type*id*count or type*amount; skipped", entry.c_str());

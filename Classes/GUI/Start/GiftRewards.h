@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Engine/Types.h"
-#include "Logic/Bag.h"
+#include "Config/ItemKinds.h"
 
 namespace gift {
 

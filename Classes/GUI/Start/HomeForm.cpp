@@ -11,9 +11,10 @@
 #include "Engine/UIHelper.h"
 #include "Engine/UILayout.h"
 #include "Engine/UIText.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ModalBackdrop.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Logic/Battle.h"
@@ -38,13 +39,7 @@ Login* loginService() {
     return player != nullptr ? player->getLogin() : nullptr;
 }
 
-engine::Node* seek(engine::Node* root, const char* name) {
-    engine::Node* const node = root != nullptr ? engine::ui::seekNodeByName(root, name) : nullptr;
-    if (node == nullptr) {
-        QEL_LOGE("HomeForm: no node %s in the title layout", name);
-    }
-    return node;
-}
+engine::Node* seek(engine::Node* root, const char* name) { return formkit::findNode(root, name, HomeForm::kLayout); }
 
 void blinkForever(engine::Node* node, float in, float stay, float out) {
     node->runAction(engine::RepeatForever::create(engine::Sequence::create(
@@ -53,7 +48,10 @@ void blinkForever(engine::Node* node, float in, float stay, float out) {
 
 }  // namespace
 
-HomeForm::HomeForm() : Form(kWindowId) { SceneManager::instance()->removeUnusedTextures(); }
+HomeForm::HomeForm() : Form(kWindowId) {
+    SceneManager::instance()->removeUnusedTextures();
+    observers_.observe(LOGIN_GIVEN_UP, [this] { giveStartBack(); });
+}
 
 HomeForm* HomeForm::getOpen() {
     if (!UIManager::hasInstance()) {
@@ -84,22 +82,22 @@ bool HomeForm::init() {
     startButton_ = dynamic_cast<engine::ui::Button*>(seek(layout, "Button_start"));
     if (startButton_ != nullptr) {
         QelLayout::setRelativePos(startButton_, startButton_->getPosition(), QEL_ALIGN_LEFT_BOTTOM, QEL_SCALE_NONE);
-        bindButton(startButton_, [this] { onStartButtonClicked(); });
+        formkit::bindButton(startButton_, [this] { onStartButtonClicked(); });
         startButton_->setLocalZOrder(kButtonZ);
         startButton_->setOpacity(0);
         blinkForever(startButton_, 1.f, 1.5f, 1.f);
     }
     if (engine::Node* const replay = seek(layout, "Button_replay")) {
-        bindButton(replay, [this] { onReplayButtonClicked(); });
+        formkit::bindButton(replay, [this] { onReplayButtonClicked(); });
         replay->setLocalZOrder(kButtonZ);
     }
     if (engine::Node* const announcement = seek(layout, "Button_announcement")) {
-        bindButton(announcement, [this] { onAnnouncementButtonClicked(); });
+        formkit::bindButton(announcement, [this] { onAnnouncementButtonClicked(); });
         announcement->setLocalZOrder(kButtonZ);
     }
     if (engine::Node* const test = seek(layout, "Button_test")) {
         // The test button is never shown, so it is never pressed and has no action.
-        test->setPosition(test->getPositionX() * QEL_SCALE_X, test->getPositionY() * QEL_SCALE_Y);
+        formkit::scalePosition(test);
         test->setLocalZOrder(kButtonZ);
         test->setVisible(false);
     }
@@ -150,9 +148,7 @@ void HomeForm::onEnter() {
 void HomeForm::LoginGame() { SDKMgr::instance()->Login(); }
 
 void HomeForm::showPlayerId(const std::string& text) {
-    if (auto* const label = dynamic_cast<engine::ui::Text*>(playerIdText_)) {
-        label->setString("ID:" + text);
-    }
+    formkit::setText(playerIdText_, "ID:" + text);
 }
 
 void HomeForm::showAnnouncement(int noticeType, const std::string& text) {
@@ -289,3 +285,5 @@ void HomeForm::setStoryShown(bool shown) {
         curtain_->setVisible(shown);
     }
 }
+
+HomeForm* UIFactory::showHomeForm() { return show<HomeForm>(); }

@@ -15,6 +15,7 @@
 
 #include "Config/TextIds.h"
 #include "GUI/Form.h"
+#include "GUI/Notifications.h"
 #include "GUI/Start/StoryAni.h"
 #include "SceneManager.h"
 
@@ -93,4 +94,5 @@ private:
     engine::ui::Button* startButton_ = nullptr;
     engine::ui::Layout* tapSurface_ = nullptr;
     std::string announcement_;
+    NotificationObservers observers_;
 };

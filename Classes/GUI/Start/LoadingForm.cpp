@@ -1,5 +1,6 @@
 #include "GUI/Start/LoadingForm.h"
 
+#include "GUI/UIFactory.h"
 #include "SceneManager.h"
 
 bool LoadingForm::init() {
@@ -11,3 +12,5 @@ bool LoadingForm::init() {
 }
 
 void LoadingForm::updateChange(float) { SceneManager::instance()->onStatusChanged(SCENE_PLAY); }
+
+LoadingForm* UIFactory::showLoadingForm() { return show<LoadingForm>(); }

@@ -8,6 +8,7 @@
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 #include "SceneManager.h"
+#include "GUI/UIFactory.h"
 
 namespace {
 constexpr int kLogoZ = 1;
@@ -84,3 +85,5 @@ void LogoForm::finishStory() {
     }
     SceneManager::instance()->onStatusChanged(SCENE_HOME);
 }
+
+LogoForm* UIFactory::showLogoForm() { return show<LogoForm>(); }

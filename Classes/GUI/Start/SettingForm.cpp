@@ -8,7 +8,6 @@
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
-#include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
@@ -18,7 +17,7 @@
 #include "Engine/UIText.h"
 #include "Engine/UITextField.h"
 #include "Engine/UIWidget.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 #include "GUI/GameText.h"
 #include "GUI/Start/GiftRewards.h"
 #include "GUI/MessageBox.h"
@@ -32,6 +31,7 @@
 #include "Net/HttpProxy.h"
 #include "SDK/SDKMgr.h"
 #include "Sound/SoundManage.h"
+#include "GUI/UIFactory.h"
 
 namespace {
 
@@ -44,63 +44,17 @@ Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance(
 
 // The named widget below `parent`; null (logged) when the layout has none.
 engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
-    engine::ui::Widget* const widget = parent != nullptr ? engine::ui::seekWidgetByName(parent, name) : nullptr;
-    if (widget == nullptr) {
-        QEL_LOGE("SettingForm: the layout has no widget \"%s\"", name);
-    }
-    return widget;
+    return formkit::find<engine::ui::Widget>(parent, name, SettingForm::kLayout);
 }
 
-void scalePosition(engine::Node* node) {
-    if (node != nullptr) {
-        node->setPosition(node->getPositionX() * QEL_SCALE_X, node->getPositionY() * QEL_SCALE_Y);
-    }
-}
-
-void showNode(engine::Node* node, bool visible) {
-    if (node != nullptr) {
-        node->setVisible(visible);
-    }
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* const label = dynamic_cast<engine::ui::Text*>(node)) {
-        label->setString(text);
-    }
-}
-
-// The button rule with the widget's scale put back to 1.0 before it acts.
-void bindTap(engine::ui::Widget* widget, std::function<void()> act) {
-    if (widget == nullptr) {
-        return;
-    }
-    bindButton(widget, [widget, act = std::move(act)] {
-        widget->setScale(1.0f);
-        act();
-    });
-}
+using formkit::bindTap;
+using formkit::scalePosition;
+using formkit::setText;
+using formkit::showNode;
 
 bool isCodeCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return u < 0x80 && std::isalnum(u) != 0;
-}
-
-const char* currencyIcon(int type) {
-    switch (type) {
-        case logic::kItemGold: return "res/uishop/shangcheng_jinbi_2.png";
-        case logic::kItemGouyu: return "res/uishop/shangcheng_gouyu_1.png";
-        default: return "res/uishop/shangcheng_daibi1.png";
-    }
-}
-
-const rapidjson::Value* itemRow(const logic::Reward& reward) {
-    ConfigDataCenter* const tables = ConfigDataCenter::instance();
-    switch (reward.type) {
-        case logic::kItemEquip: return ConfigDataCenter::findRow(tables->equip(), reward.id);
-        case logic::kItemPlain: return ConfigDataCenter::findRow(tables->tblItem(), reward.id);
-        case logic::kItemStar: return ConfigDataCenter::findRow(tables->tblXingzhouItem(), reward.id);
-        default: return nullptr;
-    }
 }
 
 int iconTag(const logic::Reward& reward) {
@@ -472,9 +426,7 @@ engine::ui::Widget* SettingForm::addIcon(int k, const logic::Reward& reward) {
     if (scrollView_ == nullptr || iconTemplate_ == nullptr || reward.count <= 0) {
         return nullptr;
     }
-    const bool currency = logic::isCurrencyItemType(reward.type);
-    const rapidjson::Value* const row = currency ? nullptr : itemRow(reward);
-    if (!currency && row == nullptr) {
+    if (!logic::isCurrencyItemType(reward.type) && logic::itemRowOf(reward.type, reward.id) == nullptr) {
         return nullptr;
     }
     engine::ui::Widget* const copy = iconTemplate_->clone();
@@ -483,36 +435,12 @@ engine::ui::Widget* SettingForm::addIcon(int k, const logic::Reward& reward) {
     }
     copy->setVisible(true);
     copy->setTag(k);
-    setText(engine::ui::seekNodeByName(copy, "Text_count"), std::to_string(reward.count));
-    if (currency) {
-        showNode(engine::ui::seekNodeByName(copy, "Image_star"), false);
-        showNode(engine::ui::seekNodeByName(copy, "Text_level"), false);
-        if (auto* const icon = engine::ui::seekByName<engine::ui::ImageView>(copy, "Image_icon")) {
-            icon->loadTexture(currencyIcon(reward.type));
-        }
-    } else {
-        dressItemIcon(copy, reward, *row);
-    }
-    scrollView_->addChild(copy);
-    return copy;
-}
-
-void SettingForm::dressItemIcon(engine::ui::Widget* copy, const logic::Reward& reward, const rapidjson::Value& row) {
-    auto* const icon = engine::ui::seekByName<engine::ui::ImageView>(copy, "Image_icon");
-    if (icon != nullptr) {
-        icon->loadTexture(config::readStr(&row, cols::ItemColumns::IconImg));
-        icon->removeChildByTag(kQualityFrameTag);
-        setSlotQualityImg(config::readInt(&row, cols::ItemColumns::Quality), icon);
+    if (engine::ui::ImageView* const icon = formkit::dressRewardCell(copy, reward, kLayout)) {
         icon->setTag(iconTag(reward));
         bindTap(icon, [this, reward] { onJieShaoButtonClicked(reward); });
     }
-    const bool levelled = reward.type != logic::kItemPlain;
-    showNode(engine::ui::seekNodeByName(copy, "Image_star"), levelled);
-    engine::Node* const level = engine::ui::seekNodeByName(copy, "Text_level");
-    showNode(level, levelled);
-    if (levelled) {
-        setText(level, std::to_string(config::readInt(&row, cols::ItemColumns::LevelID)));
-    }
+    scrollView_->addChild(copy);
+    return copy;
 }
 
 void SettingForm::layoutIcons(const std::vector<engine::ui::Widget*>& icons) {
@@ -576,3 +504,5 @@ void SettingForm::onCloseButtonClicked() {
         self->removeFromParentAndCleanup(true);
     }));
 }
+
+SettingForm* UIFactory::showSettingForm() { return show<SettingForm>(); }

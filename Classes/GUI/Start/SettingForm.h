@@ -106,7 +106,6 @@ private:
     // A copy of the template for reward k, added to the scroll view; null when the reward is not
     // shown (an item id no table holds).
     engine::ui::Widget* addIcon(int k, const logic::Reward& reward);
-    void dressItemIcon(engine::ui::Widget* copy, const logic::Reward& reward, const rapidjson::Value& row);
     void layoutIcons(const std::vector<engine::ui::Widget*>& icons);
 
     engine::ui::Widget* background_ = nullptr;  // "Image_bg"

@@ -10,7 +10,7 @@
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIText.h"
 #include "Engine/UITimeline.h"
-#include "GUI/ButtonBinding.h"
+#include "GUI/FormKit.h"
 #include "GUI/GameText.h"
 
 namespace {
@@ -47,7 +47,7 @@ engine::ui::Layout* makeTapSurface(engine::Node* parent, int zOrder, std::functi
     surface->setName("Panel_tap");
     surface->setContentSize(engine::Director::getInstance()->getWinSize());
     parent->addChild(surface, zOrder);
-    bindButton(surface, std::move(onTap));
+    formkit::bindButton(surface, std::move(onTap));
     surface->setTouchEnabled(false);
     return surface;
 }
@@ -72,7 +72,7 @@ bool StorySegments::load(engine::Node* parent, int zOrder, std::function<void()>
     story->setScale(QEL_SCALE_X, QEL_SCALE_Y);
     parent->addChild(story, zOrder);
     story->runAction(timeline);
-    bindButton(engine::ui::seekNodeByName(story, "Button_skill"), std::move(onSkip));
+    formkit::bindButton(engine::ui::seekNodeByName(story, "Button_skill"), std::move(onSkip));
     story_ = story;
     timeline_ = timeline;
     return true;

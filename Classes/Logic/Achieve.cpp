@@ -1,6 +1,7 @@
 #include "Logic/Achieve.h"
 
 #include "Common/QelUtils.h"
+#include "Logic/GrantPayload.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
@@ -26,8 +27,7 @@ void Achieve::reqAchieveResult(const std::vector<obj_bag_keyValue>& rewards, int
     setAchieverLevel(id, step);
     setIsGetChengjiu(id, state);
     req_achieve_result message;
-    message.common_changes = rewards;
-    message.gouyu_gain = gouyu;
+    logic::putGrant(message, {0, gouyu, 0, rewards, {}, {}});
     message.achieve_levels = levels_;
     message.achieve_claimed = states_;
     logic::net_calls::send(message, false);

@@ -1,6 +1,7 @@
 #include "Logic/Activation.h"
 
 #include "Logic/Bag.h"
+#include "Logic/GrantPayload.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
@@ -9,12 +10,7 @@ void Activation::reqActivationSave(int gouyu, int gold, int daibi, const std::ve
                                    const std::vector<obj_bag_keyValue>& changesB,
                                    const std::vector<obj_bag_keyValue>& changesC) {
     req_activation_save message;
-    message.gouyu_gain = gouyu;
-    message.gold_gain = gold;
-    message.daibi_gain = daibi;
-    message.common_changes = changesA;
-    message.star_changes = changesB;
-    message.extra_changes = changesC;
+    logic::putGrant(message, {gold, gouyu, daibi, changesA, changesB, changesC});
     logic::net_calls::send(message, false);
 }
 

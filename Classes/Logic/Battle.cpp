@@ -5,6 +5,7 @@
 #include "Engine/Log.h"
 #include "Logic/Achieve.h"
 #include "Logic/Bag.h"
+#include "Logic/GrantPayload.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/LoginInfoPart.h"
 #include "Logic/NumberLists.h"
@@ -35,9 +36,7 @@ void putAchievements(Message& message, const Achieve& achieve) {
 
 template <class Message>
 void putRewards(Message& message, const OpenedRewards& opened) {
-    message.common_changes = opened.commonChanges;
-    message.star_changes = opened.starChanges;
-    message.gold_gain = opened.gold;
+    logic::putGrant(message, {opened.gold, 0, 0, opened.commonChanges, opened.starChanges, {}});
 }
 
 }  // namespace
@@ -116,7 +115,7 @@ void Battle::reqBattleCopyStart() {
 
 void Battle::reqBattleMainEnd(int gold) {
     req_battle_main_end message;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, 0, 0, {}, {}, {}});
     message.good_boxes = player_.goodBoxInfo;
     message.common_boxes = player_.commonBoxInfo;
     message.chapter_levels = chapterLevels_;
@@ -233,7 +232,7 @@ bool Battle::reqBattleXZSweepEnd(int gouyu, const obj_bag_keyValue& change, cons
     message.gouyu_cost = gouyu;
     // "No stack" is index -1 with the empty string, never slot 0.
     message.item = change.key < 0 ? net::noBagSlot() : change;
-    message.common_changes = changes;
+    logic::putGrant(message, {0, 0, 0, changes, {}, {}});
     logic::net_calls::send(message, false);
     return true;
 }
@@ -246,9 +245,7 @@ bool Battle::reqBattleZYSweep(int gouyu, int gold, const std::vector<obj_bag_key
     req_battle_zy_sweep message;
     message.gouyu_cost = gouyu;
     message.zy_counts = zyCounts_;
-    message.gold_gain = gold;
-    message.common_changes = commonChanges;
-    message.star_changes = starChanges;
+    logic::putGrant(message, {gold, 0, 0, commonChanges, starChanges, {}});
     logic::net_calls::send(message, false);
     return true;
 }

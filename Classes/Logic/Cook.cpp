@@ -5,6 +5,7 @@
 #include "Common/QelUtils.h"
 #include "Config/TableColumns.h"
 #include "Logic/BloodBonus.h"
+#include "Logic/GrantPayload.h"
 #include "Logic/LogicPorts.h"
 #include "Net/Messages.h"
 
@@ -80,9 +81,7 @@ void Cook::reqCookingUpgrade(const std::vector<obj_bag_keyValue>& materials, con
 
 void Cook::reqCookingResult(const std::vector<obj_bag_keyValue>& rewards, int gold, int gouyu) {
     req_cooking_result message;
-    message.common_changes = rewards;
-    message.gold_gain = gold;
-    message.gouyu_gain = gouyu;
+    logic::putGrant(message, {gold, gouyu, 0, rewards, {}, {}});
     logic::net_calls::send(message, false);
 }
 

@@ -11,6 +11,7 @@
 #include "Engine/Log.h"
 #include "Logic/Bag.h"
 #include "Logic/BloodBonus.h"
+#include "Logic/GrantPayload.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
@@ -223,7 +224,7 @@ void Equip::reqEquipFenjie(const std::vector<obj_bag_keyValue>& removed, const s
                            int gold) {
     req_equip_resolve message;
     message.removed = removed;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, 0, 0, {}, {}, {}});
     message.material_gains = obtained;
     logic::net_calls::send(message, false);
 }

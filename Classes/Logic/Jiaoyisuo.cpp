@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Jiaoyisuo.h"
 
 #include <algorithm>
@@ -99,8 +100,7 @@ void Jiaoyisuo::reqExchangeDaibibuy(int daibi, int gold, int gouyu, const obj_ba
     }
     req_exchange_daibibuy request;
     request.daibi_cost = daibi;
-    request.gold_gain = gold;
-    request.gouyu_gain = gouyu;
+    logic::putGrant(request, {gold, gouyu, 0, {}, {}, {}});
     request.bag_entry = commonChange;
     request.star_entry = starChange;
     logic::net_calls::send(request, false);

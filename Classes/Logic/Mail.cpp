@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Mail.h"
 
 #include <set>
@@ -63,12 +64,7 @@ void Mail::reqMailSave(int gouyu, int gold, int daibi, const std::vector<obj_bag
                        const std::vector<obj_bag_keyValue>& starChanges,
                        const std::vector<obj_bag_keyValue>& otherChanges) {
     req_mail_reward request;
-    request.gold_gain = gold;
-    request.gouyu_gain = gouyu;
-    request.daibi_gain = daibi;
-    request.common_changes = commonChanges;
-    request.star_changes = starChanges;
-    request.extra_changes = otherChanges;
+    logic::putGrant(request, {gold, gouyu, daibi, commonChanges, starChanges, otherChanges});
     logic::net_calls::send(request, false);
 }
 

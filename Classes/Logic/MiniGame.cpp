@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/MiniGame.h"
 
 #include "Logic/LogicPorts.h"
@@ -35,8 +36,6 @@ bool miniGame::reqMiniGameStart_laojinyu(int cost) {
 
 void miniGame::reqMiniGameResult_laojinyu(const std::vector<obj_bag_keyValue>& changes, int gold, int gouyu) {
     req_minigame_result_laojinyu message;
-    message.common_changes = changes;
-    message.gold_gain = gold;
-    message.gouyu_gain = gouyu;
+    logic::putGrant(message, {gold, gouyu, 0, changes, {}, {}});
     logic::net_calls::send(message, false);
 }

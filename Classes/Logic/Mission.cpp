@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Mission.h"
 
 #include <string>
@@ -97,9 +98,7 @@ void Mission::reqTaskResult(const std::vector<obj_bag_keyValue>& changes, int go
     }
     logic::setValueAt(states_, index, state);
     req_task_result request;
-    request.common_changes = changes;
-    request.gold_gain = gold;
-    request.gouyu_gain = gouyu;
+    logic::putGrant(request, {gold, gouyu, 0, changes, {}, {}});
     request.mission_status = states_;
     logic::net_calls::send(request, false);
 }

@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Pet.h"
 
 #include <algorithm>
@@ -122,8 +123,7 @@ void Pet::reqPetFeed(int itemId, int n) {
 
 void Pet::reqPetInteraction(int gouyu, int gold, const obj_bag_keyValue& change) {
     req_pet_interaction message;
-    message.gouyu_gain = gouyu;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, gouyu, 0, {}, {}, {}});
     message.item = change;
     logic::net_calls::send(message, false);
 }
@@ -133,8 +133,7 @@ void Pet::reqPetResult(int gouyu, int gold, const obj_bag_keyValue& change) {
     message.pet_state = petOutputKind;
     message.pet_happiness = petHappiness;
     message.pet_minutes = petFood;
-    message.gouyu_gain = gouyu;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, gouyu, 0, {}, {}, {}});
     message.item = change;
     logic::net_calls::send(message, false);
 }

@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Player.h"
 
 #include <type_traits>
@@ -205,11 +206,7 @@ void Player::reqBasecfgPrepareItems(int index, bool flag, int gouyuGain, int gol
                                     const std::vector<obj_bag_keyValue>& changesB) {
     setGameGuideItemStatus(index, flag);
     req_basecfg_prepareitems message;
-    message.gouyu_gain = gouyuGain;
-    message.gold_gain = goldGain;
-    message.daibi_gain = daibiGain;
-    message.common_changes = changesA;
-    message.star_changes = changesB;
+    logic::putGrant(message, {goldGain, gouyuGain, daibiGain, changesA, changesB, {}});
     message.guide_item_status = guideItemStatus;
     logic::net_calls::send(message, false);
 }

@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Rank.h"
 
 #include "Engine/Log.h"
@@ -44,8 +45,7 @@ void Rank::reqWdslReward(int gouyu, int gold, const obj_bag_keyValue& change) {
     trialRewardTaken = true;
     req_wdsl_reward request;
     request.reward_taken = 1;
-    request.gouyu_gain = gouyu;
-    request.gold_gain = gold;
+    logic::putGrant(request, {gold, gouyu, 0, {}, {}, {}});
     request.item = change;
     logic::net_calls::send(request, false);
 }

@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Rest.h"
 
 #include <cmath>
@@ -22,15 +23,14 @@ bool isDefenceIndex(int index) { return index == 2 || (index >= 10 && index <= 1
 
 void Rest::reqRestRewardJiangli(int gold, int gouyu, const obj_bag_keyValue& change) {
     req_rest_reward_jiangli message;
-    message.gouyu_gain = gouyu;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, gouyu, 0, {}, {}, {}});
     message.item = change;
     logic::net_calls::send(message, false);
 }
 
 void Rest::reqRestShougouSell(int gold, const obj_bag_keyValue& change) {
     req_rest_shougou_sell message;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, 0, 0, {}, {}, {}});
     message.item = change;
     logic::net_calls::send(message, false);
 }

@@ -1,3 +1,4 @@
+#include "Logic/GrantPayload.h"
 #include "Logic/Role.h"
 
 #include "Common/QelUtils.h"
@@ -104,9 +105,7 @@ void Role::reqRoleTishengstatus(int value) {
 void Role::reqRoleOpenbox(int gold, const std::vector<obj_bag_keyValue>& commonChanges,
                           const std::vector<obj_bag_keyValue>& starChanges) {
     req_role_openbox message;
-    message.common_changes = commonChanges;
-    message.star_changes = starChanges;
-    message.gold_gain = gold;
+    logic::putGrant(message, {gold, 0, 0, commonChanges, starChanges, {}});
     message.good_boxes = player_.goodBoxInfo;
     message.common_boxes = player_.commonBoxInfo;
     logic::net_calls::send(message, false);

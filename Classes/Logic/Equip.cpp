@@ -17,6 +17,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/WornSlots.h"
 #include "Logic/ServiceCosts.h"
 #include "Logic/ServiceRandom.h"
 #include "Net/Messages.h"
@@ -47,6 +48,10 @@ bool Equip::isWornItem(const obj_bag_item* item) const {
     return item != nullptr && player_.getBag()->getEquipSlotItemByIdx(item->index) == item;
 }
 
+logic::WornSlots Equip::wornSlots() const {
+    return logic::WornSlots(*player_.getBag(), logic::kBagCommon, logic::kBagWornEquip);
+}
+
 void Equip::recomputeSets() {
     const logic::BloodAcrossRecompute keep(player_.curBlood, player_.totalProperty);
     clearTaozhuangStatus();
@@ -74,43 +79,29 @@ void Equip::reqEquipClothing(obj_bag_item* worn, obj_bag_item* item) {
         QEL_LOGW("slot %d holds another item than the one named; the slot's item comes off", slot);
         worn = occupant;
     }
-    int offSlot = -1;
-    obj_bag_keyValue bagEntry = net::noBagSlot();
+    const logic::WornSlots flow = wornSlots();
+    logic::SlotMove move;
     bool setChanged = belongsToSet(*item);
     if (worn != nullptr) {
-        if (bag.isCommonBagFull()) {
+        const bool wornInSet = belongsToSet(*worn);
+        if (!flow.takeOff(*worn, move, [this](const obj_bag_item& off) { setEquipProperty(off, false); })) {
             logic::screen_calls::showMessageBox(kBagFullText);
             return;
         }
-        const int index = bag.saveNewBagItem_Common(*worn);
-        setEquipProperty(*worn, false);
-        offSlot = worn->index;
-        setChanged = setChanged || belongsToSet(*worn);
-        bag.removeEquipSlotItemByIdx(offSlot);
-        bagEntry = logic::slotChange(*bag.getCommonBagItemByIdx(index));
+        setChanged = setChanged || wornInSet;
     }
-    const int onBagIndex = item->index;
-    logic::BagItemPtr wearing = bag.removeCommonBagItemByIdx(onBagIndex);
-    wearing->index = slot;
-    const obj_bag_keyValue wornEntry = logic::slotChange(*wearing);
-    const obj_bag_item& nowWorn = *wearing;
-    bag.addBagItem(logic::kBagWornEquip, std::move(wearing));
-    setEquipProperty(nowWorn, true);
+    setEquipProperty(flow.wear(*item, slot, move), true);
     if (setChanged) {
         recomputeSets();
     }
     req_equip_clothing message;
-    message.off_slot = offSlot;
-    message.on_bag_index = onBagIndex;
-    message.worn_entry = wornEntry;
-    message.bag_entry = bagEntry;
+    logic::putSlotMove(message, move);
     message.total_property = player_.totalProperty;
     message.set_bonus_property = player_.setBonusProperty;
     logic::net_calls::send(message, false);
 }
 
 void Equip::reqEquipTakeoff(obj_bag_item* item) {
-    Bag& bag = *player_.getBag();
     if (item == nullptr) {
         return;
     }
@@ -118,23 +109,17 @@ void Equip::reqEquipTakeoff(obj_bag_item* item) {
         QEL_LOGE("equipment %d to take off is not worn; ignored", item->id);
         return;
     }
-    if (bag.isCommonBagFull()) {
+    const bool inSet = belongsToSet(*item);
+    logic::SlotMove move;
+    if (!wornSlots().takeOff(*item, move, [this](const obj_bag_item& off) { setEquipProperty(off, false); })) {
         logic::screen_calls::showMessageBox(kBagFullText);
         return;
     }
-    const int index = bag.saveNewBagItem_Common(*item);
-    const int slot = item->index;
-    const bool inSet = belongsToSet(*item);
-    setEquipProperty(*item, false);
-    bag.removeEquipSlotItemByIdx(slot);
     if (inSet) {
         recomputeSets();
     }
     req_equip_clothing message;
-    message.off_slot = slot;
-    message.on_bag_index = -1;
-    message.worn_entry = net::noBagSlot();
-    message.bag_entry = logic::slotChange(*bag.getCommonBagItemByIdx(index));
+    logic::putSlotMove(message, move);
     message.total_property = player_.totalProperty;
     message.set_bonus_property = player_.setBonusProperty;
     logic::net_calls::send(message, false);
@@ -156,22 +141,13 @@ void Equip::reqEquipQianghua(obj_bag_item* item, obj_bag_item* material, int n, 
     if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "equipment strengthening")) {
         return;
     }
-    obj_bag_keyValue wornEntry = net::noBagSlot();
-    obj_bag_keyValue bagEntry = net::noBagSlot();
-    if (worn) {
-        setEquipProperty(*item, false);
-        ++item->level;
-        setEquipProperty(*item, true);
-        wornEntry = logic::slotChange(*item);
-    } else {
-        ++item->level;
-        bagEntry = logic::slotChange(*item);
-    }
+    const logic::SlotMove move = wornSlots().changeInPlace(
+        *item, worn, [&] { setEquipProperty(*item, false); }, [](obj_bag_item& it) { ++it.level; },
+        [&] { setEquipProperty(*item, true); });
     req_equip_strengthen message;
     message.gold_cost = cost;
     message.material = player_.getBag()->spendMaterial(material, n);
-    message.worn_entry = wornEntry;
-    message.bag_entry = bagEntry;
+    logic::putSlotEntries(message, move);
     message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }
@@ -200,22 +176,15 @@ void Equip::reqEquipXilianSave(obj_bag_item* item, const std::vector<int>& ids, 
     if (worn != isWorn) {
         QEL_LOGW("equipment %d is %s worn; its prefixes are kept as it is", item->id, worn ? "" : "not");
     }
-    obj_bag_keyValue wornEntry = net::noBagSlot();
-    obj_bag_keyValue bagEntry = net::noBagSlot();
-    if (worn) {
-        setEquipPrefixValue(*item, false);
-        item->prefix_ids = ids;
-        item->prefix_values = values;
-        setEquipPrefixValue(*item, true);
-        wornEntry = logic::slotChange(*item);
-    } else {
-        item->prefix_ids = ids;
-        item->prefix_values = values;
-        bagEntry = logic::slotChange(*item);
-    }
+    const logic::SlotMove move = wornSlots().changeInPlace(
+        *item, worn, [&] { setEquipPrefixValue(*item, false); },
+        [&](obj_bag_item& it) {
+            it.prefix_ids = ids;
+            it.prefix_values = values;
+        },
+        [&] { setEquipPrefixValue(*item, true); });
     req_equip_xiliansave message;
-    message.worn_entry = wornEntry;
-    message.bag_entry = bagEntry;
+    logic::putSlotEntries(message, move);
     message.total_property = player_.totalProperty;
     logic::net_calls::send(message, false);
 }

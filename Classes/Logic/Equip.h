@@ -14,6 +14,10 @@
 #include "Logic/PlayerModule.h"
 #include "Net/NetRecords.h"
 
+namespace logic {
+class WornSlots;
+}
+
 class Equip : public PlayerModule {
 public:
     using PlayerModule::PlayerModule;
@@ -59,5 +63,6 @@ public:
 
 private:
     bool isWornItem(const obj_bag_item* item) const;
+    logic::WornSlots wornSlots() const;
     void recomputeSets();
 };

@@ -15,6 +15,7 @@
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Logic/Player.h"
+#include "Logic/WornSlots.h"
 #include "Logic/ServiceCosts.h"
 #include "Net/Messages.h"
 
@@ -50,12 +51,13 @@ void Xingzhou::recomputeEffects() {
     addXingzhouEffectValue();
 }
 
-void Xingzhou::send(int offSlot, int onBagIndex, const obj_bag_keyValue& worn, const obj_bag_keyValue& bag) {
+logic::WornSlots Xingzhou::wornSlots() const {
+    return logic::WornSlots(*player_.getBag(), logic::kBagStar, logic::kBagWornStar);
+}
+
+void Xingzhou::send(const logic::SlotMove& move) {
     req_xz_clothing message;
-    message.off_slot = offSlot;
-    message.on_bag_index = onBagIndex;
-    message.worn_entry = worn;
-    message.bag_entry = bag;
+    logic::putSlotMove(message, move);
     message.total_property = player_.totalProperty;
     message.star_property = player_.starProperty;
     logic::net_calls::send(message, false);
@@ -74,17 +76,13 @@ void Xingzhou::reqXingzhouClothing(obj_bag_item* item, int slot) {
         QEL_LOGE("star item %d cannot be worn in slot %d (out of range or taken); ignored", item->id, slot);
         return;
     }
-    const int bagIndex = item->index;
-    logic::BagItemPtr wearing = bag.removeXingzhouBagItemByIdx(bagIndex);
-    wearing->index = slot;
-    const obj_bag_keyValue wornEntry = logic::slotChange(*wearing);
-    bag.addBagItem(logic::kBagWornStar, std::move(wearing));
+    logic::SlotMove move;
+    wornSlots().wear(*item, slot, move);
     recomputeEffects();
-    send(-1, bagIndex, wornEntry, net::noBagSlot());
+    send(move);
 }
 
 void Xingzhou::reqXingzhouTakeoff(obj_bag_item* item) {
-    Bag& bag = *player_.getBag();
     if (item == nullptr) {
         return;
     }
@@ -92,15 +90,13 @@ void Xingzhou::reqXingzhouTakeoff(obj_bag_item* item) {
         QEL_LOGE("star item %d to take off is not worn; ignored", item->id);
         return;
     }
-    const int index = bag.saveNewBagItem_Xingzhou(*item);
-    if (index == -1) {
+    logic::SlotMove move;
+    if (!wornSlots().takeOff(*item, move, nullptr)) {
         logic::screen_calls::showMessageBox(textid::Dialog38);
         return;
     }
-    const int slot = item->index;
-    bag.removeXingzhouSlotItemByIdx(slot);
     recomputeEffects();
-    send(slot, -1, net::noBagSlot(), logic::slotChange(*bag.getXingzhouBagItemByIdx(index)));
+    send(move);
 }
 
 void Xingzhou::reqXingzhouQianghua(obj_bag_item* item, obj_bag_item* material, int n, int cost, bool isWorn) {
@@ -120,22 +116,13 @@ void Xingzhou::reqXingzhouQianghua(obj_bag_item* item, obj_bag_item* material, i
     if (!logic::takeCosts(player_, {{logic::Currency::Gold, cost}}, "star-item strengthening")) {
         return;
     }
-    obj_bag_keyValue wornEntry = net::noBagSlot();
-    obj_bag_keyValue bagEntry = net::noBagSlot();
-    if (worn) {
-        clearXingzhouEffectValue();
-        ++item->level;
-        addXingzhouEffectValue();
-        wornEntry = logic::slotChange(*item);
-    } else {
-        ++item->level;
-        bagEntry = logic::slotChange(*item);
-    }
+    const logic::SlotMove move = wornSlots().changeInPlace(
+        *item, worn, [this] { clearXingzhouEffectValue(); }, [](obj_bag_item& it) { ++it.level; },
+        [this] { addXingzhouEffectValue(); });
     req_xz_strengthen message;
     message.gold_cost = cost;
     message.material = player_.getBag()->spendMaterial(material, n);
-    message.worn_entry = wornEntry;
-    message.bag_entry = bagEntry;
+    logic::putSlotEntries(message, move);
     message.total_property = player_.totalProperty;
     message.star_property = player_.starProperty;
     logic::net_calls::send(message, false);

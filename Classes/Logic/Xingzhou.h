@@ -12,6 +12,8 @@
 #include "Net/NetRecords.h"
 
 namespace logic {
+class WornSlots;
+struct SlotMove;
 // Tabs of the compose screen (`Player::starComposeMode`).
 enum EHechengIndexType { kComposeTupo = 0, kComposeRonglian = 1, kComposeChongzhu = 2 };
 }  // namespace logic
@@ -46,5 +48,6 @@ public:
 private:
     bool isWornItem(const obj_bag_item* item) const;
     void recomputeEffects();
-    void send(int offSlot, int onBagIndex, const obj_bag_keyValue& worn, const obj_bag_keyValue& bag);
+    logic::WornSlots wornSlots() const;
+    void send(const logic::SlotMove& move);
 };

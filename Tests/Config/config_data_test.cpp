@@ -224,6 +224,9 @@ TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
         {"TblGameRest", "HideEventID", "TblRestItem"},       {"TblGameRest", "ChihouItem", "TblItem"},
         {"TblGameRest", "DealerItemIdPool", "TblItem"},      {"TblNPC", "NPCAniID", "TblAnimation"},
         {"TblNPC", "NPCShowAniID", "TblAnimation"},          {"TblJiaoyisuo", "ItemPool", "TblItem"},
+        {"TblMonsters", "SkinIDList", "TblMonsterSkin"},     {"TblMonsters_JY", "SkinIDList", "TblMonsterSkin"},
+        {"TblMonsters_ZY", "SkinIDList", "TblMonsterSkin"},  {"TblMonsters_XZ", "SkinIDList", "TblMonsterSkin"},
+        {"TblMonsters_WDSL", "SkinIDList", "TblMonsterSkin"},
     };
     for (const Reference& reference : references) {
         std::string target = reference.target;
@@ -721,6 +724,140 @@ TEST_F(DataSetTest, EliteXzAndTrialLevelsUnlockAtMainStoryLevelsInOrder) {
     inOrder("TblGameWDSLCopy", idsOf("TblGameWDSLCopy"), npcOpens(19));
 }
 
+// The level tables with the monster table their waves draw from.
+struct WaveTable {
+    const char* levels;
+    const char* monsters;
+};
+const WaveTable kWaveTables[] = {{"TblGameLevelTable", "TblMonsters"}, {"TblGameJYCopy", "TblMonsters_JY"},
+                                 {"TblGameZYCopy", "TblMonsters_ZY"},  {"TblGameXZCopy", "TblMonsters_XZ"},
+                                 {"TblGameWDSLCopy", "TblMonsters_WDSL"}};
+
+TEST_F(DataSetTest, EveryWaveDrawsFromMonstersThatExistWithTheirSkeletonsPreloaded) {
+    // "WaveSum" waves, one "|" entry each in "MonsterID" (candidates) and "MonsterSum" (count
+    // first); the monsters spawn between the two distances of "MonsterBornDIS"; "MonsterAniID"
+    // preloads the skeleton of every skin a wave can draw.
+    for (const WaveTable& tables : kWaveTables) {
+        forEachRow(tables.levels, [&](const std::string& row, const rapidjson::Value& level) {
+            const std::string where = std::string(tables.levels) + " " + row;
+            const int waves = config::readInt(&level, "WaveSum");
+            const std::vector<std::string> candidates = cut(config::readStr(&level, "MonsterID"), '|');
+            const std::vector<std::string> counts = cut(config::readStr(&level, "MonsterSum"), '|');
+            EXPECT_GE(waves, 1) << where;
+            EXPECT_EQ(candidates.size(), static_cast<std::size_t>(waves)) << where << " MonsterID";
+            EXPECT_EQ(counts.size(), static_cast<std::size_t>(waves)) << where << " MonsterSum";
+            for (const std::string& count : counts) {
+                std::vector<long> values;
+                EXPECT_TRUE(intsOf(count, values) && values[0] >= 1) << where << " MonsterSum: " << count;
+            }
+            std::vector<long> born;
+            EXPECT_TRUE(intsOf(config::readStr(&level, "MonsterBornDIS"), born) && born.size() == 2 &&
+                        born[0] <= born[1]) << where << " MonsterBornDIS";
+            const std::vector<long> preloaded = idsIn(config::column(&level, "MonsterAniID"));
+            for (const std::string& wave : candidates) {
+                std::vector<long> ids;
+                ASSERT_TRUE(intsOf(wave, ids)) << where << " MonsterID: " << wave;
+                for (const long id : ids) {
+                    const rapidjson::Value* const monster =
+                        ConfigDataCenter::findRow(table(tables.monsters), static_cast<double>(id));
+                    ASSERT_NE(monster, nullptr) << where << ": monster " << id << " not in " << tables.monsters;
+                    EXPECT_NE(config::readInt(monster, "ID"), -1) << where << ": monster " << id;
+                    for (const long skin : idsIn(config::column(monster, "SkinIDList"))) {
+                        const rapidjson::Value* const skinRow =
+                            ConfigDataCenter::findRow(table("TblMonsterSkin"), static_cast<double>(skin));
+                        ASSERT_NE(skinRow, nullptr) << where << ": skin " << skin;
+                        const long skeleton = idsIn(config::column(skinRow, "BaseAniList")).at(0);
+                        EXPECT_NE(std::find(preloaded.begin(), preloaded.end(), skeleton), preloaded.end())
+                            << where << ": skin " << skin << " (animation " << skeleton << ") is not preloaded";
+                    }
+                }
+            }
+        });
+    }
+}
+
+TEST_F(DataSetTest, EveryMonsterSkillHasItsCaptionRangeAndEffectsOfKnownCodes) {
+    // A skin's skills are its animation entries 8-10 that are not -1; each has one line of
+    // "SkillEffect" and of "SkillNameImg", with as many "|" variants in both, and one range in
+    // "SkillAttackRound". Every effect code shows its caption icon from the boss-skill table; the
+    // immunities also name their marker and hit skeletons there. Ranged skins fly their projectile.
+    forEachRow("TblMonsterSkin", [&](const std::string& row, const rapidjson::Value& skin) {
+        const std::string where = "TblMonsterSkin " + row;
+        const std::vector<long> animations = idsIn(config::column(&skin, "BaseAniList"));
+        ASSERT_EQ(animations.size(), 11u) << where << ": one animation per monster state 0-10";
+        const auto skills = static_cast<std::size_t>(
+            std::count_if(animations.begin() + 8, animations.end(), [](long id) { return id != -1; }));
+        const std::string effects = config::readStr(&skin, "SkillEffect");
+        const std::string captions = config::readStr(&skin, "SkillNameImg");
+        if (skills == 0) {
+            EXPECT_EQ(effects, "NA") << where;
+            EXPECT_EQ(captions, "NA") << where;
+        } else {
+            const std::vector<std::string> effectLines = cut(effects, '\n');
+            const std::vector<std::string> captionLines = cut(captions, '\n');
+            ASSERT_EQ(effectLines.size(), skills) << where << " SkillEffect";
+            ASSERT_EQ(captionLines.size(), skills) << where << " SkillNameImg";
+            std::vector<long> ranges;
+            EXPECT_TRUE(intsOf(config::readStr(&skin, "SkillAttackRound"), ranges) && ranges.size() == skills)
+                << where << " SkillAttackRound";
+            for (std::size_t k = 0; k < skills; ++k) {
+                const std::vector<std::string> variants = cut(effectLines[k], '|');
+                EXPECT_EQ(cut(captionLines[k], '|').size(), variants.size()) << where << " skill " << k;
+                for (const std::string& variant : variants) {
+                    for (const std::string& entry : cut(variant, '&')) {
+                        const long code = std::strtol(entry.c_str(), nullptr, 10);
+                        const std::size_t numbers = cut(entry, ',').size();
+                        EXPECT_TRUE(numbers >= 1 && numbers <= 4) << where << ": " << entry;
+                        const rapidjson::Value* const boss =
+                            ConfigDataCenter::findRow(table("TblBossSkill"), static_cast<double>(code));
+                        ASSERT_NE(boss, nullptr) << where << ": effect code " << code << " has no caption icon";
+                        if (code >= 32 && code <= 36) {
+                            for (const char* column : {"JiaobiaoAni", "hurtParticle"}) {
+                                EXPECT_EQ(cut(config::readStr(boss, column), '|').size(), 2u)
+                                    << "TblBossSkill " << code << " " << column << ": not \"stem|animation\"";
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        const std::vector<std::string> hits = cut(config::readStr(&skin, "EffectFile"), '\n');
+        ASSERT_EQ(hits.size(), 4u) << where << " EffectFile: one entry per striking state 2, 8, 9, 10";
+        for (const std::string& hit : hits) {
+            EXPECT_TRUE(hit == "NA" || cut(hit, '|').size() == 2) << where << " EffectFile: " << hit;
+        }
+        if (config::readInt(&skin, "AttackType") != 0) {
+            EXPECT_GT(config::readInt(&skin, "BulletMoveSpeed"), 0) << where;
+            EXPECT_GT(config::readInt(&skin, "BulletWidth"), 0) << where;
+        }
+    });
+    // Every status word a battle shows has its image row.
+    for (int status = 0; status <= 23; ++status) {
+        EXPECT_NE(ConfigDataCenter::findRow(table("TblBattleStatus"), status), nullptr) << "battle status " << status;
+    }
+}
+
+TEST_F(DataSetTest, EveryMapLineHasItsSceneEffectAndGroundImages) {
+    // "MapFile", "SceneEffect" and "PreImg" are aligned by line; a "PreImg" line is two ground
+    // images and two foreground images or "NA" for both.
+    for (const char* tableName : {"TblChapter", "TblChapterJY", "TblZYCopyType", "TblGameXZAndWDScene"}) {
+        forEachRow(tableName, [&](const std::string& row, const rapidjson::Value& scene) {
+            const std::string where = std::string(tableName) + " " + row;
+            const std::vector<std::string> maps = cut(config::readStr(&scene, "MapFile"), '\n');
+            ASSERT_FALSE(maps.empty()) << where;
+            EXPECT_EQ(cut(config::readStr(&scene, "SceneEffect"), '\n').size(), maps.size()) << where;
+            const std::vector<std::string> grounds = cut(config::readStr(&scene, "PreImg"), '\n');
+            ASSERT_EQ(grounds.size(), maps.size()) << where << " PreImg";
+            for (const std::string& line : grounds) {
+                const std::vector<std::string> images = cut(line, '|');
+                ASSERT_EQ(images.size(), 4u) << where << " PreImg: " << line;
+                EXPECT_TRUE(images[0] != "NA" && images[1] != "NA") << where << " PreImg: " << line;
+                EXPECT_EQ(images[2] == "NA", images[3] == "NA") << where << " PreImg: " << line;
+            }
+        });
+    }
+}
+
 // Every file a row names exists, or is on the list of files not made yet; a file that goes
 // missing, or a new row naming one that does not exist, fails.
 TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
@@ -747,7 +884,21 @@ TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     skeletons("TblSkill", "EffectAniFile");
     skeletons("TblShenqiShangzhen", "LihuiAniFile");
     skeletons("TblShenqiShangzhen", "AoyiEffectFile");
-    skeletons("TblMonsterSkin", "EffectFile");
+    // "stem|animation" lines: the skeleton before the bar.
+    const auto stemsBeforeTheBar = [&](const char* tableName, const char* column) {
+        forEachRow(tableName, [&](const std::string&, const rapidjson::Value& row) {
+            for (const std::string& line : cut(config::readStr(&row, column), '\n')) {
+                if (line != "NA") {
+                    const std::string stem = cut(line, '|').front();
+                    need(stem + ".json");
+                    need(stem + ".atlas");
+                }
+            }
+        });
+    };
+    stemsBeforeTheBar("TblMonsterSkin", "EffectFile");
+    stemsBeforeTheBar("TblBossSkill", "JiaobiaoAni");
+    stemsBeforeTheBar("TblBossSkill", "hurtParticle");
     const auto images = [&](const char* tableName, std::initializer_list<const char*> columns) {
         forEachRow(tableName, [&](const std::string&, const rapidjson::Value& row) {
             for (const char* column : columns) {

@@ -23,7 +23,7 @@ SKINS = {
     2: ("Archer", "res/spine/monster_archer", 1, 0, (70, 150), (420, 100)),
     3: ("Wolf", "res/spine/monster_wolf", 0, 0, (120, 90), (100, 80)),
     4: ("Ronin", "res/spine/monster_ronin", 0, 2, (90, 170), (130, 110)),
-    5: ("Shaman", "res/spine/monster_shaman", 1, 1, (80, 160), (450, 120)),
+    5: ("Shaman", "res/spine/monster_shaman", 1, 2, (80, 160), (450, 120)),
     6: ("Ogre chief", "res/spine/monster_ogre", 0, 3, (160, 220), (170, 140)),
     7: ("Fox spirit", "res/spine/monster_fox", 1, 2, (100, 180), (480, 140)),
 }
@@ -41,10 +41,21 @@ KINDS = {
 }
 SKILL_EFFECTS = {   # per skin: one line per skill, variants by "|", entries by "&"
     4: ["0,160", "15,30,5&27,10"],
-    5: ["2,150&25,1.5", "11,-20,6"],
-    6: ["0,200&30", "26,3", "32,6|33,6"],
-    7: ["3,180&5,-15,5", "28,4,150,50"],
+    5: ["2,150&25,1.5", "11,-20,6|31,30,6"],
+    6: ["0,200&30", "26,3&29,30,3", "32,6|33,6"],
+    7: ["3,180&5,-15,5", "28,4,150,50&24,40,6"],
 }
+# The codes a skill effect entry can start with: damage of a type, the hero's attack debuff, the
+# hero's defence debuffs, attack up, defence up, stun, control immunity, heal, drain, reduction,
+# knock-back, own attack speed and the immunities to one damage type. Each has a caption icon.
+EFFECT_CODES = list(range(0, 6)) + list(range(10, 16)) + list(range(20, 37))
+IMMUNITY_CODES = range(32, 37)
+# The status words a battle shows: 0 the hero's slow on a monster, 4-8 heal, stun, knock-back, heal
+# over time, dodge, 9-13 immune to a type, 13-17 element resisted, 18-22 hit of a type, 23 critical.
+BATTLE_STATUSES = range(0, 24)
+# The hit effect a monster's strike shows on the hero, by the monster state that struck.
+HIT_EFFECT_STATES = (2, 8, 9, 10)
+MELEE_HIT_EFFECT = "res/spine/effect_attack1_shouji|animation"
 
 SKILLS = [
     ("Flame Burst", "fire and steel that stuns", "res/spine/skill_yanpo", "yanpo", 1),
@@ -253,6 +264,13 @@ def build_dishes():
     array("TblCook", rows)
 
 
+def hit_effect(skin, ranged, skills, state):
+    """The "stem|animation" a strike of `state` shows on the hero, "NA" for a state the skin lacks."""
+    if state == 2:
+        return "res/spine/bullet_%d|effect_attack" % skin if ranged else MELEE_HIT_EFFECT
+    return MELEE_HIT_EFFECT if state - 8 < skills else "NA"
+
+
 def build_monsters():
     skins = []
     for skin, (name, stem, ranged, skills, body, attack) in SKINS.items():
@@ -263,9 +281,10 @@ def build_monsters():
             "AttackType": ranged, "BodyRect": braces(body), "AttackRect": braces(attack),
             "SkillAttackRound": commas([attack[0] + 60] * skills) if skills else "NA",
             "SkillEffect": lines(effects) if effects else "NA",
-            "SkillNameImg": lines("res/zhandou/skillname_%d_%d.png" % (skin, k) for k in range(skills))
-            if skills else "NA",
-            "EffectFile": "res/spine/bullet_%d" % skin if ranged else "NA",
+            "SkillNameImg": lines("|".join("res/zhandou/skillname_%d_%d_%d.png" % (skin, k, v)
+                                           for v in range(len(effects[k].split("|"))))
+                                  for k in range(skills)) if skills else "NA",
+            "EffectFile": lines(hit_effect(skin, ranged, skills, state) for state in HIT_EFFECT_STATES),
             "BulletMoveSpeed": 420 if ranged else 0, "BulletWidth": 40 if ranged else 0,
         }))
     keyed("TblMonsterSkin", skins)
@@ -288,11 +307,12 @@ def build_monsters():
                          ("TblMonsters_WDSL", 2.2)):
         keyed(table, ((kind, monster_row(kind, scale)) for kind in KINDS))
     keyed("TblBossSkill", ((code, {"NameImg": "res/zhandou/bossskill_%d.png" % code,
-                                   "hurtParticle": "res/particle/hurt_%d.plist" % (code - 32),
-                                   "JiaobiaoAni": "res/spine/mianyi|mianyi_%d" % (code - 32)})
-                           for code in range(32, 37)))
-    keyed("TblBattleStatus", ((s, {"NameImg": "res/zhandou/status_%d.png" % s}) for s in range(0, 12)))
-
+                                   "hurtParticle": "res/spine/mianyi|mianyi_%d" % (code - 32)
+                                   if code in IMMUNITY_CODES else "NA",
+                                   "JiaobiaoAni": "res/spine/mianyi|mianyi_%d" % (code - 32)
+                                   if code in IMMUNITY_CODES else "NA"})
+                           for code in EFFECT_CODES))
+    keyed("TblBattleStatus", ((s, {"NameImg": "res/zhandou/status_%d.png" % s}) for s in BATTLE_STATUSES))
 
 def build():
     build_sound()

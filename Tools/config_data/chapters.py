@@ -32,9 +32,17 @@ def monster_id(chapter, kind):
     return chapter * 100 + kind
 
 
-def map_columns(theme):
+def ground_lines(chapter):
+    """Per map line the ground pair and the foreground pair: the first map has no foreground."""
+    ground = "res/map/ground_%d_a.png|res/map/ground_%d_b.png" % (chapter, chapter)
+    return lines([ground + "|NA|NA",
+                  ground + "|res/map/front_%d_a.png|res/map/front_%d_b.png" % (chapter, chapter)])
+
+
+def map_columns(theme, ground_chapter):
     return {"MapFile": lines(["map_%s_1.csb" % theme, "map_%s_2.csb" % theme]),
             "SceneEffect": lines(["NA", "res/particle/%s.plist" % theme]),
+            "PreImg": ground_lines(ground_chapter),
             "SoundId": "music_battle_1"}
 
 
@@ -104,11 +112,8 @@ def build_chapters():
             "ChapterId": chapter, "ChapterName": CHAPTER_NAMES[chapter - 1], "ChapterCount": count,
             "IconFile": "res/chapter/chapter_%d.png" % chapter, "PartIDList": commas(part_ids),
             "MissionIcon": "res/chapter/mission_%d.png" % chapter,
-            "PreImg": lines(["res/map/ground_%d_a.png|res/map/ground_%d_b.png|NA|NA" % (chapter, chapter),
-                             "res/map/ground_%d_a.png|res/map/ground_%d_b.png|res/map/front_%d_a.png|"
-                             "res/map/front_%d_b.png" % (chapter, chapter, chapter, chapter)]),
             "LaohunPropertyBaseValue": braces(v * chapter for v in laohun),
-            "LaohunshiRefreshCost": commas([5, 10 * chapter])}, **map_columns("chapter%d" % chapter))))
+            "LaohunshiRefreshCost": commas([5, 10 * chapter])}, **map_columns("chapter%d" % chapter, chapter))))
     # The boss level of each chapter plays the boss music.
     keyed("TblChapter", chapters)
     keyed("TblGamePart", parts)
@@ -157,7 +162,7 @@ def build_copies():
         jy_chapters.append((jy, dict({"ChapterName": "Elite %s" % CHAPTER_NAMES[jy - 1], "ChapterCount": 3,
                                       "IconFile": "res/jy/jy_chapter_%d.png" % jy, "PartIDList": braces(ids),
                                       "UnLockTip": "Clear chapter %d first." % jy},
-                                     **map_columns("jy%d" % jy))))
+                                     **map_columns("jy%d" % jy, jy))))
         # An elite chapter opens when its main-story chapter is cleared (its last level); its levels
         # then open one after the other as they are cleared.
         last_level = (jy, sum(len(numbers) for numbers, _ in PARTS[jy]))
@@ -176,7 +181,7 @@ def build_copies():
         ids = [zy_level_id(t, n) for n in (1, 2, 3)]
         zy_types.append((t, dict({"TypeName": name, "PlayCount": 2, "ChargeCount": 1,
                                   "IconFile": "res/zy/zy_%d.png" % t, "LevelIdxList": commas(ids),
-                                  "GouYuNum": price}, **map_columns("zy%d" % t))))
+                                  "GouYuNum": price}, **map_columns("zy%d" % t, t % 5 + 1))))
         for n, cid in enumerate(ids, start=1):
             chapter, level = ZY_UNLOCKS[t + 3 * (n - 1)]
             row = copy_row("%s %d" % (name, n), [[1, 3], [2, 5]], [5, 2], 1 + n, (chapter, level))
@@ -203,7 +208,7 @@ def build_copies():
                     "SLAniID": "res/wdsl/challenger_%d.png" % ((n - 1) % 4 + 1)})
         wd_levels.append((n, row))
     keyed("TblGameWDSLCopy", wd_levels)
-    keyed("TblGameXZAndWDScene", [(3, map_columns("xz")), (4, map_columns("wdsl"))])
+    keyed("TblGameXZAndWDScene", [(3, map_columns("xz", 3)), (4, map_columns("wdsl", 4))])
 
 
 def build_story_and_guide():

@@ -27,6 +27,10 @@
 #include "ConfigFixture.h"
 #include "Engine/FileUtils.h"
 #include "Engine/JsonParse.h"
+#include "Engine/Node.h"
+#include "Engine/Ref.h"
+#include "Engine/UIHelper.h"
+#include "Engine/UILayoutLoader.h"
 
 namespace {
 
@@ -837,10 +841,13 @@ TEST_F(DataSetTest, EveryMonsterSkillHasItsCaptionRangeAndEffectsOfKnownCodes) {
     }
 }
 
+// The tables a battle map is chosen from.
+const char* const kSceneTables[] = {"TblChapter", "TblChapterJY", "TblZYCopyType", "TblGameXZAndWDScene"};
+
 TEST_F(DataSetTest, EveryMapLineHasItsSceneEffectAndGroundImages) {
     // "MapFile", "SceneEffect" and "PreImg" are aligned by line; a "PreImg" line is two ground
     // images and two foreground images or "NA" for both.
-    for (const char* tableName : {"TblChapter", "TblChapterJY", "TblZYCopyType", "TblGameXZAndWDScene"}) {
+    for (const char* tableName : kSceneTables) {
         forEachRow(tableName, [&](const std::string& row, const rapidjson::Value& scene) {
             const std::string where = std::string(tableName) + " " + row;
             const std::vector<std::string> maps = cut(config::readStr(&scene, "MapFile"), '\n');
@@ -856,6 +863,33 @@ TEST_F(DataSetTest, EveryMapLineHasItsSceneEffectAndGroundImages) {
             }
         });
     }
+}
+
+TEST_F(DataSetTest, EveryMapLayoutHasTheParallaxLayersTheMapScrolls) {
+    // The map scrolls a static backdrop and four layers, each wrapped by its own width, so each
+    // is there and wider than the screen; a map not made yet is on the list of missing files.
+    std::size_t checked = 0;
+    for (const char* sceneTable : kSceneTables) {
+        forEachRow(sceneTable, [&](const std::string& row, const rapidjson::Value& scene) {
+            for (const std::string& layout : namesIn(config::column(&scene, "MapFile"))) {
+                if (engine::ui::LayoutLoader::resolve(layout).empty()) {
+                    continue;
+                }
+                engine::Node* const root = engine::ui::LayoutLoader::createNode(layout);
+                ASSERT_NE(root, nullptr) << sceneTable << " " << row << ": " << layout;
+                ++checked;
+                EXPECT_NE(engine::ui::seekNodeByName(root, "staticLayer"), nullptr) << layout;
+                for (const char* layer : {"farLayer", "farLayer_1", "middleLayer", "nearLayer"}) {
+                    const engine::Node* const node = engine::ui::seekNodeByName(root, layer);
+                    ASSERT_NE(node, nullptr) << layout << ": no " << layer;
+                    EXPECT_GT(node->getContentSize().width, 640.f) << layout << " " << layer;
+                    EXPECT_EQ(node->getParent(), root) << layout << ": " << layer << " is not a child of the root";
+                }
+                engine::AutoreleasePool::current().drain();
+            }
+        });
+    }
+    EXPECT_GE(checked, 2u) << "the maps of chapter 1";
 }
 
 // Every file a row names exists, or is on the list of files not made yet; a file that goes
@@ -913,7 +947,19 @@ TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     images("TblXingzhouItem", {"IconImg"});
     images("TblSkill", {"IconImg", "IconDis"});
     images("TblMonsterSkin", {"IconImg"});
-    images("TblChapter", {"IconFile", "PreImg", "MapFile"});
+    images("TblChapter", {"IconFile"});
+    // Maps: the layout of each line (found as the layout loader finds it), its scene effect and
+    // its ground and foreground images.
+    for (const char* sceneTable : kSceneTables) {
+        images(sceneTable, {"PreImg", "SceneEffect"});
+        forEachRow(sceneTable, [&](const std::string&, const rapidjson::Value& row) {
+            for (const std::string& layout : namesIn(config::column(&row, "MapFile"))) {
+                if (engine::ui::LayoutLoader::resolve(layout).empty()) {
+                    missing.insert(layout);
+                }
+            }
+        });
+    }
     images("TblHeroIcon", {"head", "upframe"});
     std::set<std::string> notMadeYet;
     std::ifstream listed(QEL_SOURCE_DIR "/Tests/Config/data_files_not_made_yet.txt");

@@ -4,7 +4,7 @@
 #include "GUI/GuiNetHooks.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
-#include "GUI/Start/HomeForm.h"
+#include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Logic/Bag.h"
@@ -37,13 +37,11 @@ void notify(Direction direction, const INetPacket& message) {
 
 Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
-// The login waits for an answer that will not come: the title screen is given back.
+// The one place a login that will not bring the player data ends: the waiting form goes and the
+// title screen, when open, shows the refusal and gives its start back.
 void endLoginWithoutState() {
-    if (HomeForm* const home = HomeForm::getOpen()) {
-        home->onLoginRefused();
-    } else {
-        UIFactory::instance()->hideWaitingForm();
-    }
+    UIFactory::instance()->hideWaitingForm();
+    notify::post(LOGIN_REFUSED);
 }
 
 bool dispatch(INetPacket& message) {
@@ -84,14 +82,9 @@ void wireTransport() {
     net.reSend = [] { SocketProxy::instance()->reSend(); };
 }
 
-void wireScreens() {
+void wireScreenCalls() {
     logic::ScreenPort& screens = logic::screenPort();
     screens.isWindowOpen = [](int windowId) { return UIManager::instance()->findForm(windowId) != nullptr; };
-    screens.startGameFromHome = [] {
-        if (HomeForm* const home = HomeForm::getOpen()) {
-            home->startGame();
-        }
-    };
     screens.hideWaitingForm = [] { UIFactory::instance()->hideWaitingForm(); };
     screens.showExitWindow = [](const char* textId) { UIFactory::instance()->showExitWindow(textId); };
     // The services' refusals ("Dialog38" for a full bag ...) reach the player as one-button boxes.
@@ -101,22 +94,8 @@ void wireScreens() {
     };
     screens.hasHud = [] { return SceneManager::instance()->getMenuCtrl() != nullptr; };
     screens.currentSceneId = [] { return SceneManager::instance()->getCurrentSceneId(); };
-    // The HUD's blood bar comes with the HUD; until then there is nothing to redraw.
-    screens.setHudBlood = [](float, float) {};
     // The martial-trial ranking's arrival moves the game to the trial lobby.
     screens.changeScene = [](int sceneId) { SceneManager::instance()->onStatusChanged(sceneId); };
-
-    Login::HomeScreenHooks& home = Login::homeScreenHooks();
-    home.showPlayerId = [](const std::string& userId) {
-        if (HomeForm* const form = HomeForm::getOpen()) {
-            form->showPlayerId(userId);
-        }
-    };
-    home.showAnnouncement = [](int noticeIndex, const std::string& notices) {
-        if (HomeForm* const form = HomeForm::getOpen()) {
-            form->showAnnouncement(noticeIndex, notices);
-        }
-    };
 }
 
 void wireFrameworkServices() {
@@ -180,9 +159,11 @@ bool isRefusedLoginAnswer(const INetPacket& message) {
     return false;
 }
 
+void installScreenCalls() { wireScreenCalls(); }
+
 void installGameWiring() {
     wireTransport();
-    wireScreens();
+    installScreenCalls();
     wireFrameworkServices();
 }
 

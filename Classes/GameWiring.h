@@ -3,14 +3,15 @@
 // `installGameWiring` points every seam at the real thing:
 // - the socket proxy hands each received message to the message registry and renews the
 //   player's heartbeat mark when a handler took it;
-// - the player model's network port reaches the socket proxy, its screen port the screen
-//   factory, the open-screen registry, the title screen and the scene manager;
+// - the player model's network port reaches the socket proxy, its few generic screen calls the
+//   screen factory, the open-screen registry and the scene manager (everything else the model
+//   tells the screens travels as typed events);
 // - the screen framework's services reach the player model, the login service and the SDK;
-// - the network layer's UI hooks open the framework's waiting form, boxes and reconnect question;
-// - the login service's title-screen hooks reach the open title screen.
+// - the network layer's UI hooks open the framework's waiting form, boxes and reconnect question.
 // A refused game-server login (`ack_login_server` or `ack_login_info` with a non-zero result), or
-// one of those answers that arrived but could not be read, gives the title screen back: the
-// waiting form goes, a message shows and the start button works again. An optional observer sees
+// one of those answers that arrived but could not be read, ends here and only here: the waiting
+// form goes and "LOGIN_REFUSED" tells the title screen, which shows a message and gives the start
+// button back. An optional observer sees
 // every message sent through the model and every message received, before and after its handler
 // ran (the host's trace: an answer is told before the requests its handler sends, and the
 // balances after it took effect). Main thread only.
@@ -27,6 +28,8 @@ using MessageObserver = std::function<void(Direction direction, const INetPacket
 
 // Installs every seam. Calling it again re-installs the same wiring.
 void installGameWiring();
+// Points only the player model's screen calls at the real screens (part of installGameWiring).
+void installScreenCalls();
 // Sees the messages the model sends (Sent), and each received message right before (Received)
 // and right after (Handled) its handler ran.
 void setMessageObserver(MessageObserver observer);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "Engine/Log.h"
@@ -19,6 +20,28 @@
 template <class Payload>
 struct Notification {
     const char* name;
+};
+
+// What the program's own events carry (Notifications.def).
+namespace logic {
+struct MailGrant;
+}
+// A window and an index of what arrived for it (0 when the window needs none).
+struct WindowData {
+    int windowId = 0;
+    int index = 0;
+};
+// A rename's answer: the result code, the gouyu balance, the changed flag and the name.
+struct NicknameAnswer {
+    int result = 0;
+    int gouyu = 0;
+    int changed = 0;
+    std::string nickname;
+};
+// The hero's current and maximum blood.
+struct HeroBlood {
+    float blood = 0.f;
+    float maxBlood = 0.f;
 };
 
 #define QEL_NOTIFY(id, Payload) inline constexpr Notification<Payload> id{#id};

@@ -15,6 +15,7 @@
 UIFactory::UIFactory() {
     QelLayout::QelLayoutInit();
     observers_.observe(NOTIFY_NETWORK_OK, [this] { listenerNetwork(); });
+    observers_.observe(WINDOW_DATA_ARRIVED, [this](const WindowData& data) { onWindowDataArrived(data); });
 }
 
 UIFactory::~UIFactory() = default;
@@ -26,6 +27,20 @@ void UIFactory::discard(Form* form) {
         form->removeFromParentAndCleanup(true);
     }
     form->release();
+}
+
+// --- Screens that wait for server data --------------------------------------------------------
+
+void UIFactory::openWhenDataArrives(int windowId, DataOpener open) { awaiting_[windowId] = std::move(open); }
+
+void UIFactory::onWindowDataArrived(const WindowData& data) {
+    const auto waiting = awaiting_.find(data.windowId);
+    if (waiting == awaiting_.end()) {
+        return;
+    }
+    const DataOpener open = std::move(waiting->second);
+    awaiting_.erase(waiting);
+    open(data);
 }
 
 // --- NPC unlock gate -------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 // scene) and hands it to the autorelease pool, or discards it and returns null when it cannot be
 // built. A screen class names its id as `static constexpr int kWindowId`. Screens that need server
 // data first go through `showAfterFetch`: with the data loaded the screen opens, otherwise the
-// waiting form shows and the request goes out, and the answer's handler calls the show operation
-// again.
+// waiting form shows, the request goes out and the screen waits for its window's
+// "WINDOW_DATA_ARRIVED", which the answer's handler posts; then the show runs again. The same
+// wait (`openWhenDataArrives`) serves a screen that opens on data without a loaded test, such as
+// a profile asked for from the rankings.
 //
 // A screen's show operation is declared here and defined in the screen's own source file, so the
 // factory knows no screen beyond the framework's own dialogs. The factory also builds the message
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,8 +56,7 @@ public:
         return openIfClosed<FormT>(std::forward<Args>(args)...);
     }
 
-    // Server data first: `isLoaded` tells whether the data is there; `request` sends for it (the
-    // answer's handler opens the screen by calling the show operation again).
+    // Server data first: `isLoaded` tells whether the data is there; `request` sends for it.
     struct DataFetch {
         std::function<bool()> isLoaded;
         std::function<void()> request;
@@ -67,12 +69,19 @@ public:
         if (fetch.isLoaded && fetch.isLoaded()) {
             return openIfClosed<FormT>();
         }
+        openWhenDataArrives(FormT::kWindowId, [this, fetch](const WindowData&) { showAfterFetch<FormT>(fetch); });
         showWaitingForm();
         if (fetch.request) {
             fetch.request();
         }
         return nullptr;
     }
+
+    // Runs `open` once, when the data of the window next arrives; a later wait for the same
+    // window replaces an earlier one.
+    using DataOpener = std::function<void(const WindowData& data)>;
+    void openWhenDataArrives(int windowId, DataOpener open);
+    bool isWaitingForData(int windowId) const { return awaiting_.count(windowId) != 0; }
 
     // Builds a screen without the one-per-id test: constructed, initialised, autoreleased; null
     // (and discarded) when its initialisation fails.
@@ -137,6 +146,9 @@ private:
     bool passesGate(int windowId);
     static void discard(Form* form);
 
+    void onWindowDataArrived(const WindowData& data);
+
     NetworkFlows networkFlows_;
+    std::map<int, DataOpener> awaiting_;
     NotificationObservers observers_;
 };

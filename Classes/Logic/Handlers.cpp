@@ -7,6 +7,8 @@
 #include "Config/TextIds.h"
 #include "Engine/Log.h"
 #include "GUI/Notifications.h"
+#include "GUI/SceneHost.h"
+#include "GUI/Windows.h"
 #include "Logic/Achieve.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
@@ -182,8 +184,8 @@ void hander_ack_role_nickname_change(const ack_role_nickname_change& message) {
         notify::post(NOTIFY_REFRESHGOLDCOUNT);
     }
     if (logic::screen_calls::isWindowOpen(WINDOW_ROLE)) {
-        logic::screen_calls::resetNickResult(message.result, message.gouyu, message.nick_changed,
-                                             message.nickname);
+        notify::post(NICKNAME_CHANGE_ANSWERED,
+                     NicknameAnswer{message.result, message.gouyu, message.nick_changed, message.nickname});
     }
 }
 
@@ -206,7 +208,7 @@ void hander_ack_mail_list(const ack_mail_list& message) {
     }
     mail->listLoaded = true;
     if (mail->openWhenLoaded) {
-        logic::screen_calls::showMailForm();
+        notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_MAIL, 0});
     }
     logic::screen_calls::hideWaitingForm();
     notify::post(NOTIFY_CHANGETANHAO);
@@ -221,9 +223,7 @@ void hander_ack_receive_mail(const ack_receive_mail& message) {
         notify::post(NOTIFY_CHANGETANHAO);
     }
     logic::screen_calls::hideWaitingForm();
-    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
-        logic::screen_calls::refreshMailContent(message.mail_id);
-    }
+    notify::post(MAIL_CONTENT_ARRIVED, message.mail_id);
 }
 
 void hander_ack_open_mail_attachment(const ack_open_mail_attachment& message) {
@@ -234,9 +234,7 @@ void hander_ack_open_mail_attachment(const ack_open_mail_attachment& message) {
     logic::screen_calls::hideWaitingForm();
     // The grant does not wait for the mail screen: a take confirmed while it is closed is not lost.
     const logic::MailGrant grant = player->getMail()->takeAttachments(message.mail_ids);
-    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
-        logic::screen_calls::refreshMailAttach(grant);
-    }
+    notify::post(MAIL_ATTACHMENTS_TAKEN, grant);
 }
 
 void hander_ack_delete_mail(const ack_delete_mail& message) {
@@ -246,9 +244,7 @@ void hander_ack_delete_mail(const ack_delete_mail& message) {
     }
     player->getMail()->deleteMails(message.mail_ids);
     logic::screen_calls::hideWaitingForm();
-    if (logic::screen_calls::isWindowOpen(WINDOW_MAIL)) {
-        logic::screen_calls::refreshMailList();
-    }
+    notify::post(MAIL_LIST_CHANGED);
 }
 
 void hander_ack_rank(const ack_rank& message) {
@@ -257,7 +253,7 @@ void hander_ack_rank(const ack_rank& message) {
         return;
     }
     player->getRank()->storeRankings(message);
-    logic::screen_calls::showRankForm();
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_RANK, 0});
     logic::screen_calls::hideWaitingForm();
 }
 
@@ -267,7 +263,7 @@ void hander_ack_wdsl(const ack_wdsl& message) {
         return;
     }
     player->getRank()->storeTrialRanking(message);
-    logic::screen_calls::changeScene(logic::kTrialLobbySceneId);
+    logic::screen_calls::changeScene(SCENE_WUSHENJIE);
 }
 
 void hander_ack_role_info(const ack_role_info& message) {
@@ -277,8 +273,9 @@ void hander_ack_role_info(const ack_role_info& message) {
     }
     Rank* const rank = player->getRank();
     rank->addPlayerInfo(message.player);
-    if (const obj_rank_playerinfo* const stored = rank->findPlayerInfoByIndex(message.player.rank)) {
-        logic::screen_calls::showRoleInfoForm(*stored);
+    // The player-info screen shows the profile stored for the answer's rank position.
+    if (rank->findPlayerInfoByIndex(message.player.rank) != nullptr) {
+        notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_PLAYER_INFO, message.player.rank});
     }
     logic::screen_calls::hideWaitingForm();
 }

@@ -73,34 +73,17 @@ void reSend() { callIfSet(netStorage().reSend, "offline queue"); }
 
 namespace screen_calls {
 bool isWindowOpen(int windowId) { return callOr(screenStorage().isWindowOpen, "screen registry", false, windowId); }
-void startGameFromHome() { callIfSet(screenStorage().startGameFromHome, "home screen start"); }
 void hideWaitingForm() { callIfSet(screenStorage().hideWaitingForm, "waiting form"); }
-void showExitWindow(const char* textId) { callIfSet(screenStorage().showExitWindow, "exit window", textId); }
 void showMessageBox(const char* textId) { callIfSet(screenStorage().showMessageBox, "message box", textId); }
 void showMessageBoxWith(const char* textId, const std::string& arg) {
     callIfSet(screenStorage().showMessageBoxWith, "message box with a text", textId, arg);
 }
+void showExitWindow(const char* textId) { callIfSet(screenStorage().showExitWindow, "exit window", textId); }
+void changeScene(int sceneId) { callIfSet(screenStorage().changeScene, "scene switch", sceneId); }
+int currentSceneId() { return screenStorage().currentSceneId ? screenStorage().currentSceneId() : -1; }
 bool hasHud() {
     // No HUD is the normal state outside the battle and the hubs: not worth a warning.
     return screenStorage().hasHud ? screenStorage().hasHud() : false;
-}
-int currentSceneId() { return screenStorage().currentSceneId ? screenStorage().currentSceneId() : -1; }
-void setHudBlood(float blood, float maxBlood) {
-    callIfSet(screenStorage().setHudBlood, "HUD blood bar", blood, maxBlood);
-}
-void showMailForm() { callIfSet(screenStorage().showMailForm, "mail screen"); }
-void refreshMailContent(int mailId) { callIfSet(screenStorage().refreshMailContent, "mail detail panel", mailId); }
-void refreshMailAttach(const MailGrant& grant) {
-    callIfSet(screenStorage().refreshMailAttach, "mail attachment panel", grant);
-}
-void refreshMailList() { callIfSet(screenStorage().refreshMailList, "mail list"); }
-void showRankForm() { callIfSet(screenStorage().showRankForm, "ranking screen"); }
-void showRoleInfoForm(const obj_rank_playerinfo& profile) {
-    callIfSet(screenStorage().showRoleInfoForm, "player-info screen", profile);
-}
-void changeScene(int sceneId) { callIfSet(screenStorage().changeScene, "scene switch", sceneId); }
-void resetNickResult(int result, int gouyu, int flag, const std::string& nickname) {
-    callIfSet(screenStorage().resetNickResult, "rename screen", result, gouyu, flag, nickname);
 }
 }  // namespace screen_calls
 

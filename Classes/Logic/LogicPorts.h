@@ -10,13 +10,9 @@
 #include <string>
 
 #include "GUI/Windows.h"
-#include "Net/NetRecords.h"
+
 
 class INetPacket;
-
-namespace logic {
-struct MailGrant;
-}
 
 namespace logic {
 
@@ -34,36 +30,23 @@ struct NetPort {
     std::function<void()> reSend;
 };
 
-// The screens and scenes as the model uses them.
+// The screens and scenes as the model uses them: a few generic calls. What a screen must learn
+// from the model (data it waited for, a refresh, an answer it shows) travels as the typed events
+// of GUI/Notifications.def, which only the screens that are open observe.
 struct ScreenPort {
     // Whether a screen of the `WINDOW_ID` is open.
     std::function<bool(int windowId)> isWindowOpen;
-    // The open home screen starts the game (it chooses the first scene).
-    std::function<void()> startGameFromHome;
     std::function<void()> hideWaitingForm;
-    // The exit window with a text id such as "Dialog24"; its answer ends the application.
-    std::function<void(const char* textId)> showExitWindow;
     // A one-button message box with a text id such as "Dialog38".
     std::function<void(const char* textId)> showMessageBox;
     // The same for a text that is a format of one "%s", filled with `arg`.
     std::function<void(const char* textId, const std::string& arg)> showMessageBoxWith;
-    // The HUD of the running scene: whether there is one, the current scene id, and the redraw of
-    // its blood bar from the player's current and maximum blood.
-    std::function<bool()> hasHud;
-    std::function<int()> currentSceneId;
-    std::function<void(float blood, float maxBlood)> setHudBlood;
-
-    // Mail, rankings and profiles: the screens the answers of these services open or refresh.
-    std::function<void()> showMailForm;
-    std::function<void(int mailId)> refreshMailContent;
-    // The attachments of the listed mails were taken (what was granted and what did not fit).
-    std::function<void(const MailGrant& grant)> refreshMailAttach;
-    std::function<void()> refreshMailList;
-    std::function<void()> showRankForm;
-    std::function<void(const obj_rank_playerinfo& profile)> showRoleInfoForm;
+    // The exit window with a text id such as "Dialog24"; its answer ends the application.
+    std::function<void(const char* textId)> showExitWindow;
     std::function<void(int sceneId)> changeScene;
-    // The open rename screen told the rename's result (result, gouyu, changed flag, nickname).
-    std::function<void(int result, int gouyu, int flag, const std::string& nickname)> resetNickResult;
+    // The current scene id, and whether its main screen carries the HUD.
+    std::function<int()> currentSceneId;
+    std::function<bool()> hasHud;
 };
 
 NetPort& netPort();
@@ -82,25 +65,13 @@ void reSend();
 
 namespace screen_calls {
 bool isWindowOpen(int windowId);
-void startGameFromHome();
 void hideWaitingForm();
-void showExitWindow(const char* textId);
 void showMessageBox(const char* textId);
 void showMessageBoxWith(const char* textId, const std::string& arg);
-bool hasHud();
-int currentSceneId();
-void setHudBlood(float blood, float maxBlood);
-void showMailForm();
-void refreshMailContent(int mailId);
-void refreshMailAttach(const MailGrant& grant);
-void refreshMailList();
-void showRankForm();
-void showRoleInfoForm(const obj_rank_playerinfo& profile);
+void showExitWindow(const char* textId);
 void changeScene(int sceneId);
-void resetNickResult(int result, int gouyu, int flag, const std::string& nickname);
+int currentSceneId();
+bool hasHud();
 }  // namespace screen_calls
-
-// The scene the martial-trial answers return to.
-constexpr int kTrialLobbySceneId = 7;
 
 }  // namespace logic

@@ -4,9 +4,7 @@
 
 #include "Common/QelString.h"
 #include "Config/TextIds.h"
-#include "GUI/MessageBox.h"
-#include "GUI/UIFactory.h"
-#include "GUI/UIManager.h"
+#include "GUI/Notifications.h"
 #include "GUI/Windows.h"
 #include "Engine/Log.h"
 #include "Logic/LogicPorts.h"
@@ -22,16 +20,9 @@ namespace {
 constexpr std::size_t kMaxIdentifierBytes = 255;
 constexpr int kMaxPort = 65535;
 
-bool isHomeScreenOpen() {
-    return UIManager::instance()->findForm(WINDOW_HOME) != nullptr;
-}
+bool isHomeScreenOpen() { return logic::screen_calls::isWindowOpen(WINDOW_HOME); }
 
 }  // namespace
-
-Login::HomeScreenHooks& Login::homeScreenHooks() {
-    static HomeScreenHooks hooks;
-    return hooks;
-}
 
 Login::Login(Player& player) : PlayerModule(player), signatureWord_(net::kDefaultLoginSignWord) {
     SDKMgr::instance()->setLoginService(this);
@@ -92,7 +83,7 @@ void Login::loginServerCallback(bool, rapidjson::Value& answer, void*) {
         serverState_ = net::jsonInt(answer, "serverState");
         if (serverState_ == 1) {
             QEL_LOGW("Login: the game server is closed");
-            UIFactory::instance()->showExitWindow(textid::Dialog46);
+            logic::screen_calls::showExitWindow(textid::Dialog46);
             return;
         }
     }
@@ -106,8 +97,8 @@ void Login::loginServerCallback(bool, rapidjson::Value& answer, void*) {
     keepWhenPresent("noticeActivity", noticeActivity_);
     QEL_LOGI("Login: web login answered; game server %s:%d (id %d)", serverHost_.c_str(), serverPort_, serverId_);
 
-    if (isHomeScreenOpen() && homeScreenHooks().showPlayerId) {
-        homeScreenHooks().showPlayerId(userId_);
+    if (isHomeScreenOpen()) {
+        notify::post(LOGIN_USER_ID_ARRIVED, userId_);
     }
     if (getIsNotice() != -1) {
         showAnnouncement();
@@ -130,7 +121,7 @@ bool Login::onConnectServer() {
     const bool running = socket->run();
     if (!running) {
         QEL_LOGE("Login: the game-server connection could not be started");
-        showMessageBoxID(textid::Dialog22);
+        logic::screen_calls::showMessageBox(textid::Dialog22);
         return false;
     }
     onGameServer();
@@ -169,12 +160,11 @@ std::string Login::getNoticeText() const {
 }
 
 void Login::showAnnouncement() {
-    if (!isHomeScreenOpen() || !homeScreenHooks().showAnnouncement) {
-        return;
+    if (isHomeScreenOpen()) {
+        notify::post(LOGIN_NOTICES_ARRIVED);
     }
-    homeScreenHooks().showAnnouncement(getIsNotice(), getNoticeText());
 }
 
 void Login::showFreezeAccountNumberPanel() {
-    showMessageBoxID(textid::Dialog47);
+    logic::screen_calls::showMessageBox(textid::Dialog47);
 }

@@ -24,15 +24,6 @@
 
 class Login : public PlayerModule, public SDKLoginService {
 public:
-    // What the title screen shows for the login service; the title screen installs these (until
-    // then they do nothing). Called only while the title screen (window 1) is open.
-    struct HomeScreenHooks {
-        std::function<void(const std::string& userId)> showPlayerId;
-        // The index of the first non-empty notice and the three notices joined by "|".
-        std::function<void(int noticeIndex, const std::string& notices)> showAnnouncement;
-    };
-    static HomeScreenHooks& homeScreenHooks();
-
     explicit Login(Player& player);
     ~Login() override;
 

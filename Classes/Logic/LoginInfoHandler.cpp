@@ -7,6 +7,7 @@
 #include "Engine/Log.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
+#include "GUI/Notifications.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/MessageRegistry.h"
 #include "Logic/Player.h"
@@ -24,7 +25,7 @@ void hander_ack_login_info(const ack_login_info& received) {
     }
     player->fillLoginInfo(received);
     if (logic::screen_calls::isWindowOpen(WINDOW_HOME)) {
-        logic::screen_calls::startGameFromHome();
+        notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_HOME, 0});
     }
     logic::screen_calls::hideWaitingForm();
 }

@@ -253,7 +253,7 @@ void Player::refreshVecTotalHeroProperty(const std::vector<float>& list) {
         if (scene == 3 || scene == 7) {
             curBlood = maxBlood;
         }
-        logic::screen_calls::setHudBlood(curBlood, maxBlood);
+        notify::post(HERO_BLOOD_CHANGED, HeroBlood{curBlood, maxBlood});
     }
     raisePropertyAchievements();
 }

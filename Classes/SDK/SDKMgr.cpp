@@ -14,10 +14,10 @@
 #include "GUI/MessageBox.h"
 #include "GUI/Notifications.h"
 #include "GUI/SceneBase.h"
+#include "GUI/SceneHost.h"
 #include "SDK/SDKForAndroid.h"
 #include "SDK/SDKLoginService.h"
 #include "SDK/SDKTalkingData.h"
-#include "SceneManager.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void startWebLogin(const std::string& loginText) {
 // Runs `function` after `delay` seconds as an action of the current scene, or, without one, as a
 // one-shot timer of the scheduler.
 void runLaterOnCurrentScene(const float delay, std::function<void()> function) {
-    SceneBase* const scene = SceneManager::instance()->getCurrentScene();
+    SceneBase* const scene = sceneHost().getCurrentScene();
     if (scene != nullptr) {
         scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
                                                   engine::CallFunc::create(std::move(function))));
@@ -99,7 +99,7 @@ void SDKMgr::LogoutBtnCallBack(const MBCLICK_TYPE click, void*) {
         implementation_->Logout();
         return;
     }
-    if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
+    if (sceneHost().getCurrentSceneId() == SCENE_PLAY) {
         notify::post(Not_Resume_Game);
     }
 }

@@ -576,3 +576,38 @@ TEST_F(FrameworkTest, DataFirstScreensWaitForTheirAnswer) {
     EXPECT_EQ(factory->showAfterFetch<Rank>(fetch), nullptr);
     EXPECT_EQ(requests, 2);
 }
+
+TEST_F(FrameworkTest, AWaitingScreenOpensWhenItsWindowsDataArrivesAndOnlyThen) {
+    using Rank = PlainForm<WINDOW_RANK>;
+    guiServices().chapterLevelReached = [](int) { return 99; };
+    UIFactory* const factory = UIFactory::instance();
+    bool loaded = false;
+    int requests = 0;
+    const UIFactory::DataFetch fetch{[&] { return loaded; }, [&] { ++requests; loaded = true; }};
+    EXPECT_EQ(factory->showAfterFetch<Rank>(fetch), nullptr);
+    EXPECT_TRUE(factory->isWaitingForData(WINDOW_RANK));
+
+    // Another window's data opens nothing; the rankings' opens the screen, without a new request.
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_MAIL, 0});
+    EXPECT_EQ(open(WINDOW_RANK), nullptr);
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_RANK, 0});
+    EXPECT_NE(open(WINDOW_RANK), nullptr);
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(factory->isWaitingForData(WINDOW_RANK));
+
+    // The wait is used up: closed and arriving again, nothing reopens it.
+    open(WINDOW_RANK)->removeFromParentAndCleanup(true);
+    step(1);
+    ASSERT_EQ(open(WINDOW_RANK), nullptr);
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_RANK, 0});
+    EXPECT_EQ(open(WINDOW_RANK), nullptr);
+
+    // A wait of its own hands the opener what arrived (a profile's rank position); the newest
+    // wait of a window wins.
+    std::vector<int> opened;
+    factory->openWhenDataArrives(WINDOW_PLAYER_INFO, [&opened](const WindowData& data) { opened.push_back(-data.index); });
+    factory->openWhenDataArrives(WINDOW_PLAYER_INFO, [&opened](const WindowData& data) { opened.push_back(data.index); });
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_PLAYER_INFO, 3});
+    notify::post(WINDOW_DATA_ARRIVED, WindowData{WINDOW_PLAYER_INFO, 4});
+    EXPECT_EQ(opened, std::vector<int>{3});
+}

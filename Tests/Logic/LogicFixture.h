@@ -19,6 +19,7 @@
 #include "Engine/Scheduler.h"
 #include "Engine/System.h"
 #include "Engine/UserDefault.h"
+#include "GUI/Notifications.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
@@ -83,9 +84,12 @@ protected:
             }
             return false;
         };
-        screens.startGameFromHome = [this] { ++gameStarts; };
         screens.hideWaitingForm = [this] { ++waitingHidden; };
         screens.showExitWindow = [this](const char* id) { exitWindows.push_back(id); };
+        // The open title screen starts the game when its player data arrives.
+        screenEvents.observe(WINDOW_DATA_ARRIVED, [this](const WindowData& data) {
+            gameStarts += data.windowId == WINDOW_HOME ? 1 : 0;
+        });
     }
 
     Player& player() { return *EntityMgr::instance()->createPlayer(); }
@@ -124,6 +128,8 @@ protected:
     int waitingHidden = 0;
     std::vector<int> openWindows;
     std::vector<std::string> exitWindows;
+    // What the screens observe; registered after each set-up's reset of the notification centre.
+    NotificationObservers screenEvents;
 
 private:
     std::string store_;

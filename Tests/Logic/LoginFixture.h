@@ -18,6 +18,7 @@
 #include "SDK/SDKMgr.h"
 #include "SceneManager.h"
 #include "GameSingletons.h"
+#include "GameWiring.h"
 
 class LoginScene : public SceneBase {
 public:
@@ -39,6 +40,8 @@ protected:
         jni::installSdkApi(script);
         SDKMgr::instance()->setPlatformId(7);
         LoginScene::run();
+        // The login service's boxes, exit window and title-screen test reach the real screens.
+        wiring::installScreenCalls();
     }
     void TearDown() override {
         resetLoginWorld();
@@ -50,7 +53,6 @@ protected:
         SceneManager::destroyInstance();
         game::destroyServiceSingletons();
         jni::JavaSide::getInstance().reset();
-        Login::homeScreenHooks() = {};
     }
 
     Login& login() { return *player().getLogin(); }

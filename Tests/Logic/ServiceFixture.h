@@ -10,6 +10,7 @@
 
 #include "Logic/Bag.h"
 #include "Logic/Mail.h"
+#include "Logic/Rank.h"
 #include "Logic/MessageRegistry.h"
 #include "LogicFixture.h"
 #include "Net/ByteArray.h"
@@ -29,14 +30,21 @@ protected:
         screens.showMessageBoxWith = [this](const char* id, const std::string& arg) {
             boxes.push_back(std::string(id) + ": " + arg);
         };
-        screens.showMailForm = [this] { screenCalls.push_back("mail form"); };
-        screens.refreshMailContent = [this](int id) { screenCalls.push_back("mail content " + std::to_string(id)); };
-        screens.refreshMailAttach = [this](const logic::MailGrant& grant) { grants.push_back(grant); };
-        screens.refreshMailList = [this] { screenCalls.push_back("mail list"); };
-        screens.showRankForm = [this] { screenCalls.push_back("rank form"); };
-        screens.showRoleInfoForm = [this](const obj_rank_playerinfo& profile) {
-            screenCalls.push_back("role info " + profile.nickname);
-        };
+        // The screens the answers open or refresh, as the events tell them.
+        screenRecorder.observe(WINDOW_DATA_ARRIVED, [this](const WindowData& data) {
+            if (data.windowId == WINDOW_MAIL) {
+                screenCalls.push_back("mail form");
+            } else if (data.windowId == WINDOW_RANK) {
+                screenCalls.push_back("rank form");
+            } else if (data.windowId == WINDOW_PLAYER_INFO) {
+                const obj_rank_playerinfo* const profile = player().getRank()->findPlayerInfoByIndex(data.index);
+                screenCalls.push_back("role info " + (profile != nullptr ? profile->nickname : std::string("?")));
+            }
+        });
+        screenRecorder.observe(MAIL_CONTENT_ARRIVED,
+                             [this](const int& id) { screenCalls.push_back("mail content " + std::to_string(id)); });
+        screenRecorder.observe(MAIL_ATTACHMENTS_TAKEN, [this](const logic::MailGrant& grant) { grants.push_back(grant); });
+        screenRecorder.observe(MAIL_LIST_CHANGED, [this] { screenCalls.push_back("mail list"); });
         screens.changeScene = [this](int scene) { screenCalls.push_back("scene " + std::to_string(scene)); };
     }
 
@@ -94,6 +102,8 @@ protected:
     std::vector<std::string> boxes;
     std::vector<std::string> screenCalls;
     std::vector<logic::MailGrant> grants;
+    // The screens' events of the services (the base fixture observes the title screen's).
+    NotificationObservers screenRecorder;
 
 private:
     static std::unique_ptr<INetPacket> readBack(INetPacket& message) {

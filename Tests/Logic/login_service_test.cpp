@@ -134,10 +134,10 @@ TEST_F(LoginService, NoticesPickTheFirstNonEmptyAndJoinAllThree) {
 
 TEST_F(LoginService, TheOpenTitleScreenIsToldThePlayerIdAndTheNotices) {
     std::vector<std::string> shown;
-    Login::homeScreenHooks().showPlayerId = [&shown](const std::string& id) { shown.push_back("id " + id); };
-    Login::homeScreenHooks().showAnnouncement = [&shown](int index, const std::string& text) {
-        shown.push_back(std::to_string(index) + " " + text);
-    };
+    screenEvents.observe(LOGIN_USER_ID_ARRIVED, [&shown](const std::string& id) { shown.push_back("id " + id); });
+    screenEvents.observe(LOGIN_NOTICES_ARRIVED, [&shown, this] {
+        shown.push_back(std::to_string(login().getIsNotice()) + " " + login().getNoticeText());
+    });
     answer(kFullAnswer);  // no title screen open
     EXPECT_TRUE(shown.empty());
 

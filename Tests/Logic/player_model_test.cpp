@@ -149,7 +149,7 @@ TEST_F(PlayerModelTest, TotalRefreshPadsClampsAndLowersBlood) {
     float barBlood = -1.0f;
     logic::screenPort().hasHud = [] { return true; };
     logic::screenPort().currentSceneId = [] { return 3; };
-    logic::screenPort().setHudBlood = [&barBlood](float blood, float) { barBlood = blood; };
+    screenEvents.observe(HERO_BLOOD_CHANGED, [&barBlood](const HeroBlood& bar) { barBlood = bar.blood; });
     p.curBlood = 10.0f;
     p.refreshVecTotalHeroProperty(list);
     EXPECT_FLOAT_EQ(p.curBlood, 300.0f);

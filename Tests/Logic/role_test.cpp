@@ -99,10 +99,10 @@ TEST_F(RoleTest, RenameCostsAndItsAnswer) {
 
     int told = 0;
     int toldResult = -1;
-    logic::screenPort().resetNickResult = [&](int result, int, int, const std::string&) {
+    screenEvents.observe(NICKNAME_CHANGE_ANSWERED, [&](const NicknameAnswer& answer) {
         ++told;
-        toldResult = result;
-    };
+        toldResult = answer.result;
+    });
     ack_role_nickname_change taken;  // rename screen closed: the name is still kept
     taken.gouyu = 50;
     taken.nick_changed = 1;

@@ -137,7 +137,6 @@ protected:
         net.reSend = [] { SocketProxy::instance()->reSend(); };
         logic::ScreenPort& screens = logic::screenPort();
         screens.isWindowOpen = [this](int id) { return homeOpen_ && id == kHomeWindow; };
-        screens.startGameFromHome = [] {};
         screens.hideWaitingForm = [] {};
         screens.showMessageBox = [this](const char* id) { boxes_.push_back(id); };
         screens.showMessageBoxWith = [this](const char* id, const std::string& arg) {

@@ -82,7 +82,6 @@ protected:
         logic::resetPorts();
         net::setNetUiHooks(nullptr);
         wiring::setMessageObserver(nullptr);
-        Login::homeScreenHooks() = {};
         jni::JavaSide::getInstance().reset();
         QelLayout::QelLayoutReset();
     }

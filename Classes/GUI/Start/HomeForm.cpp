@@ -51,6 +51,19 @@ void blinkForever(engine::Node* node, float in, float stay, float out) {
 HomeForm::HomeForm() : Form(kWindowId) {
     SceneManager::instance()->removeUnusedTextures();
     observers_.observe(LOGIN_GIVEN_UP, [this] { giveStartBack(); });
+    observers_.observe(LOGIN_REFUSED, [this] { onLoginRefused(); });
+    observers_.observe(LOGIN_USER_ID_ARRIVED, [this](const std::string& userId) { showPlayerId(userId); });
+    observers_.observe(LOGIN_NOTICES_ARRIVED, [this] {
+        if (const Login* const login = loginService()) {
+            showAnnouncement(login->getIsNotice(), login->getNoticeText());
+        }
+    });
+    // The player data arrived: the game starts.
+    observers_.observe(WINDOW_DATA_ARRIVED, [this](const WindowData& data) {
+        if (data.windowId == kWindowId) {
+            startGame();
+        }
+    });
 }
 
 HomeForm* HomeForm::getOpen() {

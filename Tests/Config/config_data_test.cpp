@@ -274,6 +274,14 @@ TEST_F(DataSetTest, IdsNamedByOneTableExistInTheTableTheyPointAt) {
     checkRewards("TblGameGuideItem", "PrepareItem");
     checkRewards("TblGameRest", "RewardInfo");
     checkRewards("TblGameRest", "ChihouInfo");
+    // A kill mission ("MissionType" 1) counts the monsters of the skin its "MissionValue" names.
+    forEachRow("TblMissionItem", [&](const std::string& row, const rapidjson::Value& value) {
+        if (config::readInt(&value, "MissionType") == 1) {
+            const std::vector<long> pair = idsIn(config::column(&value, "MissionValue"));
+            ASSERT_EQ(pair.size(), 2u) << "TblMissionItem " << row;
+            EXPECT_TRUE(hasRow("TblMonsterSkin", pair[0])) << "TblMissionItem " << row << ": skin " << pair[0];
+        }
+    });
     forEachRow("TblZBGShop", [&](const std::string& row, const rapidjson::Value& value) {
         const int type = config::readInt(&value, "Type");
         const char* target = type == 0 ? "TblEquip" : type == 4 ? "TblXingzhouItem" : "TblItem";

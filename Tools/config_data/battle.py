@@ -55,6 +55,9 @@ IMMUNITY_CODES = range(32, 37)
 BATTLE_STATUSES = range(0, 24)
 # The hit effect a monster's strike shows on the hero, by the monster state that struck.
 HIT_EFFECT_STATES = (2, 8, 9, 10)
+# The effects every battle shows: hits, death, heal and the immunity marker.
+BATTLE_EFFECTS = ["res/spine/effect_attack1_shouji", "res/spine/effect_death_guai", "res/spine/effect_death",
+                  "res/spine/effect_pengren", "res/spine/mianyi"]
 MELEE_HIT_EFFECT = "res/spine/effect_attack1_shouji|animation"
 
 SKILLS = [
@@ -171,7 +174,7 @@ def build_preload():
     named("TblPreloadAni", [
         ("select", {"SpineAniFile": lines(["res/spine/npc_healer", "res/spine/npc_cook",
                                            "res/spine/npc_blacksmith", "res/spine/npc_merchant", HERO_STEM])}),
-        ("play", {"SpineAniFile": lines([HERO_STEM, "res/spine/qiangdilaixi", "res/spine/edilaixi"] +
+        ("play", {"SpineAniFile": lines([HERO_STEM, "res/spine/qiangdilaixi", "res/spine/edilaixi"] + BATTLE_EFFECTS +
                                         [s[2] for s in SKILLS if "\n" not in s[2]])}),
         ("rest", {"SpineAniFile": lines([HERO_STEM, "res/spine/npc_mystery", "res/spine/npc_lantern",
                                          "res/spine/npc_chest"])}),

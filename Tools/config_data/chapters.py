@@ -1,5 +1,6 @@
 """Chapters, parts, levels, the JY/ZY/XZ dungeons and the martial trial, stories, guides, missions,
 achievements and the soul-shop bonuses."""
+from battle import KINDS, skin_ani_id
 from common import keyed, array, braces, commas, lines
 
 CHAPTER_NAMES = ["Bamboo Village", "Misty Pass", "Red Lantern Town", "Frozen Shrine", "Demon Castle"]
@@ -57,12 +58,12 @@ def waves_for(chapter, level):
 
 
 def wave_columns(kinds, counts, to_id):
-    skins_used = sorted({k for wave in kinds for k in wave})
+    kinds_used = {k for wave in kinds for k in wave}
     return {"WaveSum": len(kinds),
             "MonsterID": "|".join(commas(to_id(k) for k in wave) for wave in kinds),
             "MonsterSum": "|".join(str(c) for c in counts),
             "MonsterBornDIS": commas([520, 900]),
-            "MonsterAniID": commas(k * 100 for k in skins_used)}
+            "MonsterAniID": commas(sorted({skin_ani_id(KINDS[k][0], 0) for k in kinds_used}))}
 
 
 def reward_columns(level_of, quality_cap, gold):

@@ -900,7 +900,8 @@ TEST_F(DataSetTest, EveryMapLayoutHasTheParallaxLayersTheMapScrolls) {
     EXPECT_GE(checked, 2u) << "the maps of chapter 1";
 }
 
-// Every file a row names exists, or is on the list of files not made yet; a file that goes
+// Every file a row names (and every image the battle draws by its own name) exists, or is on the
+// list of files not made yet; a file that goes
 // missing, or a new row naming one that does not exist, fails.
 TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     engine::FileUtils* const files = engine::FileUtils::getInstance();
@@ -956,6 +957,16 @@ TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     images("TblSkill", {"IconImg", "IconDis"});
     images("TblMonsterSkin", {"IconImg"});
     images("TblChapter", {"IconFile"});
+    images("TblMonsterSkin", {"SkillNameImg"});
+    images("TblBossSkill", {"NameImg"});
+    images("TblBattleStatus", {"NameImg"});
+    // The battle's digit atlases (damage by type, critical, heal) and the monsters' HP bar.
+    for (const char* image : {"res/shuzi/shuzi_jianxue.png", "res/shuzi/shuzi_bing.png", "res/shuzi/shuzi_huo.png",
+                              "res/shuzi/shuzi_leidian.png", "res/shuzi/shuzi_du.png", "res/shuzi/shuzi_baoji.png",
+                              "res/shuzi/shuzi_jiaxue.png", "res/zhandou/zhandou_gw_xuetiao_1.png",
+                              "res/zhandou/zhandou_gw_xuetiao_2.png"}) {
+        need(image);
+    }
     // Maps: the layout of each line (found as the layout loader finds it), its scene effect and
     // its ground and foreground images.
     for (const char* sceneTable : kSceneTables) {

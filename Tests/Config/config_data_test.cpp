@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -552,6 +553,7 @@ TEST_F(DataSetTest, TheChaptersHoldEveryLevelKindTheSettlementDistinguishes) {
     const rapidjson::Document& levels = table("TblGameLevelTable");
     std::set<int> monsterTypes;
     std::set<int> attackTypes;
+    std::set<std::pair<int, bool>> kinds;  // monster type and ranged
     bool restAfterPart = false;
     bool relayInsidePart = false;
     bool resultAtPartEnd = false;
@@ -579,14 +581,17 @@ TEST_F(DataSetTest, TheChaptersHoldEveryLevelKindTheSettlementDistinguishes) {
             ASSERT_NE(monster, nullptr);
             monsterTypes.insert(config::readInt(monster, "MonsterType"));
             for (const long skin : idsIn(config::column(monster, "SkinIDList"))) {
-                attackTypes.insert(
+                const bool ranged =
                     config::readInt(ConfigDataCenter::findRow(table("TblMonsterSkin"), static_cast<double>(skin)),
-                                    "AttackType") != 0);
+                                    "AttackType") != 0;
+                attackTypes.insert(ranged);
+                kinds.insert({config::readInt(monster, "MonsterType"), ranged});
             }
         }
     }
     EXPECT_EQ(monsterTypes, (std::set<int>{0, 1, 2})) << "chapter 1 has normal, elite and boss monsters";
     EXPECT_EQ(attackTypes, (std::set<int>{0, 1})) << "chapter 1 has melee and ranged skins";
+    EXPECT_EQ(kinds.size(), 6u) << "chapter 1 has melee and ranged monsters of every type";
     EXPECT_TRUE(restAfterPart && relayInsidePart && resultAtPartEnd && storyLevel && goodChest && commonChest);
     for (int chapter = 1; chapter <= 5; ++chapter) {
         const rapidjson::Value* row = ConfigDataCenter::findRow(table("TblChapter"), chapter);
@@ -901,8 +906,8 @@ TEST_F(DataSetTest, EveryMapLayoutHasTheParallaxLayersTheMapScrolls) {
 }
 
 // Every file a row names (and every image the battle draws by its own name) exists, or is on the
-// list of files not made yet; a file that goes
-// missing, or a new row naming one that does not exist, fails.
+// list of files not made yet; a file that goes missing, or a new row naming one that does not
+// exist, fails.
 TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     engine::FileUtils* const files = engine::FileUtils::getInstance();
     std::set<std::string> missing;

@@ -1,7 +1,8 @@
 // Cost of drawing one recorded frame into an image with the frame renderer, as a share of the
 // frame budget of 1/60 s ("budget" 1.0 is a whole frame): the title layout, and a scene of 1,000
-// nodes (scaled image sprites, labels, colour layers) over a backdrop, once upright and once with
-// every sprite turned (cairo has no fast path for turned images).
+// nodes (scaled image sprites, labels, colour layers) over a backdrop, upright, with every sprite
+// turned (cairo has no fast path for turned images), and with every sprite tinted in one of a few
+// colours.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,9 +36,12 @@ engine::Scene* titleScene() {
     return scene;
 }
 
-engine::Scene* crowdedScene(bool turned) {
+enum class Look { Upright, Turned, Tinted };
+
+engine::Scene* crowdedScene(Look look) {
     static const char* const kImages[] = {"uibag/xingnang_wupinlan_bai.png", "uibag/xingnang_wupinlan_lan.png",
                                           "uishop/shangcheng_jinbi_2.png", "uimessage/anniu.png"};
+    static const engine::Color3B kTints[] = {{255, 120, 120}, {120, 255, 120}, {120, 120, 255}};
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(engine::Color4B(20, 30, 60, 255)));
     for (int i = 1; i < kNodes; ++i) {  // with the backdrop, kNodes drawing nodes
@@ -50,7 +54,9 @@ engine::Scene* crowdedScene(bool turned) {
             node = engine::LayerColor::create(engine::Color4B(200, 80, 40, 160), 24, 24);
         } else {
             node = engine::Sprite::create(kImages[i % 4]);
-            if (turned) node->setRotation(static_cast<float>(i % 360));
+            if (node == nullptr) continue;
+            if (look == Look::Turned) node->setRotation(static_cast<float>(i % 360));
+            if (look == Look::Tinted) node->setColor(kTints[i % 3]);
             node->setScale(0.5f);
         }
         if (node == nullptr) continue;
@@ -85,15 +91,19 @@ void renderFrames(benchmark::State& state, Build build, std::size_t fewestComman
 
 void BM_RenderTitleLayout(benchmark::State& state) { renderFrames(state, titleScene, 4); }
 void BM_RenderSceneOf1000Nodes(benchmark::State& state) {
-    renderFrames(state, [] { return crowdedScene(false); }, kNodes);
+    renderFrames(state, [] { return crowdedScene(Look::Upright); }, kNodes);
 }
 void BM_RenderSceneOf1000TurnedNodes(benchmark::State& state) {
-    renderFrames(state, [] { return crowdedScene(true); }, kNodes);
+    renderFrames(state, [] { return crowdedScene(Look::Turned); }, kNodes);
+}
+void BM_RenderSceneOf1000TintedNodes(benchmark::State& state) {
+    renderFrames(state, [] { return crowdedScene(Look::Tinted); }, kNodes);
 }
 
 BENCHMARK(BM_RenderTitleLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSceneOf1000Nodes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSceneOf1000TurnedNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSceneOf1000TintedNodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

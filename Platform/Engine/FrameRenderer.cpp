@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Tinted images kept at most; past that they are all let go and made again as they are drawn.
+constexpr std::size_t kMostTinted = 64;
+
 // The placeholder of an image that cannot be drawn: a violet panel with its file name.
 constexpr Color4F kPlaceholderFill(0.45f, 0.25f, 0.55f, 0.6f);
 constexpr Color4F kPlaceholderLine(0.85f, 0.75f, 0.95f, 0.9f);
@@ -127,6 +130,7 @@ FrameRenderer::~FrameRenderer() {
         cairo_destroy(clip.maskTarget);
         cairo_surface_destroy(clip.mask);
     }
+    forgetTinted();
     for (auto& entry : images_) cairo_surface_destroy(entry.second.surface);
     cairo_destroy(target_);
     cairo_surface_destroy(surface_);
@@ -152,6 +156,26 @@ const FrameRenderer::Image& FrameRenderer::imageFor(const std::string& path) {
         }
     }
     return images_.emplace(path, std::move(image)).first->second;
+}
+
+cairo_surface_t* FrameRenderer::tintedFor(const std::string& path, const Image& image, const Color3B& tint) {
+    const uint32_t packed = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
+    const auto key = std::make_pair(path, packed);
+    const auto found = tinted_.find(key);
+    if (found != tinted_.end()) return found->second;
+    cairo_surface_t* tinted = tintedCopy(*image.texture->getPixels(), tint);
+    if (cairo_surface_status(tinted) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(tinted);
+        return nullptr;
+    }
+    if (tinted_.size() >= kMostTinted) forgetTinted();
+    tinted_.emplace(key, tinted);
+    return tinted;
+}
+
+void FrameRenderer::forgetTinted() {
+    for (auto& entry : tinted_) cairo_surface_destroy(entry.second);
+    tinted_.clear();
 }
 
 void FrameRenderer::useNodeSpace(cairo_t* cr, const AffineTransform& t) const {
@@ -278,10 +302,9 @@ void FrameRenderer::drawImageInBox(cairo_t* cr, const DrawCommand& command, cons
     cairo_scale(cr, w / shown.size.width, h / shown.size.height);
     cairo_translate(cr, -shown.origin.x, -shown.origin.y);
     cairo_rectangle(cr, shown.origin.x, shown.origin.y, shown.size.width, shown.size.height);
-    cairo_surface_t* tinted = isWhite(command.color) ? nullptr : tintedCopy(source, command.color);
+    cairo_surface_t* const tinted = isWhite(command.color) ? nullptr : tintedFor(path, image, command.color);
     cairo_set_source_surface(cr, tinted ? tinted : image.surface, 0, 0);
     paintPath(cr, command.opacity / 255.0);
-    if (tinted) cairo_surface_destroy(tinted);
 }
 
 void FrameRenderer::drawSprite(cairo_t* cr, const DrawCommand& command, bool solid) {
@@ -418,14 +441,13 @@ void FrameRenderer::drawMesh(cairo_t* cr, const DrawCommand& command, bool solid
         const double alpha = mesh.color.a / 255.0;
         cairo_surface_t* tinted = nullptr;
         if (textured) {
-            const TexturePixels& pixels = *image->texture->getPixels();
             // A premultiplied vertex colour carries the alpha in its channels; the tint is without it.
             const auto tintOf = [&mesh](uint8_t channel) {
                 if (!mesh.premultipliedAlpha) return channel;
                 return static_cast<uint8_t>(mesh.color.a == 0 ? 0 : std::min(255, channel * 255 / mesh.color.a));
             };
             const Color3B tint(tintOf(mesh.color.r), tintOf(mesh.color.g), tintOf(mesh.color.b));
-            if (!isWhite(tint)) tinted = tintedCopy(pixels, tint);
+            if (!isWhite(tint)) tinted = tintedFor(mesh.texture, *image, tint);
         }
         cairo_set_operator(cr, solid ? CAIRO_OPERATOR_OVER : operatorFor(mesh.blend));
         // A region (one quad of two triangles) is drawn whole, so no seam shows across it.
@@ -466,7 +488,6 @@ void FrameRenderer::drawMesh(cairo_t* cr, const DrawCommand& command, bool solid
             }
             cairo_restore(cr);
         }
-        if (tinted) cairo_surface_destroy(tinted);
     }
 }
 

@@ -13,13 +13,16 @@
 //
 // Images are taken from the texture cache and decoded once (Texture2D::getPixels). An image that
 // cannot be found or decoded draws as a placeholder box with the file's name, so the layout still
-// shows; each such image is logged once per renderer. Main thread only.
+// shows; each such image is logged once per renderer. A tinted image is made once per image and
+// tint and kept with the renderer (a bounded number of them), so a tinted sprite or skeleton does
+// not copy its whole atlas page each frame. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/DrawRecorder.h"
@@ -74,6 +77,9 @@ private:
     };
 
     const Image& imageFor(const std::string& path);
+    // The image multiplied by the tint, made on first use; null when cairo cannot make it.
+    cairo_surface_t* tintedFor(const std::string& path, const Image& image, const Color3B& tint);
+    void forgetTinted();
     void draw(cairo_t* cr, const DrawCommand& command, bool solid);
     void drawImageInBox(cairo_t* cr, const DrawCommand& command, const std::string& path, const Rect& pixels,
                         bool solid);
@@ -96,6 +102,7 @@ private:
     cairo_t* target_ = nullptr;
     std::vector<Clip> clips_;
     std::map<std::string, Image> images_;
+    std::map<std::pair<std::string, uint32_t>, cairo_surface_t*> tinted_;  // by path and packed tint
 };
 
 }  // namespace engine

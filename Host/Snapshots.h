@@ -4,7 +4,7 @@
 // A snapshot is asked for each time a screen opens or a scene is entered, and is taken once the
 // opening has settled: the screen is open (the scene is the running one) and the frame has looked
 // the same for a quarter of a second of game time, or, when something keeps moving (a looping
-// animation), two seconds after it was asked for. A screen that closes, or a scene that is left,
+// animation), two and a half seconds after it was asked for. A screen that closes, or a scene that is left,
 // before that is not taken. Chosen frame numbers are taken as they end. Files are named by order
 // and by the screen, scene or frame ("003-screen-title-screen.png"); each one written is named in
 // the trace. Without a folder nothing is drawn and no image is decoded.

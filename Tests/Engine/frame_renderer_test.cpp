@@ -165,6 +165,30 @@ TEST_F(FrameRendererTest, SampledPointsShowOrderOpacityImagesClippingAndNothingO
     }
 }
 
+// Tinted images are kept between renders: each sprite still shows its own tint, also once the tint
+// changes and once more tints were drawn than are kept.
+TEST_F(FrameRendererTest, OneImageInManyTintsShowsEachTintAcrossRenders) {
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 80; ++i) {
+        sprites.push_back(place(engine::Sprite::create("white.png"), 4.f + 8 * (i % 40), 4.f + 8 * (i / 40)));
+    }
+    const auto tintOf = [](int i, int round) {
+        return Color3B(static_cast<uint8_t>(3 * i + round), static_cast<uint8_t>(255 - 3 * i), static_cast<uint8_t>(round * 100));
+    };
+    FrameRenderer renderer(Director::getInstance()->getWinSize());
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 80; ++i) sprites[static_cast<std::size_t>(i)]->setColor(tintOf(i, round));
+        renderer.render(frame());
+        for (int i = 0; i < 80; ++i) {
+            const Color3B tint = tintOf(i, round);
+            const Color4B expected(tint.r, tint.g, tint.b, 255);
+            const Color4B got = renderer.pixelAt(Vec2(4.f + 8 * (i % 40), 4.f + 8 * (i / 40)));
+            EXPECT_TRUE(near(got, expected, 1)) << "sprite " << i << " round " << round << ": " << describe(got)
+                                                << " instead of " << describe(expected);
+        }
+    }
+}
+
 TEST_F(FrameRendererTest, GradientsProgressAndMeshes) {
     engine::ui::Layout* panel = place(engine::ui::Layout::create(), 0, 0);
     panel->setContentSize(engine::Size(100, 200));

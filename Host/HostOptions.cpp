@@ -1,33 +1,21 @@
 #include "HostOptions.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 
+#include "Common/QelNumberText.h"
 #include "Road.h"
 
 namespace {
-
-bool parseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
 
 bool isState(const std::string& state) { return state == "town" || state == "rest" || state == "battle"; }
 
 // "1,20,300" as frame numbers above 0; false for anything else.
 bool parseFrames(const std::string& text, std::set<long>& frames) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        const long frame = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || frame <= 0) return false;
-        frames.insert(frame);
-        if (comma == std::string::npos) return true;
-        start = comma + 1;
-    }
+    std::vector<long long> numbers;
+    if (!qel::QelNumberText::readWholeList(text, ",", 1, std::numeric_limits<long>::max(), numbers)) return false;
+    frames.insert(numbers.begin(), numbers.end());
+    return true;
 }
 
 }  // namespace
@@ -101,7 +89,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
                              argv[i]);
                 return false;
             }
-        } else if (!parseNumber(argv[++i], number) || number < 0) {
+        } else if (!qel::QelNumberText::readDecimal(argv[++i], number) || number < 0) {
             std::fprintf(stderr, "qel_host: bad value \"%s\" for %s\n", argv[i], arg.c_str());
             return false;
         } else if (arg == "--platform") {

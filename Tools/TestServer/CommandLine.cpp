@@ -1,9 +1,9 @@
 #include "TestServer/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
+#include "Common/QelNumberText.h"
 #include "Net/GameSocket.h"
 #include "Net/MessageCatalogue.h"
 
@@ -13,12 +13,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A whole decimal number in [low, high]; false for anything else.
-bool readNumber(const std::string& text, long long low, long long high, long long& value) {
-    const char* const end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    return failure == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
-}
+using qel::QelNumberText;
 
 // "NAME=VALUE" split at the first "="; false without one or with an empty side.
 bool splitPair(const std::string& text, char separator, std::string& name, std::string& value) {
@@ -31,7 +26,7 @@ bool splitPair(const std::string& text, char separator, std::string& name, std::
 
 bool readPort(const std::string& text, int& port) {
     long long value = 0;
-    if (!readNumber(text, 0, 65535, value)) return false;
+    if (!QelNumberText::readWhole(text, 0, 65535, value)) return false;
     port = static_cast<int>(value);
     return true;
 }
@@ -41,9 +36,7 @@ bool isMessageClass(const std::string& name) { return net::findMessageByName(nam
 // Seconds (fractions allowed, at least 1 ms) as milliseconds.
 bool readSeconds(const std::string& text, milliseconds& interval) {
     double seconds = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, seconds);
-    if (failure != std::errc() || stop != end || text.empty() || !(seconds >= 0.001 && seconds <= 86400)) return false;
+    if (!QelNumberText::readDecimal(text, seconds) || seconds < 0.001 || seconds > 86400) return false;
     interval = milliseconds(static_cast<long long>(seconds * 1000));
     return true;
 }
@@ -115,7 +108,7 @@ const Option kOptions[] = {
          std::string request, text;
          long long code = 0;
          if (!splitPair(a, '=', request, text) || !isMessageClass(request) ||
-             !readNumber(text, INT32_MIN, INT32_MAX, code)) {
+             !QelNumberText::readWhole(text, INT32_MIN, INT32_MAX, code)) {
              return false;
          }
          addScript(s, [request, code](GameServer& g, LoginWebService&) {
@@ -127,7 +120,8 @@ const Option kOptions[] = {
      [](const std::string& a, ServerSetup& s) {
          std::string request, text;
          long long ms = 0;
-         if (!splitPair(a, '=', request, text) || !isMessageClass(request) || !readNumber(text, 0, 3600000, ms)) {
+         if (!splitPair(a, '=', request, text) || !isMessageClass(request) ||
+             !QelNumberText::readWhole(text, 0, 3600000, ms)) {
              return false;
          }
          addScript(s, [request, ms](GameServer& g, LoginWebService&) { g.setDelay(request, milliseconds(ms)); });
@@ -148,14 +142,14 @@ const Option kOptions[] = {
     {"--split-writes", "BYTES", "write everything in pieces of this many bytes",
      [](const std::string& a, ServerSetup& s) {
          long long bytes = 0;
-         if (!readNumber(a, 1, 1 << 20, bytes)) return false;
+         if (!QelNumberText::readWhole(a, 1, 1 << 20, bytes)) return false;
          addScript(s, [bytes](GameServer& g, LoginWebService&) { g.setSplitWrites(static_cast<std::size_t>(bytes)); });
          return true;
      }},
     {"--merge-answers", "COUNT", "hold answers until this many are ready, then write them at once",
      [](const std::string& a, ServerSetup& s) {
          long long count = 0;
-         if (!readNumber(a, 2, 1000, count)) return false;
+         if (!QelNumberText::readWhole(a, 2, 1000, count)) return false;
          addScript(s, [count](GameServer& g, LoginWebService&) { g.setMergeAnswers(static_cast<int>(count)); });
          return true;
      }},
@@ -185,7 +179,9 @@ const Option kOptions[] = {
          long long code = 0;
          if (!splitPair(a, '=', id, rest)) return false;
          const std::size_t colon = rest.find(':');
-         if (colon == std::string::npos || !readNumber(rest.substr(0, colon), 100, 599, code)) return false;
+         if (colon == std::string::npos || !QelNumberText::readWhole(rest.substr(0, colon), 100, 599, code)) {
+             return false;
+         }
          body = rest.substr(colon + 1);
          addScript(s, [id, body, code](GameServer&, LoginWebService& w) {
              w.setRawAnswer(id, body, static_cast<int>(code));
@@ -195,7 +191,7 @@ const Option kOptions[] = {
     {"--web-delay", "MS", "answer every web request this many milliseconds late",
      [](const std::string& a, ServerSetup& s) {
          long long ms = 0;
-         if (!readNumber(a, 0, 3600000, ms)) return false;
+         if (!QelNumberText::readWhole(a, 0, 3600000, ms)) return false;
          addScript(s, [ms](GameServer&, LoginWebService& w) { w.setDelay(milliseconds(ms)); });
          return true;
      }},

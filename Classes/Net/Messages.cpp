@@ -82,9 +82,8 @@ const net::MessageInfo kCatalogue[] = {
         }                                                                            \
     }                                                                                \
     std::string name::tostring() const {                                             \
-        std::string out = #name "{";                                                 \
-        visit_##name(*this, net::FieldText{out});                                    \
-        out += '}';                                                                  \
+        std::string out;                                                             \
+        net::appendBodyText(out, #name, [&] { visit_##name(*this, net::FieldText{out}); }); \
         return out;                                                                  \
     }
 #define QEL_FIELD(type, field)

@@ -34,9 +34,7 @@ namespace {
     void name::encode(ByteArray& out) const { visit_##name(*this, net::FieldWriter{out}); } \
     void name::decode(ByteArray& in) { visit_##name(*this, net::FieldReader{in}); }         \
     void name::appendText(std::string& out) const {                                      \
-        out += '[';                                                                      \
-        visit_##name(*this, net::FieldText{out});                                        \
-        out += ']';                                                                      \
+        net::appendListText(out, [&] { visit_##name(*this, net::FieldText{out}); });     \
     }                                                                                    \
     std::string name::tostring() const {                                                 \
         std::string out;                                                                 \

@@ -4,6 +4,16 @@
 
 namespace net {
 
+int minWireSize(const FieldInfo& field) {
+    return field.type == WireType::Record ? minWireSize(*field.record) : minWireSize(field.type);
+}
+
+int minWireSize(const RecordInfo& record) {
+    int total = 0;
+    for (int i = 0; i < record.fieldCount; ++i) total += minWireSize(record.fields[i]);
+    return total;
+}
+
 void appendQuoted(std::string& out, const std::string& text) {
     out += '\'';
     for (const char c : text) {

@@ -1,8 +1,9 @@
 // The field layer of the protocol: the kinds of value a message body or record may hold, the
 // static description of one field (name, kind, record, secret), and the one codec that writes a
 // field of any kind, reads it back and prints it as debug text. The message catalogue and the
-// record table are expanded into code that calls only these functions, so every class follows
-// the same rules:
+// record table are expanded into code that calls only these functions, and the test server's
+// catalogue-driven reader and writer call the same rule helpers (list count, field text,
+// redaction), so every class on both ends follows the same rules:
 // - lists travel as an int32 count and the elements; a count that is negative or larger than the
 //   elements the remaining bytes could hold fails at once with "read out", and no memory is
 //   reserved from a count read off the wire;
@@ -43,6 +44,12 @@ struct RecordInfo {
     int fieldCount;
 };
 
+// The fewest bytes a value of a kind takes on the wire; a record takes the sum of its fields.
+constexpr int minWireSize(WireType kind) { return kind == WireType::Int64 ? 8 : 4; }
+// The fewest bytes a field takes, its record's fields summed for a Record field.
+int minWireSize(const FieldInfo& field);
+int minWireSize(const RecordInfo& record);
+
 // The short type names of the catalogue tables.
 namespace wt {
 using i32 = std::int32_t;
@@ -68,31 +75,31 @@ struct Wire {
 template <>
 struct Wire<std::int32_t> {
     static constexpr WireType kind = WireType::Int32;
-    static constexpr int kMinSize = 4;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return nullptr; }
 };
 template <>
 struct Wire<std::int64_t> {
     static constexpr WireType kind = WireType::Int64;
-    static constexpr int kMinSize = 8;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return nullptr; }
 };
 template <>
 struct Wire<float> {
     static constexpr WireType kind = WireType::Float;
-    static constexpr int kMinSize = 4;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return nullptr; }
 };
 template <>
 struct Wire<std::string> {
     static constexpr WireType kind = WireType::String;
-    static constexpr int kMinSize = 4;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return nullptr; }
 };
 template <class Element>
 struct Wire<ListText<Element>> {
     static constexpr WireType kind = WireType::String;
-    static constexpr int kMinSize = 4;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return nullptr; }
 };
 template <class T>
@@ -103,7 +110,7 @@ struct Wire<std::vector<T>> {
     static constexpr WireType kind = Wire<T>::kind == WireType::Int32    ? WireType::ListInt32
                                      : Wire<T>::kind == WireType::String ? WireType::ListString
                                                                          : WireType::ListRecord;
-    static constexpr int kMinSize = 4;
+    static constexpr int kMinSize = minWireSize(kind);
     static constexpr const RecordInfo* record() { return Wire<T>::record(); }
 };
 
@@ -142,10 +149,14 @@ template <class R>
 void put(ByteArray& out, const R& record) {
     record.encode(out);
 }
+// A list's count; a list too long for an int32 count fails the write.
+inline void putListCount(ByteArray& out, std::size_t count) {
+    if (count > static_cast<std::size_t>(INT_MAX)) ByteArray::failWrite();
+    out.write_int(static_cast<int>(count));
+}
 template <class T>
 void put(ByteArray& out, const std::vector<T>& list) {
-    if (list.size() > static_cast<std::size_t>(INT_MAX)) ByteArray::failWrite();
-    out.write_int(static_cast<int>(list.size()));
+    putListCount(out, list.size());
     for (const T& element : list) put(out, element);
 }
 
@@ -162,10 +173,16 @@ template <class R>
 void get(ByteArray& in, R& record) {
     record.decode(in);
 }
+// A list's count, failing the read when it is negative or more elements of at least
+// elementMinSize bytes than the remaining bytes could hold.
+inline int getListCount(ByteArray& in, int elementMinSize) {
+    const int count = in.read_int();
+    if (count < 0 || count > in.readable() / elementMinSize) ByteArray::failRead();
+    return count;
+}
 template <class T>
 void get(ByteArray& in, std::vector<T>& list) {
-    const int count = in.read_int();
-    if (count < 0 || count > in.readable() / Wire<T>::kMinSize) ByteArray::failRead();
+    const int count = getListCount(in, Wire<T>::kMinSize);
     for (int i = 0; i < count; ++i) {
         T element{};
         get(in, element);
@@ -184,18 +201,40 @@ template <class Element>
 void appendText(std::string& out, const ListText<Element>& v) {
     appendQuoted(out, v.text());
 }
+// One field or list element: its text (appendValue()), or <redacted> when secret, then ','.
+template <class AppendValue>
+void appendFieldText(std::string& out, bool secret, AppendValue&& appendValue) {
+    if (secret) {
+        out += "<redacted>";
+    } else {
+        appendValue();
+    }
+    out += ',';
+}
+// A record or list: its fields or elements (appendItems()) inside [ ].
+template <class AppendItems>
+void appendListText(std::string& out, AppendItems&& appendItems) {
+    out += '[';
+    appendItems();
+    out += ']';
+}
+// A message body: name{fields}.
+template <class AppendFields>
+void appendBodyText(std::string& out, const char* name, AppendFields&& appendFields) {
+    out += name;
+    out += '{';
+    appendFields();
+    out += '}';
+}
 template <class R>
 void appendText(std::string& out, const R& record) {
     record.appendText(out);
 }
 template <class T>
 void appendText(std::string& out, const std::vector<T>& list) {
-    out += '[';
-    for (const T& element : list) {
-        appendText(out, element);
-        out += ',';
-    }
-    out += ']';
+    appendListText(out, [&] {
+        for (const T& element : list) appendFieldText(out, false, [&] { appendText(out, element); });
+    });
 }
 
 // The three operations over the fields of one class, as visitors of (name, field, secret).
@@ -217,12 +256,7 @@ struct FieldText {
     std::string& out;
     template <class T>
     void operator()(const char*, const T& field, bool secret) {
-        if (secret) {
-            out += "<redacted>";
-        } else {
-            appendText(out, field);
-        }
-        out += ',';
+        appendFieldText(out, secret, [&] { appendText(out, field); });
     }
 };
 

@@ -10,6 +10,8 @@
 
 #include "Net/MessageCatalogue.h"
 #include "Net/Messages.h"
+#include "Net/NetRecords.h"
+#include "Net/WireCodec.h"
 
 namespace {
 
@@ -140,4 +142,17 @@ TEST(Catalogue, LooksUpByKeyAndName) {
     EXPECT_EQ(req_equip_strengthen::kSubId, 3);
 }
 
+// The test server bounds list counts by the fewest bytes it reads off the record table at run
+// time; the client by the sum its record classes compute at compile time. Both must agree.
+TEST(Catalogue, RecordMinimumSizesAgreeBetweenTheTableAndTheClasses) {
+#define QEL_RECORD(name) EXPECT_EQ(net::minWireSize(name::kInfo), name::minWireSize()) << #name;
+#define QEL_FIELD(type, field)
+#define QEL_END()
+#include "Net/NetRecords.def"
+#undef QEL_RECORD
+#undef QEL_FIELD
+#undef QEL_END
+}
+
 }  // namespace
+

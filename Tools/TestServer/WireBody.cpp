@@ -11,20 +11,8 @@ namespace {
 
 using net::WireType;
 
-int minSize(const WireValue& value);
-
-int recordMinSize(const net::RecordInfo& record) {
-    int total = 0;
-    for (int i = 0; i < record.fieldCount; ++i) total += minSize(emptyValue(record.fields[i]));
-    return total;
-}
-
 int minSize(const WireValue& value) {
-    switch (value.type) {
-        case WireType::Int64: return 8;
-        case WireType::Record: return recordMinSize(*value.record);
-        default: return 4;
-    }
+    return value.type == WireType::Record ? net::minWireSize(*value.record) : net::minWireSize(value.type);
 }
 
 WireValue recordValue(const net::RecordInfo& record) {
@@ -54,9 +42,8 @@ void readValue(ByteArray& in, WireValue& value) {
         case WireType::ListInt32:
         case WireType::ListString:
         case WireType::ListRecord: {
-            const int count = in.read_int();
             const WireValue prototype = elementOf(value);
-            if (count < 0 || count > in.readable() / minSize(prototype)) ByteArray::failRead();
+            const int count = net::getListCount(in, minSize(prototype));
             for (int i = 0; i < count; ++i) {
                 WireValue element = prototype;
                 readValue(in, element);
@@ -77,7 +64,7 @@ void writeValue(ByteArray& out, const WireValue& value) {
             for (const WireValue& field : value.items) writeValue(out, field);
             return;
         default:
-            out.write_int(static_cast<int>(value.items.size()));
+            net::putListCount(out, value.items.size());
             for (const WireValue& element : value.items) writeValue(out, element);
             return;
     }
@@ -86,22 +73,17 @@ void writeValue(ByteArray& out, const WireValue& value) {
 void appendValue(std::string& out, const WireValue& value) {
     switch (value.type) {
         case WireType::Int32:
-        case WireType::Int64: out += std::to_string(value.number); return;
+        case WireType::Int64: net::appendText(out, value.number); return;
         case WireType::Float: net::appendText(out, value.real); return;
-        case WireType::String: net::appendQuoted(out, value.text); return;
-        default: {
-            out += '[';
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
-                const bool secret = value.type == WireType::Record && value.record->fields[i].secret;
-                if (secret) {
-                    out += "<redacted>";
-                } else {
-                    appendValue(out, value.items[i]);
+        case WireType::String: net::appendText(out, value.text); return;
+        default:
+            net::appendListText(out, [&] {
+                for (std::size_t i = 0; i < value.items.size(); ++i) {
+                    const bool secret = value.type == WireType::Record && value.record->fields[i].secret;
+                    net::appendFieldText(out, secret, [&] { appendValue(out, value.items[i]); });
                 }
-                out += ',';
-            }
-            out += ']';
-        }
+            });
+            return;
     }
 }
 
@@ -207,17 +189,13 @@ bool WireBody::setText(const std::string& field, const std::string& text) {
 }
 
 std::string WireBody::text() const {
-    std::string out = info_->name;
-    out += '{';
-    for (int i = 0; i < info_->fieldCount; ++i) {
-        if (info_->fields[i].secret) {
-            out += "<redacted>";
-        } else {
-            appendValue(out, fields_[static_cast<std::size_t>(i)]);
+    std::string out;
+    net::appendBodyText(out, info_->name, [&] {
+        for (int i = 0; i < info_->fieldCount; ++i) {
+            net::appendFieldText(out, info_->fields[i].secret,
+                                 [&] { appendValue(out, fields_[static_cast<std::size_t>(i)]); });
         }
-        out += ',';
-    }
-    out += '}';
+    });
     return out;
 }
 

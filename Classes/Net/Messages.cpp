@@ -12,31 +12,12 @@ namespace net {
 namespace defs {
 namespace {
 
-// One visitor per class over (name, field, secret), shared by encode, decode and the text.
-#define QEL_MESSAGE(name, main, sub, direction) \
-    template <class Self, class Visitor>                  \
-    void visit_##name(Self& self, Visitor&& visit) {      \
-        (void)self;                                       \
-        (void)visit;
-#define QEL_FIELD(type, field) visit(#field, self.field, false);
-#define QEL_SECRET(type, field) visit(#field, self.field, true);
-#define QEL_END() }
-#include "Net/MessageCatalogue.def"
+// The field visitors and body descriptions of the messages.
+#define QEL_MESSAGE(name, main, sub, direction) QEL_CLASS(name)
+#define QEL_FIELDS_TABLE "Net/MessageCatalogue.def"
+#include "Net/ClassFields.def"
+#undef QEL_FIELDS_TABLE
 #undef QEL_MESSAGE
-#undef QEL_FIELD
-#undef QEL_SECRET
-#undef QEL_END
-
-// The body descriptions, each list ended by an empty entry.
-#define QEL_MESSAGE(name, main, sub, direction) const net::FieldInfo fields_##name[] = {
-#define QEL_FIELD(type, field) fieldInfo<type>(#field, false),
-#define QEL_SECRET(type, field) fieldInfo<type>(#field, true),
-#define QEL_END() net::FieldInfo{nullptr, net::WireType::Int32, nullptr, false}};
-#include "Net/MessageCatalogue.def"
-#undef QEL_MESSAGE
-#undef QEL_FIELD
-#undef QEL_SECRET
-#undef QEL_END
 
 template <class Message>
 std::unique_ptr<INetPacket> create() {

@@ -6,25 +6,12 @@ namespace net {
 namespace defs {
 namespace {
 
-// One visitor per record over (name, field, secret), shared by encode, decode and the text.
-#define QEL_RECORD(name)                          \
-    template <class Self, class Visitor>          \
-    void visit_##name(Self& self, Visitor&& visit) {
-#define QEL_FIELD(type, field) visit(#field, self.field, false);
-#define QEL_END() }
-#include "Net/NetRecords.def"
+// The field visitors and descriptions of the records.
+#define QEL_RECORD(name) QEL_CLASS(name)
+#define QEL_FIELDS_TABLE "Net/NetRecords.def"
+#include "Net/ClassFields.def"
+#undef QEL_FIELDS_TABLE
 #undef QEL_RECORD
-#undef QEL_FIELD
-#undef QEL_END
-
-// The field descriptions, each list ended by an empty entry.
-#define QEL_RECORD(name) const net::FieldInfo fields_##name[] = {
-#define QEL_FIELD(type, field) fieldInfo<type>(#field, false),
-#define QEL_END() net::FieldInfo{nullptr, net::WireType::Int32, nullptr, false}};
-#include "Net/NetRecords.def"
-#undef QEL_RECORD
-#undef QEL_FIELD
-#undef QEL_END
 
 }  // namespace
 

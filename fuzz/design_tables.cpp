@@ -2,8 +2,11 @@
 // a line of its own; any other first line picks one by its hash) and gives its new contents. The
 // reader answers an unusable file with an empty table of the right shape; every row and column is
 // then read through the typed readers, and a player model is built over the tables, which reads
-// the hero, level and item rows it needs.
+// the hero, level and item rows it needs. A player built over the sample tables at start-up tells
+// which tables a player reads; the player is built again only when the input changes one of them,
+// since over the others it would be that same first player.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "Config/ConfigDataCenter.h"
@@ -24,6 +27,27 @@ const TableFile& tableNamed(const std::string& path) {
         if (file.path == path) return file;
     }
     return files[std::hash<std::string>{}(path) % files.size()];
+}
+
+void buildPlayerModel() {
+    engine::NotificationCenter::getInstance()->reset();
+    engine::Director::getInstance()->reset();
+    EntityMgr::destroyInstance();
+    EntityMgr::instance()->createPlayer();
+    EntityMgr::destroyInstance();
+}
+
+// The tables a player reads when it is built: those it leaves in the reader's cache once the
+// cache starts empty.
+std::set<std::string> tablesPlayerReads() {
+    JsonReader::instance()->purgeAll();
+    buildPlayerModel();
+    std::set<std::string> read;
+    for (const TableFile& file : ConfigDataCenter::tableFiles()) {
+        if (JsonReader::instance()->isCached(file.path)) read.insert(file.path);
+    }
+    engine::AutoreleasePool::current().drain();
+    return read;
 }
 
 void readRow(const rapidjson::Value& row) {
@@ -57,6 +81,7 @@ void readEveryRow(const rapidjson::Value& table, TableShape shape) {
 }  // namespace
 
 void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::set<std::string> playerTables = tablesPlayerReads();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t lineEnd = input.find('\n');
     const TableFile& file = tableNamed(input.substr(0, lineEnd));
@@ -74,11 +99,7 @@ void fuzz::testOneInput(const std::uint8_t* data, std::size_t size) {
     HeroProperty hero;
     getMessageStringID("Dialog22");
     getTabText("item1");
-    engine::NotificationCenter::getInstance()->reset();
-    engine::Director::getInstance()->reset();
-    EntityMgr::destroyInstance();
-    EntityMgr::instance()->createPlayer();
-    EntityMgr::destroyInstance();
+    if (playerTables.count(file.path) != 0) buildPlayerModel();
     JsonReader::instance()->purge(file.path);
     engine::AutoreleasePool::current().drain();
 }

@@ -2,7 +2,9 @@
 // handles (an empty body encoded by the catalogue, or any bytes), stray bytes and bad lengths,
 // cut into pieces and merged at random, go through the frame reader, the decoder and the receive
 // handlers of a fresh player model. Nothing may crash; the reader hands on only frames of a length
-// it accepts and stops for good at a bad length.
+// it accepts and stops for good at a bad length. The tables never change here, so every input's
+// player shares the parts read from the tables alone with one player built at start-up, and only
+// what a frame can change is made anew.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "FuzzHarness.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/MessageRegistry.h"
+#include "Logic/Player.h"
 #include "Net/ByteArray.h"
 #include "Net/GameSocket.h"
 #include "Net/MessageCatalogue.h"
@@ -77,11 +80,22 @@ std::vector<char> streamOf(FuzzedDataProvider& input, const std::vector<int>& ke
     return stream;
 }
 
+// Never destroyed and never the entity manager's: it only lends its table parts.
+const Player& tablesPlayer() {
+    static const Player* const player = [] {
+        Player* const built = new Player();
+        built->initGameData();
+        return built;
+    }();
+    return *player;
+}
+
 void freshPlayerModel() {
+    const Player& tables = tablesPlayer();
     EntityMgr::destroyInstance();
     engine::NotificationCenter::getInstance()->reset();
     engine::Director::getInstance()->reset();
-    EntityMgr::instance()->createPlayer();
+    EntityMgr::instance()->createPlayer(&tables);
 }
 
 }  // namespace

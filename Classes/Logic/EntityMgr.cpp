@@ -4,10 +4,10 @@
 
 EntityMgr::~EntityMgr() { clearPlayer(); }
 
-Player* EntityMgr::createPlayer() {
+Player* EntityMgr::createPlayer(const Player* tablesFrom) {
     if (player_ == nullptr) {
         player_ = new Player();
-        player_->init();
+        player_->init(tablesFrom);
     }
     return player_;
 }

@@ -10,8 +10,9 @@ class Player;
 class EntityMgr : public qel::Singleton<EntityMgr, engine::Ref> {
 public:
     ~EntityMgr() override;
-    // Creates and initialises the player on the first call; every call returns it.
-    Player* createPlayer();
+    // Creates and initialises the player on the first call (sharing the table parts of
+    // `tablesFrom`, see `Player::init`); every call returns it.
+    Player* createPlayer(const Player* tablesFrom = nullptr);
     // The player, or null before `createPlayer`.
     Player* getPlayer() const { return player_; }
     // Releases the player and forgets it.

@@ -2,6 +2,7 @@
 #include "Logic/Player.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
@@ -78,17 +79,31 @@ Player::Player() = default;
 
 Player::~Player() { engine::Director::getInstance()->getScheduler()->unschedule(kTimerKey, this); }
 
-bool Player::init() {
-    initGameData();
+bool Player::init(const Player* tablesFrom) {
+    if (tablesFrom != nullptr) {
+        initGameData(*tablesFrom);
+    } else {
+        initGameData();
+    }
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { onTimer(dt); }, this, 1.0f,
                                                               false, kTimerKey);
     return true;
 }
 
 void Player::initGameData() {
-    heroProperty_ = std::make_unique<HeroProperty>();
-    gameLevelList_.reset(new GameLevelList());
-    gameLevelList_->initGameLevelList();
+    logic::Owned<GameLevelList> levels(new GameLevelList());
+    levels->initGameLevelList();
+    initGameData(std::make_shared<const HeroProperty>(), std::move(levels));
+}
+
+void Player::initGameData(const Player& tablesFrom) {
+    tablesFrom.gameLevelList_->retain();
+    initGameData(tablesFrom.heroProperty_, logic::Owned<GameLevelList>(tablesFrom.gameLevelList_.get()));
+}
+
+void Player::initGameData(std::shared_ptr<const HeroProperty> hero, logic::Owned<GameLevelList> levels) {
+    heroProperty_ = std::move(hero);
+    gameLevelList_ = std::move(levels);
     baseProperty = baseVectorOf(*heroProperty_);
     heroBodySize = heroProperty_->bodyRect;
 #define QEL_PLAYER_MODULE(type, member, getter, login) member = makeModule<type>(*this);

@@ -68,9 +68,12 @@ public:
     ~Player() override;
 
     // --- life cycle and heartbeat ---
-    // Builds the game data and starts the one-second timer; true.
-    bool init();
+    // Builds the game data and starts the one-second timer; true. With `tablesFrom`, the parts
+    // read from the tables alone (the hero row, the level list) are shared with that player, which
+    // was built over the same tables, instead of read again.
+    bool init(const Player* tablesFrom = nullptr);
     void initGameData();
+    void initGameData(const Player& tablesFrom);
     void reInitGameData() {}
     // Heartbeat mark = now, answered.
     void resetHeartBeat();
@@ -223,8 +226,11 @@ public:
 private:
     // Total property entry i raised by the property achievements.
     void raisePropertyAchievements();
+    // The game data over the given table parts: the values taken from the hero row, then the modules.
+    void initGameData(std::shared_ptr<const HeroProperty> hero, logic::Owned<GameLevelList> levels);
 
-    std::unique_ptr<HeroProperty> heroProperty_;
+    // Read from the tables only and never changed, so players built over the same tables may share them.
+    std::shared_ptr<const HeroProperty> heroProperty_;
 #define QEL_PLAYER_MODULE(type, member, getter, login) logic::Owned<type> member;
 #include "Logic/PlayerModules.def"
 #undef QEL_PLAYER_MODULE

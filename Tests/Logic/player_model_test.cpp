@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Config/GameLevel.h"
+#include "Config/HeroProperty.h"
 #include "Logic/Achieve.h"
 #include "Logic/Bag.h"
 #include "Logic/Cook.h"
@@ -45,6 +47,31 @@ TEST_F(PlayerModelTest, CreatePlayerTwiceGivesOnePlayerAndOneTimer) {
     EXPECT_FLOAT_EQ(first->baseProperty[15], 0.8f);
     EXPECT_FLOAT_EQ(first->baseProperty[16], 100.0f);
     EXPECT_FLOAT_EQ(first->heroBodySize.width, 80.0f);
+}
+
+// A player built over the table parts of another shares them, keeps them when the lender goes,
+// and takes the same values from the hero row as a player that read the tables itself.
+TEST_F(PlayerModelTest, PlayerSharesTheTablePartsOfAnother) {
+    Player* const lender = new Player();
+    lender->initGameData();
+    const HeroProperty* const hero = lender->getHeroProperty();
+    const GameLevelList* const levels = lender->getGameLevelList();
+    const std::size_t chapters = levels->chapters().size();
+    ASSERT_GT(chapters, 0u);
+
+    Player* const borrower = EntityMgr::instance()->createPlayer(lender);
+    EXPECT_EQ(borrower->getHeroProperty(), hero);
+    EXPECT_EQ(borrower->getGameLevelList(), levels);
+    lender->release();
+    EXPECT_EQ(borrower->getGameLevelList()->chapters().size(), chapters);
+
+    Player* const reader = new Player();
+    reader->initGameData();
+    EXPECT_NE(reader->getGameLevelList(), borrower->getGameLevelList());
+    EXPECT_EQ(borrower->baseProperty, reader->baseProperty);
+    EXPECT_FLOAT_EQ(borrower->heroBodySize.width, reader->heroBodySize.width);
+    EXPECT_EQ(borrower->getHeroProperty()->blood, reader->getHeroProperty()->blood);
+    reader->release();
 }
 
 // Every contributor adds its share to the total and takes exactly that share off again.

@@ -24,21 +24,16 @@
 #include "GUI/AlertHandler.h"
 #include "GUI/NetworkFlows.h"
 #include "GUI/Notifications.h"
-#include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
 
 class Form;
-class GameGuideForm;
-class HomeForm;
-class LoadingForm;
-class LogoForm;
 struct MessageBoxArg;
-class SettingForm;
-class SmallTipForm;
-class UnLockTipForm;
 class WaitForm;
-class WinHelpForm;
+// The screen classes of the window table's show operations.
+#define QEL_SHOW(name, form, operation, params) class form;
+#include "GUI/Windows.def"
+#undef QEL_SHOW
 
 class UIFactory : public qel::Singleton<UIFactory, engine::Ref> {
 public:
@@ -106,17 +101,11 @@ public:
     // --- Screens of the framework ---
     WaitForm* showWaitingForm() { return networkFlows_.showWaitingForm(); }
     void hideWaitingForm() { networkFlows_.hideWaitingForm(); }
-    SmallTipForm* showSmallTipForm(int type, const std::string& text);
-    UnLockTipForm* showUnLockTipForm(bool heroLevelUp, const std::vector<int>& ids);
-    WinHelpForm* showWinHelpForm(int windowId);
 
-    // --- Screens (each defined in its screen's source file) ---
-    LogoForm* showLogoForm();
-    HomeForm* showHomeForm();
-    LoadingForm* showLoadingForm();
-    SettingForm* showSettingForm();
-    // The tutorial overlay playing guide item `itemId` (`WINDOW_GAME_GUIDE`).
-    GameGuideForm* showGameGuideForm(int itemId);
+    // --- Screens: the show operations of the window table (each defined in its screen's source file) ---
+#define QEL_SHOW(name, form, operation, params) form* operation params;
+#include "GUI/Windows.def"
+#undef QEL_SHOW
 
     // --- Message boxes ---
     Form* showMessgeBox(const MessageBoxArg& arg);

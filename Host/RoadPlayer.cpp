@@ -10,10 +10,13 @@ RoadPlayer::RoadPlayer(Road road, RoadHooks hooks, double waitLimitSeconds)
     }
 }
 
-void RoadPlayer::afterFrame(double gameTime) {
+void RoadPlayer::afterFrame(double gameTime, bool mayTouch) {
     ++frames_;
     while (!isFinished()) {
         const RoadStep& step = road_.steps[next_];
+        if (!mayTouch && step.kind->touches) {
+            return;
+        }
         if (!started_) {
             started_ = true;
             stepFrame_ = frames_;

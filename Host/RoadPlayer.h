@@ -18,8 +18,10 @@ public:
 
     RoadPlayer(Road road, RoadHooks hooks, double waitLimitSeconds = kDefaultWaitLimitSeconds);
 
-    // After each frame, with the game time at its end.
-    void afterFrame(double gameTime);
+    // After each frame, with the game time at its end. With `mayTouch` false the player only
+    // looks: steps that wait or check go on, a step that touches the game (and every step after
+    // it) waits for a frame where it may, so nothing that comes and goes meanwhile is missed.
+    void afterFrame(double gameTime, bool mayTouch = true);
 
     bool isFinished() const { return failed_ || next_ >= road_.steps.size(); }
     bool hasFailed() const { return failed_; }

@@ -272,19 +272,19 @@ const std::vector<StepKind>& stepKinds() {
     using A = ArgKind;
     using R = StepRole;
     static const std::vector<StepKind> kinds = {
-        {"wait scene", {A::Scene}, R::Plays, true, waitScene, nullptr},
-        {"wait screen", {A::Window}, R::Plays, true, waitScreen, nullptr},
-        {"wait text", {A::Text}, R::Plays, true, waitText, nullptr},
-        {"wait", {A::Number, A::Unit}, R::Plays, false, waitTime, nullptr},
-        {"tap", {A::Window, A::Name}, R::Plays, true, tap, nullptr},
-        {"drag", {A::Window, A::Name, A::Offset, A::Offset}, R::Plays, true, drag, nullptr},
-        {"back", {}, R::Plays, false, pressBack, nullptr},
-        {"expect screen", {A::Window}, R::Plays, false, expectScreen, nullptr},
-        {"expect balance", {A::Currency, A::Count}, R::Plays, false, expectBalance, nullptr},
-        {"expect bag", {A::Count, A::Count}, R::Plays, false, expectBag, nullptr},
-        {"play", {A::File}, R::Includes, false, nullptr, nullptr},
-        {"saved-state", {A::SavedState}, R::Sets, false, nullptr, setSavedState},
-        {"first-run", {}, R::Sets, false, nullptr, setFirstRun},
+        {"wait scene", {A::Scene}, R::Plays, true, false, waitScene, nullptr},
+        {"wait screen", {A::Window}, R::Plays, true, false, waitScreen, nullptr},
+        {"wait text", {A::Text}, R::Plays, true, false, waitText, nullptr},
+        {"wait", {A::Number, A::Unit}, R::Plays, false, false, waitTime, nullptr},
+        {"tap", {A::Window, A::Name}, R::Plays, true, true, tap, nullptr},
+        {"drag", {A::Window, A::Name, A::Offset, A::Offset}, R::Plays, true, true, drag, nullptr},
+        {"back", {}, R::Plays, false, true, pressBack, nullptr},
+        {"expect screen", {A::Window}, R::Plays, false, false, expectScreen, nullptr},
+        {"expect balance", {A::Currency, A::Count}, R::Plays, false, false, expectBalance, nullptr},
+        {"expect bag", {A::Count, A::Count}, R::Plays, false, false, expectBag, nullptr},
+        {"play", {A::File}, R::Includes, false, false, nullptr, nullptr},
+        {"saved-state", {A::SavedState}, R::Sets, false, false, nullptr, setSavedState},
+        {"first-run", {}, R::Sets, false, false, nullptr, setFirstRun},
     };
     return kinds;
 }

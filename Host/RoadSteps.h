@@ -59,6 +59,9 @@ struct StepKind {
     // Whether the step gives up when what it waits for has not come within the road player's wait
     // limit (a timed wait waits as long as it says).
     bool limited;
+    // Whether the step touches the game (a tap, a drag, the back key): such a step waits while
+    // the player is only looking (see `RoadPlayer::afterFrame`).
+    bool touches;
     StepOutcome (*play)(const StepContext&, const RoadStep&);  // Plays
     // Sets: false with `error` set when the setting contradicts one made before.
     bool (*set)(RoadSettings&, const RoadStep&, std::string& error);

@@ -9,7 +9,7 @@
 // URL at them. After each frame the road player takes its look. The host prints a readable trace
 // and a summary, and exits non-zero when the road fails (naming the step and why) or does not end
 // in time; a road file it cannot read is a usage error. With a snapshot folder it also writes
-// images of the screens and scenes (Snapshots), holding the road while one waits for its screen
+// images of the screens and scenes (Snapshots), holding the road's touches while one waits for its screen
 // to settle.
 #include <chrono>
 #include <climits>
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
             verdict.text = "the application ended";
             break;
         }
-        if (!snapshots.isWaiting()) road.afterFrame(gameTime);  // a player looks before going on
+        road.afterFrame(gameTime, !snapshots.isWaiting());  // a player looks before touching
         trace.flushScreens();
         snapshots.frameEnded(frame, gameTime);
         if (road.hasFailed()) {

@@ -95,6 +95,18 @@ TEST_F(Host, AFirstRunPlaysTheOpeningStoryThrough) {
     EXPECT_EQ(run({}).count("tap on logo screen"), 0u) << "a story seen before is not played";
 }
 
+// A snapshot holds the road's touches until its screen settles; what comes and goes meanwhile
+// (the waiting form of the platform login) is still seen, so every road plays through.
+TEST_F(Host, ASnapshotRunPlaysEachRoadThrough) {
+    for (const char* state : {"battle", "town", "rest"}) {
+        SCOPED_TRACE(state);
+        const HostRun shot = run({"--state", state, "--snapshots", temp_.file(std::string("shots-") + state + "/")});
+        EXPECT_EQ(shot.status, 0) << shot.trace;
+        EXPECT_EQ(shot.count("road done"), 1u);
+        EXPECT_EQ(shot.count("003-screen-title-screen.png written"), 1u) << shot.trace;
+    }
+}
+
 // 25 s of game time after login, with the heartbeat due after 20 s of silence.
 TEST_F(Host, AFastRunSendsAHeartbeat) {
     const HostRun fast = run({"--after", "1500"});

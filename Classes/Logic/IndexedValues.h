@@ -5,11 +5,20 @@
 // a vector.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "Engine/Log.h"
 
 namespace logic {
+
+// A sum or difference of ints worked out wide, held to the int range: the server's numbers may be
+// anything, and a count or gain made of them never wraps round.
+inline int clampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 inline int valueAt(const std::vector<int>& values, int index, int fallback = 0) {
     if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
@@ -38,7 +47,8 @@ inline void setValueAt(std::vector<int>& values, int index, int value, int fille
 
 inline void addValueAt(std::vector<int>& values, int index, int amount) {
     if (growTo(values, index, 0)) {
-        values[static_cast<std::size_t>(index)] += amount;
+        int& entry = values[static_cast<std::size_t>(index)];
+        entry = clampToInt(static_cast<long long>(entry) + amount);
     }
 }
 

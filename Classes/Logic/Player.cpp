@@ -164,7 +164,7 @@ void Player::fillLoginInfo(const ack_login_info& info) {
 
 void Player::refreshGoldCount(int value) {
     if (value > gold) {
-        chengjiuLogic(4, value - gold);
+        chengjiuLogic(4, logic::clampToInt(static_cast<long long>(value) - gold));
         achieve_->reqAchieveRefurbish();
     }
     gold = value;
@@ -172,7 +172,7 @@ void Player::refreshGoldCount(int value) {
 
 void Player::refreshDaibiCount(int value) {
     if (value > daibi) {
-        chengjiuLogic(6, value - daibi);
+        chengjiuLogic(6, logic::clampToInt(static_cast<long long>(value) - daibi));
         achieve_->reqAchieveRefurbish();
     }
     daibi = value;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Config/GameLevel.h"
 #include "Config/HeroProperty.h"
 #include "Logic/Achieve.h"
@@ -191,6 +193,25 @@ TEST_F(PlayerModelTest, PropertyAchievementsAreRaisedToTheValue) {
     list[1] = 120.5f;
     p.refreshVecTotalHeroProperty(list);
     EXPECT_EQ(p.getAchieve()->getChengjiuCount(13), 120);
+}
+
+// A balance or gain at the ends of the int range from the server counts toward its achievement
+// held to the int range, never wrapped round.
+TEST_F(PlayerModelTest, CurrencyGainsAtTheEndsOfTheRangeAreHeldToIt) {
+    Player& p = player();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    p.gold = kMin;
+    p.refreshGoldCount(0);
+    EXPECT_EQ(p.gold, 0);
+    EXPECT_EQ(p.getAchieve()->getChengjiuCount(4), kMax);
+    p.refreshGoldCount(kMax);
+    EXPECT_EQ(p.getAchieve()->getChengjiuCount(4), kMax);
+
+    p.daibi = -1;
+    p.refreshDaibiCount(kMax);
+    EXPECT_EQ(p.daibi, kMax);
+    EXPECT_EQ(p.getAchieve()->getChengjiuCount(6), kMax);
 }
 
 TEST_F(PlayerModelTest, CurrencySetVersusOnlyLower) {

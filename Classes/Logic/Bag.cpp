@@ -13,6 +13,7 @@
 #include "Engine/Log.h"
 #include "Logic/Currency.h"
 #include "Logic/Equip.h"
+#include "Logic/IndexedValues.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/NumberLists.h"
 #include "Net/Messages.h"
@@ -396,12 +397,11 @@ namespace {
 
 // A sum of amounts within the int range: past it, the bound (logged).
 int boundedToInt(long long value, const char* what) {
-    if (value > INT_MAX || value < INT_MIN) {
-        const int bound = value > INT_MAX ? INT_MAX : INT_MIN;
-        QEL_LOGE("%s of %lld passes the int range; %d is kept", what, value, bound);
-        return bound;
+    const int kept = logic::clampToInt(value);
+    if (kept != value) {
+        QEL_LOGE("%s of %lld passes the int range; %d is kept", what, value, kept);
     }
-    return static_cast<int>(value);
+    return kept;
 }
 
 Column<ColumnKind::T> nameColumnOf(int type) {

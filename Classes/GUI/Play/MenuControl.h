@@ -1,0 +1,219 @@
+// The heads-up display of every scene with a hero (the battle, the town hub, the rest stop and the
+// martial-trial lobby), built from "menu.csb". In a fight it shows the blood, rage and level bars,
+// deals the three skill cards from the equipped skills (their cooldowns, the one-second lock after
+// each release and the rage a card pays), fires the ultimate behind its portrait animation with the
+// map paused, offers the carried dish and runs auto-battle. Around the fight it holds the hero's
+// portrait frame and head icon, the fold-out menu, the town function buttons, the leave buttons of
+// the rest stop and the town, the attention marks, the level name and the chest and gold of a
+// cleared level. Each hosting screen creates it and then calls its layout operation
+// (`setPlayFormStatus`, `setSelectFormStatus`, `setRestFormStatus`, `setWushenjieFormStatus`).
+//
+// A card only posts "NOTIFY_SKILLLOGIC"; the ultimate "NOTIFY_AOYILOGIC" and the dish
+// "NOTIFY_HUIFULOGIC"; the hero does the rest. Main thread only: touches, the per-frame update,
+// notifications, actions and skeletal completions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "GUI/AlertHandler.h"
+#include "GUI/BaseControl.h"
+#include "GUI/Notifications.h"
+
+namespace engine {
+class ProgressTimer;
+class Sprite;
+namespace ui {
+class ImageView;
+class LoadingBar;
+class Text;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+class mySpine;
+class Player;
+
+// The kind of chest a cleared level gives (the level row's "BaoxiangType").
+enum EBaoxiangType : int {
+    EBAOXIANG_COMMON = 0,
+    EBAOXIANG_GOOD = 1,
+};
+
+class MenuControl : public BaseControl {
+public:
+    static constexpr const char* kLayout = "menu.csb";
+    static constexpr int kSlotCount = 3;
+    static constexpr int kLayoutZ = 1;
+    static constexpr float kReleaseLock = 1.0f;        // seconds every card waits after a release
+    static constexpr float kEmptySlotCooldown = 0.5f;  // an empty slot's, and a missing dish's, cooldown
+    static constexpr float kAutoAttackInterval = 1.5f;
+    static constexpr float kCardTurnHalf = 0.1f;
+    static constexpr int kFunctionButtonTagBase = 9999;  // "Button_" + n carries 9999 + n
+
+    static MenuControl* create();
+    ~MenuControl() override;
+    bool init() override;
+
+    // --- Bars and rage ---
+    // HP bar = hp / maximum HP x 100 percent.
+    void setBloodStatus(float hp);
+    // rage = min(maximum, rage + n + n x property 19 / 100); then the bar, rage frames and ultimate.
+    void addAngryValue(float n);
+    void refreshAngryValue();
+    // The rage maximum: the hero's base rage plus the deployed formation's "AddNuqiValue".
+    float calcTotalNuqiValue() const;
+    void refreshTotalNuqiValue();
+    void updateLevelLoadingBar();
+
+    // --- Food ---
+    // Sets the food running flag, but only while uses are left or the level has no limit.
+    void setCookStatus(bool on);
+    void onCookLogic();
+
+    // --- Hero level and skills ---
+    void refreshSkillStatus();
+    void refreshHeroLevel();
+
+    // --- Flags the hero and the skills set ---
+    void setSkillsEnabled(bool enabled) { skillsEnabled_ = enabled; }
+    bool isSkillsEnabled() const { return skillsEnabled_; }
+    void setAoyiAvailable(bool available) { aoyiAvailable_ = available; }
+    bool isAoyiAvailable() const { return aoyiAvailable_; }
+
+    // --- Cards ---
+    void initSkillSlot();
+    void onJinengButtonClicked(int slot);
+    void releaseSkill(int slot);
+    void refreshSkillSlot(int slot);
+    void showNewSkillSlot(int slot);
+    // The hero is stunned (state 7) and the slot's skill is not the one usable while stunned.
+    bool isHeroXuanhun(int slot) const;
+    void refreshSkillKuangAni();
+
+    // --- Ultimate ---
+    void onAoyiButtonClicked();
+
+    // --- Auto-battle ---
+    void onAutoAttackButtonClicked();
+    void initAutoAttack();
+    void autoReleaseSkill(float dt);
+    bool isAutoAttackPermitted() const;
+    bool isAutoAttackOn() const { return autoAttackOn_; }
+
+    // --- Per frame ---
+    void update(float dt) override;
+    void autoHuifuFunc(float dt);
+    void stopupdate();
+    void startupdate();
+
+    // --- Layouts per scene ---
+    void setPlayFormStatus();
+    void setSelectFormStatus();
+    void setRestFormStatus();
+    void setWushenjieFormStatus();
+    void setSelectPanelVisual(bool visible);
+    void setJinengPanelVisual(bool visible);
+    void setPauseBtnVisual(bool visible);
+    void setSettingBtnVisual(bool visible);
+    void setGameLevelTextVisual(bool visible);
+    void setGoldPanelVisual(bool visible);
+    void setLeftPanelVisual(bool visible);
+
+    // --- Guide targets: a widget under the root by tag; zero when there is none ---
+    engine::Vec2 getNodeWorldPosition(int tag) const;
+    engine::Size getNodeSize(int tag) const;
+
+    // --- Menu and buttons ---
+    void MenuOpen();
+    void MenuClose(float duration);
+    void onGoButtonClicked();
+    void onContinueGameCallBack(MBCLICK_TYPE click, void* data);
+    void onBackButtonClicked();
+    void onGiveupBtnCallBack(MBCLICK_TYPE click, void* data);
+    void showZhezhaoLayout();
+    void hideZhezhaoLayout();
+    void changeHeadIcon();
+
+    // --- Marks ---
+    void refreshTanhao();
+    void refreshMailTanHao();
+    void setGantanhaoImgVisible();
+
+    // --- Level texts, chest and gold ---
+    void refreshGameLevelText();
+    void showLevelNameAni();
+    void showBaoxiangAndGoldAni(int baoxiangType, int gold, int bonus);
+
+    // --- What the HUD holds now ---
+    engine::Node* getRootNode() const { return root_; }
+    int getSlotSkill(int slot) const;
+    float getSlotProgress(int slot) const;
+    float getSlotCooldown(int slot) const;
+    const std::vector<int>& getCandidateSkills() const { return candidates_; }
+    bool isReleaseLockOpen() const { return lockElapsed_ >= lockDuration_; }
+    bool isStopped() const { return stopped_; }
+    float getTotalNuqi() const { return totalNuqi_; }
+    float getCookProgress() const { return cookProgress_; }
+    bool isCookRunning() const { return cookRunning_; }
+    int getCookUsesLeft() const { return cookUsesLeft_; }
+    bool isMenuReady() const { return menuReady_; }
+    bool hasMark() const { return markFlag_; }
+
+protected:
+    MenuControl();
+
+private:
+    // 1.
+    bool menuReady_ = true;
+    // 2.
+    engine::ui::LoadingBar* bloodBar_ = nullptr;
+    engine::ui::LoadingBar* angryBar_ = nullptr;
+    // 3.
+    bool cookRunning_ = true;
+    bool skillsEnabled_ = true;
+    bool aoyiAvailable_ = false;
+    // 4.
+    std::array<float, kSlotCount> slotCooldowns_{};
+    // 5.
+    float lockDuration_ = kReleaseLock;
+    float cookCooldown_ = kEmptySlotCooldown;
+    float lockElapsed_ = kReleaseLock;
+    // 6.
+    engine::Node* root_ = nullptr;
+    // 7. Children of the layout, owned by the scene graph.
+    std::array<engine::ui::ImageView*, kSlotCount> cardImages_{};
+    std::array<engine::ProgressTimer*, kSlotCount> cardMasks_{};
+    std::array<float, kSlotCount> slotProgress_{};
+    std::array<mySpine*, kSlotCount> rageFrames_{};
+    // 8.
+    engine::ui::ImageView* cookImage_ = nullptr;
+    engine::ProgressTimer* cookMask_ = nullptr;
+    float cookProgress_ = 100.f;
+    // 9. Widgets of the layout and the portrait holder.
+    engine::ui::Widget* aoyiButton_ = nullptr;
+    engine::Node* aoyiOverlay_ = nullptr;
+    engine::Node* portraitHolder_ = nullptr;
+    // 10.
+    int candidateCount_ = 0;
+    std::vector<int> candidates_;
+    // 11.
+    std::array<int, kSlotCount> slotSkills_{{-1, -1, -1}};
+    // 12.
+    float totalNuqi_ = 0.f;
+    // 13.
+    int cookUsesLeft_ = 0;
+    engine::ui::Text* cookCountText_ = nullptr;
+    // 14.
+    bool stopped_ = false;
+    // 15.
+    engine::ui::ImageView* autoAttackImage_ = nullptr;
+    bool autoAttackOn_ = false;
+    float autoAttackTimer_ = 0.f;
+    float autoAttackInterval_ = kAutoAttackInterval;
+    // 16.
+    engine::Node* goldBar_ = nullptr;
+    bool markFlag_ = false;
+
+    NotificationObservers observers_;
+};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "Common/QelNumberText.h"
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
 #include "Engine/Node.h"
@@ -243,10 +244,7 @@ std::string choiceWords(const Choice (&choices)[N]) {
 }
 
 bool readNumber(const std::string& token, double& number) {
-    if (token.empty()) return false;
-    char* end = nullptr;
-    number = std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size() && std::isfinite(number);
+    return qel::QelNumberText::readDecimal(token, number);
 }
 
 const char* placeholder(ArgKind kind) {

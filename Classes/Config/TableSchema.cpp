@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "Common/QelNumberText.h"
 #include "Config/ConfigDataCenter.h"
 
 namespace config {
@@ -164,9 +165,8 @@ std::vector<std::string> checkTable(const rapidjson::Value& document, const Tabl
         for (const auto& member : document.GetObject()) {
             const std::string name(member.name.GetString(), member.name.GetStringLength());
             if (schema.shape == TableShape::Keyed) {
-                char* end = nullptr;
-                const double id = std::strtod(name.c_str(), &end);
-                if (name.empty() || *end != '\0' || ConfigDataCenter::rowKey(id) != name) {
+                double id = 0;
+                if (!qel::QelNumberText::readDecimal(name, id) || ConfigDataCenter::rowKey(id) != name) {
                     problems.push_back(schema.file + ": row " + name + " is not named by the \"%0.1f\" text of an id");
                 }
             }

@@ -1,5 +1,6 @@
 #include "SDK/SDKMgr.h"
 
+#include "Common/QelNumberText.h"
 #include <cstdlib>
 
 #include "Config/ConfigDataCenter.h"
@@ -125,9 +126,8 @@ std::string SDKMgr::GetDeviceId() { return implementation_->GetDeviceId(); }
 
 void SDKMgr::Pay(std::string serverId, std::string orderId, std::string itemId) {
     payItemId_ = itemId;
-    char* end = nullptr;
-    const double rowId = std::strtod(itemId.c_str(), &end);
-    const bool isNumber = !itemId.empty() && end != nullptr && *end == '\0';
+    double rowId = 0;
+    const bool isNumber = qel::QelNumberText::readDecimal(itemId, rowId);
     const rapidjson::Value* const row =
         isNumber ? ConfigDataCenter::findRow(ConfigDataCenter::instance()->shopItems(), rowId) : nullptr;
     if (row == nullptr || !row->IsObject()) {

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "Common/QelNumberText.h"
 #include "TestServer/SpecialAnswers.h"
 
 namespace testserver {
@@ -19,11 +22,10 @@ void addCurrencies(const std::string& attachments, MailCredit& credit) {
         if (end == std::string::npos) end = attachments.size();
         const std::string entry = attachments.substr(at, end - at);
         at = end + 1;
-        const std::size_t first = entry.find('*');
-        const std::size_t second = first == std::string::npos ? first : entry.find('*', first + 1);
-        if (second == std::string::npos) continue;
-        const long type = std::strtol(entry.c_str(), nullptr, 10);
-        const long count = std::strtol(entry.c_str() + second + 1, nullptr, 10);
+        std::vector<long long> fields;
+        if (!qel::QelNumberText::readWholeList(entry, "*", INT_MIN, INT_MAX, fields) || fields.size() != 3) continue;
+        const long long type = fields[0];
+        const long long count = fields[2];
         if (count <= 0) continue;
         if (type == 2) credit.gold += count;
         if (type == 3) credit.gouyu += count;

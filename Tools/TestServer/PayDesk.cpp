@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "Common/QelNumberText.h"
 #include "Engine/JsonParse.h"
 #include "TestServer/SpecialAnswers.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 // A shop item key as the client sends it ("3" or the row key "3.0"); -1 when it is not a whole number.
 int shopItemOf(const std::string& key) {
-    if (key.empty()) return -1;
-    char* end = nullptr;
-    const double number = std::strtod(key.c_str(), &end);
-    if (end == key.c_str() || *end != '\0' || number < 0 || number > 1e6 || std::floor(number) != number) return -1;
+    double number = 0;
+    if (!qel::QelNumberText::readDecimal(key, number) || number < 0 || number > 1e6 || std::floor(number) != number) {
+        return -1;
+    }
     return static_cast<int>(number);
 }
 

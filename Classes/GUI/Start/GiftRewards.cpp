@@ -1,6 +1,6 @@
 #include "GUI/Start/GiftRewards.h"
 
-#include <cerrno>
+#include "Common/QelNumberText.h"
 #include <climits>
 #include <cstdlib>
 
@@ -14,13 +14,8 @@ namespace {
 
 // A whole decimal number in the int range, nothing else.
 bool readNumber(const std::string& text, int& value) {
-    if (text.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || number < INT_MIN || number > INT_MAX) {
+    long long number = 0;
+    if (!qel::QelNumberText::readWhole(text, INT_MIN, INT_MAX, number)) {
         return false;
     }
     value = static_cast<int>(number);

@@ -1,0 +1,3 @@
+#include "GUI/Play/Monster/MonsterFactory.h"
+
+MonsterGeneral* MonsterFactory::Create(const rapidjson::Value*) { return nullptr; }

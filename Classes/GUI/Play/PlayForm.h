@@ -1,0 +1,137 @@
+// The battle screen (`WINDOW_PLAY`), the one screen of the battle scene. It runs one level from
+// entry to settlement: it makes the battle-object registry, the map with its monster waves, the
+// HUD, the opening, strong-enemy and closing stories and the hero; every frame it rolls the
+// hero's regeneration and ticks the rage; it pauses and resumes the map tree when the network or
+// the back key asks; and when the map reports the last wave cleared it settles the level through
+// `play::LevelSettlement` and carries out what the settlement decided (the HUD's gold and chest,
+// unlock tips, the result screen or the next scene).
+//
+// The live screen is reachable through `getInstance` from the moment its registry exists, before
+// the map spawns wave 1, because an empty wave or level may already end the battle inside the
+// map's initialisation. The level ends once: a second report of the last wave (a projectile still
+// in flight, a removal after the end) is ignored. Main thread only.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "GUI/Form.h"
+#include "GUI/Notifications.h"
+
+class MapControl;
+class MenuControl;
+class RoleControl;
+
+namespace play {
+struct Settlement;
+}
+
+class PlayForm : public Form {
+public:
+    static constexpr int kWindowId = WINDOW_PLAY;
+    static constexpr int kMenuZ = 100;
+    static constexpr float kHeroScale = 0.8f;
+    static constexpr float kRagePeriod = 1.0f;
+    static constexpr float kRageTick = 5.0f;
+    static constexpr float kRegenerationPeriod = 5.0f;
+    static constexpr float kRegenerationShare = 0.05f;  // of the hero's maximum blood
+    static constexpr int kBossCaptionZ = 100;
+    static constexpr float kBossCaptionSeconds = 2.0f;
+    static constexpr float kBossCaptionFade = 0.5f;
+    static constexpr float kBossIconGap = 10.0f;
+
+    // The story phases.
+    enum StoryPhase : int { kNoStory = 0, kOpeningStory = 1, kStrongEnemyStory = 2, kClosingStory = 3 };
+
+    PlayForm();
+    ~PlayForm() override;
+    bool init() override;
+    void update(float dt) override;
+
+    // The live battle screen, or null.
+    static PlayForm* getInstance();
+
+    // --- what the battle objects hold of it ---
+    MapControl* getMapControl() const { return map_; }
+    RoleControl* getRoleControl() const { return hero_; }
+    MenuControl* getMenuControl() const { return menu_; }
+
+    // --- stories ---
+    // The strong-enemy and boss banners: the strong-enemy story, in the main chapters only.
+    void beforeStory();
+    // Shows story `id` (nothing for id < 0).
+    void storySystem(int id);
+    // A story closed: phase 1 creates the hero, phase 3 settles the level, phase 2 does nothing.
+    void continueGame();
+    int getStoryPhase() const { return storyPhase_; }
+    int getOpeningStoryId() const { return openingStoryId_; }
+    int getStrongEnemyStoryId() const { return strongEnemyStoryId_; }
+    int getClosingStoryId() const { return closingStoryId_; }
+
+    // --- the end of the level ---
+    // The map passed its last wave: the closing story, then the settlement. Runs once per level.
+    void killAllMonster();
+    bool hasLevelEnded() const { return levelEnded_; }
+    // The settlement of the main chapters and of the dungeons and martial trial.
+    void showJiesuanLogic();
+    void showJiesuanLogic_Copy();
+    // The reward string "{type,id,count}".
+    static std::string convertBoxInfo(int type, int id, int count);
+
+    // --- a monster's skill caption ---
+    // The caption image near the top of the screen with one `TblBossSkill` icon per effect entry
+    // (each a comma list whose first number is the effect code); it goes after 2 s and a fade.
+    void showBossSkillName(const std::string& image, const std::string& effects);
+
+    // --- the hero ---
+    // Forwards to the hero's attack (only a touch layer would call it; none is built).
+    void attackLogic();
+
+    // --- pausing ---
+    // Pauses / resumes the map tree, unless a screen owns the pause (the player's paused flag) or
+    // there is no map.
+    void pauseGame();
+    void resumeGame();
+
+    // --- rage ticking (the HUD stops and starts it) ---
+    void setRageTicking(bool ticking) { rageTicking_ = ticking; }
+    bool isRageTicking() const { return rageTicking_; }
+
+    long long getBattleStartTime() const { return battleStartTime_; }
+    int getExpShown() const { return expShown_; }
+
+    // --- steps of the start of a level (public for the tests of each) ---
+    // The opening, strong-enemy and closing stories of a level row's "StoryID" (main chapters).
+    void calcStory(const rapidjson::Value* levelRow);
+    // The hero on the map, and the skeletons of its equipped skills.
+    void initRole();
+
+private:
+    void initData();
+    bool initMap();
+    void setCookUseCount();
+    void initMenu();
+    void beginStory();
+    void autoHuifuFunc(float dt);
+    void rageTick(float dt);
+    // Carries out what a settlement decided.
+    void applySettlement(const play::Settlement& settlement);
+    void getHeroEXPAni();
+
+    MapControl* map_ = nullptr;     // a child of the form
+    RoleControl* hero_ = nullptr;   // a child of the map's role layer; null until created
+    MenuControl* menu_ = nullptr;   // a child of the form at z 100
+    bool rageTicking_ = true;
+    int storyPhase_ = kNoStory;
+    int openingStoryId_ = -1;
+    int strongEnemyStoryId_ = -1;
+    int closingStoryId_ = -1;
+    float rageTimer_ = 0.0f;
+    float ragePeriod_ = kRagePeriod;
+    long long battleStartTime_ = 0;
+    int expShown_ = 0;
+    float regenerationTimer_ = 0.0f;
+    bool levelEnded_ = false;
+    NotificationObservers observers_;
+};

@@ -91,6 +91,47 @@ TEST_F(DamageModelTest, HealOnHitTakesIntegerShares) {
     EXPECT_EQ(result.total, 82);
 }
 
+TEST_F(DamageModelTest, HealOnHitShareOutside0To100NeverHeals) {
+    struct Case { int share; int heal; DamageInts left; int total; };
+    const Case cases[] = {
+        {200, 99 + 15 + 1, {0, 0, 0, 0, 0}, 0},      // the formations' 200-500 %: the whole hit, no more
+        {500, 99 + 15 + 1, {0, 0, 0, 0, 0}, 0},
+        {-50, 0, {99, 0, 15, 0, 1}, 115},           // a negative table value takes nothing
+        {100, 115, {0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        DamageResult result;
+        result.values = {99, 0, 15, 0, 1};
+        result.total = 115;
+        EXPECT_EQ(takeHealShare(result, c.share), c.heal) << c.share;
+        EXPECT_EQ(result.values, c.left) << c.share;
+        EXPECT_EQ(result.total, c.total) << c.share;
+    }
+}
+
+TEST_F(DamageModelTest, ChancesOf0And100PercentHoldForEveryDraw) {
+    struct Case { float r; float percent; bool atMost; bool below; bool dodge; };
+    const Case cases[] = {
+        {0.0f, 0, false, false, false},    // 0 % never fires, not even on a draw of exactly 0
+        {0.0f, -5, false, false, false},   // nor does a negative table value
+        {1.0f, 100, true, true, true},     // 100 % always fires, even on a draw of exactly 1
+        {1.0f, 250, true, true, true},
+        {0.5f, 50, true, false, false},    // between the ends the draw decides
+        {0.49f, 50, true, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chanceAtMost(c.r, c.percent), c.atMost) << c.r << " " << c.percent;
+        EXPECT_EQ(chanceBelow(c.r, c.percent), c.below) << c.r << " " << c.percent;
+        EXPECT_EQ(dodgeFromDraw(c.r, c.percent), c.dodge) << c.r << " " << c.percent;
+    }
+    EXPECT_FALSE(critFromDraw(0.0f, 0, 200).critical);
+    EXPECT_TRUE(critFromDraw(1.0f, 100, 200).critical);
+    EXPECT_EQ(reflectFromDraw(100, 100, 1.0f), 30);
+    EXPECT_EQ(reflectFromDraw(100, 0, 0.0f), 0);
+    EXPECT_EQ(stunFromDraws({1.0f, 1.0f, 1.0f}, {100, 100, 100}), 6);
+    EXPECT_EQ(stunFromDraws({0.0f, 0.0f, 0.0f}, {0, 0, 0}), 0);
+}
+
 TEST_F(DamageModelTest, EmergencyShieldTable) {
     struct Case { const char* name; float hp, maxHp, value; bool given; float shield; };
     const Case cases[] = {

@@ -42,9 +42,34 @@ bool DamageResult::anyImmune() const {
 
 float drawUniform() { return engine::sys::random01(); }
 
-bool chanceAtMost(float r, float percent) { return r <= percent / 100.0f; }
+namespace {
 
-bool chanceBelow(float r, float percent) { return r < percent / 100.0f; }
+// A chance at its ends, whatever the draw: 0 % or less never, 100 % or more always.
+bool chanceAtItsEnds(float percent, bool& fires) {
+    if (!(percent > 0.0f)) {
+        fires = false;
+        return true;
+    }
+    if (percent >= 100.0f) {
+        fires = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool chanceAtMost(float r, float percent) {
+    bool fires = false;
+    if (chanceAtItsEnds(percent, fires)) return fires;
+    return r <= percent / 100.0f;
+}
+
+bool chanceBelow(float r, float percent) {
+    bool fires = false;
+    if (chanceAtItsEnds(percent, fires)) return fires;
+    return r < percent / 100.0f;
+}
 
 CritRoll critFromDraw(float r, float critPercent, float critDamagePercent) {
     CritRoll roll;
@@ -94,7 +119,7 @@ DamageResult heroDamageTaken(const DamageInts& incoming, const HeroDefence& defe
     return result;
 }
 
-bool dodgeFromDraw(float r, float dodgePercent) { return r * 100.0f < dodgePercent; }
+bool dodgeFromDraw(float r, float dodgePercent) { return chanceBelow(r, dodgePercent); }
 
 float shieldAfterHit(float shield, const DamageInts& incoming) {
     for (const int value : incoming) shield -= static_cast<float>(value);
@@ -102,6 +127,7 @@ float shieldAfterHit(float shield, const DamageInts& incoming) {
 }
 
 int takeHealShare(DamageResult& result, int sharePercent) {
+    sharePercent = std::clamp(sharePercent, 0, 100);
     int heal = 0;
     int total = 0;
     for (int& entry : result.values) {

@@ -38,6 +38,8 @@ struct DamageResult {
 
 // The engine's uniform draw in [0, 1].
 float drawUniform();
+// Both chance forms hold at their ends whatever the draw: a chance of 0 % or less never fires
+// and one of 100 % or more always does, draws of exactly 0 and 1 included.
 // r <= percent / 100: critical hits, heal on hit.
 bool chanceAtMost(float r, float percent);
 // r < percent / 100: stuns, reflection.
@@ -83,7 +85,8 @@ bool dodgeFromDraw(float r, float dodgePercent);
 float shieldAfterHit(float shield, const DamageInts& incoming);
 
 // Heal on hit: each entry loses int(entry x share / 100) in integer arithmetic; the total becomes
-// the sum of the reduced entries. Returns the heal, the sum of the removed parts.
+// the sum of the reduced entries. Returns the heal, the sum of the removed parts. The share is
+// held to 0-100 %, so a share above 100 % (or a negative one) never turns a hit into healing.
 int takeHealShare(DamageResult& result, int sharePercent);
 
 // The emergency shield: max HP x value / 100 when the value is above 0, the shield was not yet

@@ -24,6 +24,7 @@
 #include "GameSingletons.h"
 #include "GUI/Form.h"
 #include "GUI/GameText.h"
+#include "GUI/Play/PlayForm.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -396,6 +397,23 @@ void SceneManager::setHeroAvatar(mySpine* hero) {
 
     const std::string costume = wornSkin(bag, 3);
     hero->setSkin(costume.empty() ? "chushiwumianju" : costume);
+}
+
+MenuControl* SceneManager::getMenuCtrl() const {
+    const PlayForm* const battle = PlayForm::getInstance();
+    // The battle screen's HUD from the battle screen's own initialisation on, before the switch
+    // records the battle's id.
+    return battle != nullptr ? battle->getMenuControl() : nullptr;
+}
+
+MapControl* SceneManager::getGameMap() const {
+    const PlayForm* const battle = PlayForm::getInstance();
+    return battle != nullptr ? battle->getMapControl() : nullptr;
+}
+
+RoleControl* SceneManager::getGameRole() const {
+    const PlayForm* const battle = PlayForm::getInstance();
+    return battle != nullptr ? battle->getRoleControl() : nullptr;
 }
 
 int SceneManager::getGameLevelTabelIndex() const {

@@ -20,12 +20,15 @@
 #include <string>
 
 #include "Common/Singleton.h"
+#include "GUI/Play/MapControl.h"
 #include "GUI/SceneHost.h"
 
 namespace engine {
 class Node;
 }
 class BaseControl;
+class MenuControl;
+class RoleControl;
 class SceneBase;
 class mySpine;
 
@@ -125,11 +128,12 @@ public:
     void setHeroAvatar(mySpine* hero);
 
     // --- Shortcuts into the current scene ---
-    // The HUD of the current scene's main screen, the battle map and the battle hero; the town,
-    // battle and rest-stop screens that hold them come with their own screens, so all are null.
-    BaseControl* getMenuCtrl() const { return nullptr; }
-    BaseControl* getGameMap() const override { return nullptr; }
-    BaseControl* getGameRole() const { return nullptr; }
+    // The HUD of the current scene's main screen (the battle screen's in the battle scene; the
+    // town, rest-stop and lobby screens come with their own units, so null there), the battle map
+    // and the battle hero of the live battle screen; null when there is none.
+    MenuControl* getMenuCtrl() const;
+    MapControl* getGameMap() const override;
+    RoleControl* getGameRole() const;
     // The `TblGameLevelTable` row id of the level being played; -1 when there is none.
     int getGameLevelTabelIndex() const;
 

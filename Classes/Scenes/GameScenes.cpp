@@ -2,6 +2,7 @@
 
 #include "Engine/Log.h"
 #include "GUI/GuiServices.h"
+#include "GUI/Play/PlayForm.h"
 #include "GUI/Start/HomeForm.h"
 #include "GUI/Start/LoadingForm.h"
 #include "GUI/Start/LogoForm.h"
@@ -41,10 +42,16 @@ bool GameScene::init() {
         return false;
     }
     SceneManager::instance()->preLoadSpineAni(sceneId_, true);
-    QEL_LOGI("%s entered (scene %d); its screens come with their own units", getName().c_str(),
-             static_cast<int>(sceneId_));
+    QEL_LOGI("%s entered (scene %d)", getName().c_str(), static_cast<int>(sceneId_));
+    openScreens();
     if (needsConnection_ && !guiServices().isSocketConnected()) {
         UIFactory::instance()->showNetTipsForm();
     }
     return true;
+}
+
+void PlayScene::openScreens() {
+    if (UIFactory::instance()->showPlayForm() == nullptr) {
+        QEL_LOGE("PlayScene: the battle screen could not be opened");
+    }
 }

@@ -1,9 +1,9 @@
 // The game's seven scenes. The three start-up scenes open their one screen: the logo scene the
 // logo screen, the home scene the title screen, the loading scene the relay that restarts the
 // battle. The town hub, the battle, the rest stop and the martial-trial lobby share one contract
-// (`GameScene`): the scene becomes current, preloads the skeletons its screens use and, for the
-// hubs, asks to reconnect when the game socket is down; the screens of these four scenes come
-// with their own units and are opened here once they exist.
+// (`GameScene`): the scene becomes current, preloads the skeletons its screens use, opens its
+// screens and asks to reconnect when the game socket is down. The battle opens the battle screen;
+// the screens of the other three come with their own units and are opened here once they exist.
 #pragma once
 
 #include "GUI/SceneBase.h"
@@ -30,6 +30,9 @@ public:
     ESceneID getSceneId() const { return sceneId_; }
 
 protected:
+    // The scene's own screens, opened before the reconnect question; a screen that cannot be
+    // opened is logged and the scene runs without it.
+    virtual void openScreens() {}
     // `needsConnection`: the scene opens the reconnect question when the socket is down.
     GameScene(ESceneID id, const char* name, bool needsConnection)
         : sceneId_(id), needsConnection_(needsConnection) {
@@ -46,9 +49,13 @@ public:
     SelectScene() : GameScene(SCENE_SELECT, "SelectScene", true) {}
 };
 
+// The battle: opens the battle screen, which runs the level.
 class PlayScene : public GameScene {
 public:
-    PlayScene() : GameScene(SCENE_PLAY, "PlayScene", false) {}
+    PlayScene() : GameScene(SCENE_PLAY, "PlayScene", true) {}
+
+protected:
+    void openScreens() override;
 };
 
 class RestScene : public GameScene {

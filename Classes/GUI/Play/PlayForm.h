@@ -4,7 +4,8 @@
 // hero's regeneration and ticks the rage; it pauses and resumes the map tree when the network or
 // the back key asks; and when the map reports the last wave cleared it settles the level through
 // `play::LevelSettlement` and carries out what the settlement decided (the HUD's gold and chest,
-// unlock tips, the result screen or the next scene).
+// unlock tips, the result screen or the next scene). The story screen is not part of this build:
+// a story the level asks for counts as shown and closed at the next frame.
 //
 // The live screen is reachable through `getInstance` from the moment its registry exists, before
 // the map spawns wave 1, because an empty wave or level may already end the battle inside the
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -82,7 +84,7 @@ public:
     // --- a monster's skill caption ---
     // The caption image near the top of the screen with one `TblBossSkill` icon per effect entry
     // (each a comma list whose first number is the effect code); it goes after 2 s and a fade.
-    void showBossSkillName(const std::string& image, const std::string& effects);
+    void showBossSkillName(const std::string& image, const std::vector<std::string>& effects);
 
     // --- the hero ---
     // Forwards to the hero's attack (only a touch layer would call it; none is built).
@@ -117,7 +119,9 @@ private:
     void rageTick(float dt);
     // Carries out what a settlement decided.
     void applySettlement(const play::Settlement& settlement);
+    static void openResultScreen();
     void getHeroEXPAni();
+    void pauseOrResume(OPERATE_TYPE op);
 
     MapControl* map_ = nullptr;     // a child of the form
     RoleControl* hero_ = nullptr;   // a child of the map's role layer; null until created
@@ -132,6 +136,7 @@ private:
     long long battleStartTime_ = 0;
     int expShown_ = 0;
     float regenerationTimer_ = 0.0f;
-    bool levelEnded_ = false;
+    bool levelEnded_ = false;  // the end of the level was reported
+    bool settled_ = false;     // the settlement ran
     NotificationObservers observers_;
 };

@@ -25,6 +25,7 @@
 #include "Engine/UIText.h"
 #include "GUI/BaseControl.h"
 #include "GUI/ModalBackdrop.h"
+#include "GUI/Play/MenuControl.h"
 #include "GUI/Notifications.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"

@@ -46,11 +46,6 @@ const rapidjson::Value* partRow(const rapidjson::Value* levelRow) {
     return row;
 }
 
-// The level number being played: the player's, the chapter's last when it is -1.
-int currentLevel(const Player& player, int chapter) {
-    return player.nextLevelId == -1 ? chapterCount(chapter) : player.nextLevelId;
-}
-
 NextStep resultScreen(float delay) { return NextStep{NextKind::ResultScreen, delay, -1}; }
 
 // The unlock tip ids of a first clear: the "UnlockList" ids when there are 1 to 3 of them.
@@ -64,6 +59,10 @@ std::vector<int> unlockTips(const rapidjson::Value* levelRow) {
 }
 
 }  // namespace
+
+int levelBeingPlayed(const Player& player, int chapter) {
+    return player.nextLevelId == -1 ? chapterCount(chapter) : player.nextLevelId;
+}
 
 const rapidjson::Value* findLevelRow(int chapter, int level) {
     const rapidjson::Document& table = tables().tblGameLevel();
@@ -100,7 +99,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
     out.model = kModelMain;
     out.settled = true;
     out.chapter = battle.getCurrGameChapter();
-    out.level = currentLevel(player_, out.chapter);
+    out.level = levelBeingPlayed(player_, out.chapter);
     const int c = out.chapter;
     const int l = out.level;
     const rapidjson::Value* const row = findLevelRow(c, l);

@@ -93,6 +93,9 @@ private:
     Player& player_;
 };
 
+// The level number being played in chapter `chapter`: the player's, the chapter's last when the
+// player's is -1.
+int levelBeingPlayed(const Player& player, int chapter);
 // The first level-table row of chapter `chapter` with level number `level`, or null.
 const rapidjson::Value* findLevelRow(int chapter, int level);
 

@@ -1,4 +1,0 @@
-#include "GUI/Play/Skill/SkillDuyan.h"
-
-bool SkillDuyan::init() { return SkillBase::init(); }
-void SkillDuyan::onMonsterStruck(MonsterBase& /*monster*/, float /*dealt*/) {}

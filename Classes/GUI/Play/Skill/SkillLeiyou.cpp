@@ -1,3 +1,0 @@
-#include "GUI/Play/Skill/SkillLeiyou.h"
-
-bool SkillLeiyou::init() { return SkillBase::init(); }

@@ -1,3 +1,0 @@
-#include "GUI/Play/Skill/SkillLeizang.h"
-
-bool SkillLeizang::init() { return SkillBase::init(); }

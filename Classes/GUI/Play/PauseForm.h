@@ -1,0 +1,53 @@
+// The battle's pause screen (`WINDOW_PAUSE`), opened from the HUD. It holds the battle paused
+// while it is open, switches music and sound effects, resumes, or gives the level up (after a
+// question) through the one give-up rule, returning to the town or the martial-trial lobby. It
+// resumes only a pause it set itself: opened over a story or the ultimate's portrait, which
+// paused the battle first, its resume leaves their pause in place.
+#pragma once
+
+#include "GUI/AlertHandler.h"
+#include "GUI/Form.h"
+#include "GUI/Play/BattlePauseHold.h"
+
+namespace engine {
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
+class PauseForm : public Form {
+public:
+    static constexpr int kWindowId = WINDOW_PAUSE;
+    static constexpr const char* kLayout = "uipause.csb";
+
+    PauseForm();
+    bool init() override;
+    void initData();
+
+    // --- handlers (touch ended) ---
+    void onMusicOffButtonClicked();
+    void onMusicOnButtonClicked();
+    void onSoundOffButtonClicked();
+    void onSoundOnButtonClicked();
+    void onResumeButtonClicked();
+    void onSelectButtonClicked();
+    // Yes to the give-up question: the run is given up and the scene changes 0.8 s after the
+    // transition starts.
+    void onGiveupBtnCallBack(MBCLICK_TYPE click, void* data);
+
+    // The give-up question's text id for a game model: "Dialog12" in the main story, else "Dialog36".
+    static const char* giveUpTextId(int gameModel);
+    bool holdsBattlePause() const { return pause_.holds(); }
+
+private:
+    void showSwitch(bool music, bool on);
+
+    BattlePauseHold pause_;
+    engine::ui::Widget* frame_ = nullptr;  // "Image_bg"
+    engine::ui::Widget* musicOff_ = nullptr;
+    engine::ui::Widget* musicOn_ = nullptr;
+    engine::ui::Widget* soundOff_ = nullptr;
+    engine::ui::Widget* soundOn_ = nullptr;
+    engine::ui::Widget* resumeButton_ = nullptr;
+    bool givenUp_ = false;
+};

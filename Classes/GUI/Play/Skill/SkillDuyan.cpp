@@ -1,0 +1,4 @@
+#include "GUI/Play/Skill/SkillDuyan.h"
+
+bool SkillDuyan::init() { return SkillBase::init(); }
+void SkillDuyan::onMonsterStruck(MonsterBase& /*monster*/, float /*dealt*/) {}

@@ -1,0 +1,3 @@
+#include "GUI/Play/Skill/SkillLeiyou.h"
+
+bool SkillLeiyou::init() { return SkillBase::init(); }

@@ -1,0 +1,3 @@
+#include "GUI/Play/Skill/SkillLeizang.h"
+
+bool SkillLeizang::init() { return SkillBase::init(); }

@@ -1,9 +1,11 @@
 #include "GUI/FormKit.h"
 
+#include "Common/QelActions.h"
 #include "Common/QelLayout.h"
 #include "Common/QelString.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
+#include "Engine/ActionInstant.h"
 #include "Engine/Log.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UIText.h"
@@ -46,6 +48,24 @@ void scalePosition(engine::Node* node) {
     if (node != nullptr) {
         node->setPosition(node->getPositionX() * QEL_SCALE_X, node->getPositionY() * QEL_SCALE_Y);
     }
+}
+
+void closeScreen(engine::Node* screen, engine::Node* frame, std::function<void()> then) {
+    if (screen == nullptr) {
+        return;
+    }
+    engine::RefPtr<engine::Node> self(screen);
+    auto finish = [self, then = std::move(then)] {
+        if (then) {
+            then();
+        }
+        self->removeFromParentAndCleanup(true);
+    };
+    if (frame == nullptr) {
+        finish();
+        return;
+    }
+    qel::QelActions::BulgeNodeReverse(frame, 0.f, 1.0f, engine::CallFunc::create(std::move(finish)));
 }
 
 bool bindButton(engine::Node* node, std::function<void()> act) {

@@ -54,6 +54,11 @@ bool bindButton(engine::Node* button, std::function<void()> act);
 // `bindButton` with the button's scale put back to 1.0 before it acts.
 bool bindTap(engine::Node* button, std::function<void()> act);
 
+// Closes a screen the game's way: `frame` pops out (`qel::QelActions::BulgeNodeReverse` to scale 0),
+// then `then` runs (when given) and the screen leaves its parent. Without a frame both happen at once.
+// The screen is kept alive until its removal.
+void closeScreen(engine::Node* screen, engine::Node* frame, std::function<void()> then = nullptr);
+
 // --- Reward cells ---
 // The icon of a currency reward (gold, gouyu, daibi); null for the item kinds.
 const char* currencyIconFile(int type);

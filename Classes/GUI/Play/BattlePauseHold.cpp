@@ -5,11 +5,13 @@
 #include "GUI/GuiServices.h"
 #include "GUI/SceneHost.h"
 
+BattlePauseHold::BattlePauseHold() : map_([] { return sceneHost().getGameMap(); }) {}
+
 void BattlePauseHold::take() {
     if (held_) {
         return;
     }
-    BaseControl* const map = sceneHost().getGameMap();
+    BaseControl* const map = map_ ? map_() : nullptr;
     if (map == nullptr || guiServices().isBattlePaused()) {
         return;
     }
@@ -22,7 +24,7 @@ void BattlePauseHold::release() {
         return;
     }
     held_ = false;
-    if (BaseControl* const map = sceneHost().getGameMap()) {
+    if (BaseControl* const map = map_ ? map_() : nullptr) {
         Form::operateAllSchedulerAndActions(map, OPERATE_RESUME);
     }
 }

@@ -5,10 +5,18 @@
 // over a story or a portrait does not set the battle running under them.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 class BaseControl;
 
 class BattlePauseHold {
 public:
+    // Where the battle map comes from: the current scene's (`SceneHost::getGameMap`) by default.
+    using MapSource = std::function<BaseControl*()>;
+    BattlePauseHold();
+    explicit BattlePauseHold(MapSource map) : map_(std::move(map)) {}
+
     // Pauses the current battle map (`Form::operateAllSchedulerAndActions`) unless there is no map
     // or the battle is already marked paused; remembers whether it did.
     void take();
@@ -17,5 +25,6 @@ public:
     bool holds() const { return held_; }
 
 private:
+    MapSource map_;
     bool held_ = false;
 };

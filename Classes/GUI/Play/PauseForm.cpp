@@ -1,19 +1,92 @@
 #include "GUI/Play/PauseForm.h"
 
+#include "Common/QelActions.h"
+#include "Config/TextIds.h"
+#include "Engine/Actions.h"
+#include "Engine/Log.h"
+#include "Engine/UIWidget.h"
+#include "GUI/FormKit.h"
+#include "GUI/MessageBox.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/Rules/RunExit.h"
 #include "GUI/UIFactory.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/Player.h"
+#include "SceneManager.h"
+
+namespace {
+
+Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
+
+}  // namespace
 
 PauseForm* UIFactory::showPauseForm() { return show<PauseForm>(); }
 
 PauseForm::PauseForm() : Form(kWindowId) {}
 
-bool PauseForm::init() { return Form::init(); }
-void PauseForm::initData() {}
-void PauseForm::onMusicOffButtonClicked() {}
-void PauseForm::onMusicOnButtonClicked() {}
-void PauseForm::onSoundOffButtonClicked() {}
-void PauseForm::onSoundOnButtonClicked() {}
-void PauseForm::onResumeButtonClicked() {}
-void PauseForm::onSelectButtonClicked() {}
-void PauseForm::onGiveupBtnCallBack(MBCLICK_TYPE, void*) {}
-const char* PauseForm::giveUpTextId(int) { return ""; }
-void PauseForm::showSwitch(bool, bool) {}
+bool PauseForm::init() {
+    if (!Form::init()) {
+        return false;
+    }
+    engine::Node* const root = loadLayout(kLayout);
+    if (root == nullptr) {
+        return false;
+    }
+    root->setLocalZOrder(1);
+    initData();
+    pause_.take();
+    qel::QelActions::BulgeNode(frame_, 0.f, 1.0f);
+    return true;
+}
+
+void PauseForm::initData() {
+    frame_ = formkit::find<engine::ui::Widget>(getRootNode(), "Image_bg", kLayout);
+    formkit::scalePosition(frame_);
+    switches_.bind(frame_, kLayout, [this] { onMusicOffButtonClicked(); }, [this] { onMusicOnButtonClicked(); },
+                   [this] { onSoundOffButtonClicked(); }, [this] { onSoundOnButtonClicked(); });
+    resumeButton_ = formkit::find<engine::ui::Widget>(frame_, "Button_resume", kLayout);
+    formkit::bindTap(resumeButton_, [this] { onResumeButtonClicked(); });
+    formkit::bindTap(formkit::find<engine::ui::Widget>(frame_, "Button_select", kLayout),
+                     [this] { onSelectButtonClicked(); });
+}
+
+void PauseForm::onMusicOffButtonClicked() { switches_.turn(SoundSwitches::Kind::Music, true); }
+void PauseForm::onMusicOnButtonClicked() { switches_.turn(SoundSwitches::Kind::Music, false); }
+void PauseForm::onSoundOffButtonClicked() { switches_.turn(SoundSwitches::Kind::Sound, true); }
+void PauseForm::onSoundOnButtonClicked() { switches_.turn(SoundSwitches::Kind::Sound, false); }
+
+void PauseForm::onResumeButtonClicked() {
+    if (resumeButton_ != nullptr) {
+        resumeButton_->setTouchEnabled(false);
+    }
+    pause_.release();
+    formkit::closeScreen(this, frame_);
+}
+
+const char* PauseForm::giveUpTextId(int gameModel) {
+    return gameModel == play::kModelMain ? textid::Dialog12 : textid::Dialog36;
+}
+
+void PauseForm::onSelectButtonClicked() {
+    const Player* const player = currentPlayer();
+    const int model = player != nullptr ? player->gameModel : play::kModelMain;
+    showMessageBoxID(giveUpTextId(model), AlertHandler(this, &PauseForm::onGiveupBtnCallBack), MT_YESNO);
+}
+
+void PauseForm::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
+    if (click != MBCLICK_YES || givenUp_) {
+        return;
+    }
+    Player* const player = currentPlayer();
+    if (player == nullptr) {
+        QEL_LOGE("PauseForm: no player model to give the level up for");
+        return;
+    }
+    givenUp_ = true;
+    play::giveUpRun(*player);
+    const int scene = play::sceneAfterGiveUp(player->gameModel);
+    SceneManager::instance()->exChangeSceneAnimation_out();
+    runAction(engine::Sequence::create(engine::DelayTime::create(kSceneSwitchDelay), engine::CallFunc::create([scene] {
+        SceneManager::instance()->onStatusChanged(scene);
+    })));
+}

@@ -8,6 +8,7 @@
 #include "GUI/AlertHandler.h"
 #include "GUI/Form.h"
 #include "GUI/Play/BattlePauseHold.h"
+#include "GUI/SoundSwitches.h"
 
 namespace engine {
 namespace ui {
@@ -39,15 +40,13 @@ public:
     static const char* giveUpTextId(int gameModel);
     bool holdsBattlePause() const { return pause_.holds(); }
 
-private:
-    void showSwitch(bool music, bool on);
+    const SoundSwitches& switches() const { return switches_; }
+    static constexpr float kSceneSwitchDelay = 0.8f;
 
+private:
     BattlePauseHold pause_;
+    SoundSwitches switches_;
     engine::ui::Widget* frame_ = nullptr;  // "Image_bg"
-    engine::ui::Widget* musicOff_ = nullptr;
-    engine::ui::Widget* musicOn_ = nullptr;
-    engine::ui::Widget* soundOff_ = nullptr;
-    engine::ui::Widget* soundOn_ = nullptr;
     engine::ui::Widget* resumeButton_ = nullptr;
     bool givenUp_ = false;
 };

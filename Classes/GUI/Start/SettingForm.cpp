@@ -30,7 +30,6 @@
 #include "Logic/Player.h"
 #include "Net/HttpProxy.h"
 #include "SDK/SDKMgr.h"
-#include "Sound/SoundManage.h"
 #include "GUI/UIFactory.h"
 
 namespace {
@@ -145,17 +144,8 @@ void SettingForm::initData() {
 }
 
 void SettingForm::initSwitches() {
-    musicOff_ = findWidget(background_, "Image_music_off");
-    musicOn_ = findWidget(background_, "Image_music_on");
-    soundOff_ = findWidget(background_, "Image_sound_off");
-    soundOn_ = findWidget(background_, "Image_sound_on");
-    const SoundManage* const sound = SoundManage::instance();
-    showSwitch(true, sound->isMusicOn());
-    showSwitch(false, sound->isEffectOn());
-    bindTap(musicOff_, [this] { onMusicOffButtonClicked(); });
-    bindTap(musicOn_, [this] { onMusicOnButtonClicked(); });
-    bindTap(soundOff_, [this] { onSoundOffButtonClicked(); });
-    bindTap(soundOn_, [this] { onSoundOnButtonClicked(); });
+    switches_.bind(background_, kLayout, [this] { onMusicOffButtonClicked(); }, [this] { onMusicOnButtonClicked(); },
+                   [this] { onSoundOffButtonClicked(); }, [this] { onSoundOnButtonClicked(); });
 }
 
 void SettingForm::initGiftPanel() {
@@ -202,32 +192,15 @@ void SettingForm::initSuccessPanel() {
     lastIconPos_ = iconStart_;
 }
 
-void SettingForm::showSwitch(bool music, bool on) {
-    showNode(music ? musicOff_ : soundOff_, !on);
-    showNode(music ? musicOn_ : soundOn_, on);
-}
-
 // --- switches -------------------------------------------------------------------------------
 
-void SettingForm::onMusicOffButtonClicked() {
-    SoundManage::instance()->setMusicOn(true);
-    showSwitch(true, true);
-}
+void SettingForm::onMusicOffButtonClicked() { switches_.turn(SoundSwitches::Kind::Music, true); }
 
-void SettingForm::onMusicOnButtonClicked() {
-    SoundManage::instance()->setMusicOn(false);
-    showSwitch(true, false);
-}
+void SettingForm::onMusicOnButtonClicked() { switches_.turn(SoundSwitches::Kind::Music, false); }
 
-void SettingForm::onSoundOffButtonClicked() {
-    SoundManage::instance()->setEffectOn(true);
-    showSwitch(false, true);
-}
+void SettingForm::onSoundOffButtonClicked() { switches_.turn(SoundSwitches::Kind::Sound, true); }
 
-void SettingForm::onSoundOnButtonClicked() {
-    SoundManage::instance()->setEffectOn(false);
-    showSwitch(false, false);
-}
+void SettingForm::onSoundOnButtonClicked() { switches_.turn(SoundSwitches::Kind::Sound, false); }
 
 // --- gift panel -----------------------------------------------------------------------------
 

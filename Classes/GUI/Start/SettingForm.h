@@ -16,6 +16,7 @@
 #include <rapidjson/document.h>
 
 #include "GUI/Form.h"
+#include "GUI/SoundSwitches.h"
 #include "Logic/Bag.h"
 
 class Player;
@@ -93,7 +94,6 @@ private:
     void initSwitches();
     void initGiftPanel();
     void initSuccessPanel();
-    void showSwitch(bool music, bool on);
 
     // The code field changed: the cursor follows the text, the submit button the length.
     void onCodeEdited();
@@ -109,10 +109,7 @@ private:
     void layoutIcons(const std::vector<engine::ui::Widget*>& icons);
 
     engine::ui::Widget* background_ = nullptr;  // "Image_bg"
-    engine::ui::Widget* musicOff_ = nullptr;
-    engine::ui::Widget* musicOn_ = nullptr;
-    engine::ui::Widget* soundOff_ = nullptr;
-    engine::ui::Widget* soundOn_ = nullptr;
+    SoundSwitches switches_;
     engine::ui::Widget* giftButton_ = nullptr;
     engine::ui::Widget* giftPanel_ = nullptr;  // "Image_gift_bg"
     engine::ui::TextField* codeField_ = nullptr;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kFirstNumberScale = 0.7f;
 constexpr float kNumberScaleStep = 0.1f;
-constexpr WordMotion kStatusMotion{200.0f, 1.0f};
+constexpr WordMotion kStatusWordMotion{200.0f, 1.0f};
 constexpr int kHpBarZOrder = 10;
 const char* const kBattleFont = "res/font/xingjian.ttf";
 constexpr float kMissFontSize = 24.0f;
@@ -112,7 +112,7 @@ std::vector<int> hitStatusWords(const DamageInts& values, bool critical) {
     std::vector<int> words;
     if (critical) words.push_back(kStatusCritical);
     for (int type = 0; type < kDamageTypeCount; ++type) {
-        if (values[type] > 0) words.push_back(kStatusHitBase + type);
+        if (values[type] > 0) words.push_back(kStatusHitFirst + type);
     }
     return words;
 }
@@ -120,7 +120,7 @@ std::vector<int> hitStatusWords(const DamageInts& values, bool critical) {
 std::vector<int> resistedStatusWords(const DamageFloats& incoming, const DamageInts& taken) {
     std::vector<int> words;
     for (int type = kDamageIce; type < kDamageTypeCount; ++type) {
-        if (incoming[type] > 0.0f && taken[type] < 1) words.push_back(kStatusResistedBase + type);
+        if (incoming[type] > 0.0f && taken[type] < 1) words.push_back(kStatusResistedFirst + type);
     }
     return words;
 }
@@ -176,7 +176,7 @@ void FloatingWords::showBattleStatusWord(int status) {
     const float wait = static_cast<float>(*pending_ - 1) * kStatusWordDelay;
     const std::shared_ptr<int> pending = pending_;
     word->runAction(riseAndVanish(
-        kStatusMotion, engine::Sequence::create(engine::DelayTime::create(wait), engine::Show::create()),
+        kStatusWordMotion, engine::Sequence::create(engine::DelayTime::create(wait), engine::Show::create()),
         engine::CallFunc::create([pending] { *pending = std::max(0, *pending - 1); })));
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/Ref.h"
 #include "Engine/Sprite.h"
 #include "Engine/UILoadingBar.h"
+#include "GUI/Play/Monster/MonsterTypes.h"
 #include "GUI/Play/Rules/DamageModel.h"
 
 namespace engine {
@@ -23,20 +24,6 @@ class Node;
 class mySpine;
 
 namespace play {
-
-// The `TblBattleStatus` rows whose "NameImg" image a status word shows.
-enum EBattleStatus {
-    kStatusAttackSpeed = 0,   // the hero changed a monster's attack speed
-    kStatusHeal = 4,
-    kStatusStunned = 5,
-    kStatusKnocked = 6,       // knocked back or launched
-    kStatusHealOverTime = 7,
-    kStatusDodge = 8,
-    kStatusImmuneBase = 9,    // + damage type: immune to that type
-    kStatusResistedBase = 13, // + damage type (1-4): element resisted
-    kStatusHitBase = 18,      // + damage type: a hit of that type
-    kStatusCritical = 23,
-};
 
 // z of every word and effect on its owner.
 constexpr int kWordZOrder = 100;
@@ -76,6 +63,7 @@ DigitAtlas healDigits();
 struct HurtEntry {
     int type = 0;
     int value = 0;
+    bool operator==(const HurtEntry& o) const { return type == o.type && value == o.value; }
 };
 // The positive values of a hit, smallest first; equal values keep their type order.
 std::vector<HurtEntry> sortByHurt(const DamageInts& values);
@@ -103,7 +91,7 @@ public:
     // Status words of the element types the defence swallowed.
     void showHurtDefenseStatus(const DamageFloats& incoming, const DamageInts& taken);
     void showHurtDefenseStatus(const DamageInts& incoming, const DamageInts& taken);
-    // The status image, hidden until the words before it have had their 0.2 s each, then rising
+    // The status image (`EBattleStatus`), hidden until the words before it have had their 0.2 s each, then rising
     // 200 in 1 s while fading out. An unknown row shows nothing (logged).
     void showBattleStatusWord(int status);
     // A heal number in the heal digits.

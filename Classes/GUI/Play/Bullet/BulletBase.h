@@ -4,10 +4,12 @@
 // reflects its share, and the projectile is removed through the bullet list in the same frame. At
 // the end of its flight it is removed without a hit.
 //
-// The firing monster may be removed while the projectile flies: the projectile keeps it alive by
-// its reference count and reflects only while the monster is still on the battlefield (it still
-// has a parent). A projectile that meets a dead hero, or flies on after the battle is over, is
-// removed without damage.
+// The firing monster may be removed while the projectile flies: the projectile keeps its memory
+// alive by the reference count (so its address cannot be taken by a newer monster) and reflects
+// only while the monster is still in the battle's monster list. A projectile that meets a dead
+// hero, or one still flying when the level has ended, is removed without damage, so it can
+// neither hurt a hero that has left nor end the level a second time. The hero is reached through
+// the monsters' hero port.
 #pragma once
 
 #include "Engine/Ref.h"
@@ -48,7 +50,7 @@ public:
     virtual void StartMoveBullet();
 
     // True when the band (x - width, y - 1000, width + 1000, 2000) touches the hero's body; a live
-    // hero is hurt on the way (and the owner reflects). No hero, or a battle already over: false.
+    // hero is hurt on the way (and the owner reflects), unless the level has ended. No hero: false.
     bool CheckTrigger();
 
     // The band of the current position.
@@ -61,7 +63,7 @@ public:
     bool isCritical() const { return critical_; }
     mySpine* getSkeleton() const { return skeleton_; }
     engine::Node* getHolder() const { return holder_; }
-    // The firing monster while it is still on the battlefield, else null.
+    // The firing monster while it is still in the monster list, else null.
     MonsterBase* liveOwner() const;
     bool isRemoved() const { return removed_; }
 
@@ -74,6 +76,6 @@ protected:
     play::DamageInts damage_;
     bool critical_;
     // Retained: the monster's memory stays valid for as long as the projectile flies.
-    MonsterBase* owner_ = nullptr;
+    engine::RefPtr<MonsterBase> owner_;
     bool removed_ = false;
 };

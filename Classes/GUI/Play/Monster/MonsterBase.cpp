@@ -12,6 +12,8 @@ MonsterBase::~MonsterBase() = default;
 
 void MonsterBase::useHeroPort(MonsterHeroPort* port) { g_heroPort = port; }
 
+MonsterHeroPort& MonsterBase::heroPort() { return g_heroPort != nullptr ? *g_heroPort : liveHeroPort(); }
+
 MonsterHeroPort& MonsterBase::hero() const { return g_heroPort != nullptr ? *g_heroPort : liveHeroPort(); }
 
 bool MonsterBase::init() { return BaseControl::init() && row_ != nullptr; }

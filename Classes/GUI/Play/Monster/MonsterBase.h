@@ -86,6 +86,8 @@ public:
 
     // The hero port the monsters use; null restores the live hero.
     static void useHeroPort(MonsterHeroPort* port);
+    // The port in use; the monsters' projectiles reach the hero through it too.
+    static MonsterHeroPort& heroPort();
 
 protected:
     // Keeps the row (a row of a monster table, which outlives the battle).

@@ -162,6 +162,12 @@ protected:
         return found;
     }
 
+    // Held, so a test can look at a word after it has left.
+    template <class T>
+    static std::vector<engine::RefPtr<T>> watched(const std::vector<T*>& nodes) {
+        return std::vector<engine::RefPtr<T>>(nodes.begin(), nodes.end());
+    }
+
     engine::Node* owner = nullptr;
 };
 
@@ -171,7 +177,7 @@ TEST_F(FloatingWordsTest, StatusWordsOfOneFrameShowTwoTenthsApartInTheOrderAsked
     words.showBattleStatusWord(18);
     words.showBattleStatusWord(5);
     EXPECT_EQ(words.pendingStatusWords(), 3);
-    const std::vector<engine::Sprite*> shown = this->words<engine::Sprite>();
+    const std::vector<engine::RefPtr<engine::Sprite>> shown = watched(this->words<engine::Sprite>());
     ASSERT_EQ(shown.size(), 3u);
     const char* const images[] = {"status_23", "status_18", "status_5"};
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -205,7 +211,7 @@ TEST_F(FloatingWordsTest, AWordAskedWhileOthersRunWaitsForEachOfThem) {
     step(5);  // the first has been shown for 0.4 s
     words.showBattleStatusWord(9);
     words.showBattleStatusWord(10);
-    const std::vector<engine::Sprite*> shown = this->words<engine::Sprite>();
+    const std::vector<engine::RefPtr<engine::Sprite>> shown = watched(this->words<engine::Sprite>());
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1]->getPosition(), engine::Vec2(0, 110));  // body height - 50
     step(2);
@@ -368,8 +374,8 @@ TEST_F(HitEffectsTest, AMonsterStrikeLeavesItsSkinsEffectOnTheHeroForTwoSeconds)
     EXPECT_EQ(play::heroHurtParticle(owner, skeleton, 2, 8), nullptr);
     EXPECT_EQ(play::heroHurtParticle(owner, skeleton, 2, 3), nullptr);
     EXPECT_EQ(play::heroHurtParticle(owner, skeleton, 999, 2), nullptr);  // no such skin
-    mySpine* const effect = play::heroHurtParticle(owner, skeleton, 2, 2);
-    ASSERT_NE(effect, nullptr);
+    const engine::RefPtr<mySpine> effect = play::heroHurtParticle(owner, skeleton, 2, 2);
+    ASSERT_TRUE(effect);
     EXPECT_EQ(effect->getParent(), owner);
     EXPECT_EQ(effect->getLocalZOrder(), play::kWordZOrder);
     EXPECT_NEAR(effect->getPositionX(), -(bone.x + 4), 0.01f);  // the holder faces right
@@ -384,10 +390,10 @@ TEST_F(HitEffectsTest, TheHerosHitLeavesAShortEffectInTheMonstersHolderAndAHealE
     mySpine* const skeleton = addBody(false);
     ASSERT_NE(skeleton, nullptr);
     const engine::Vec2 bone = skeleton->getBonePosition("bone");
-    mySpine* const hit = play::monsterHurtParticle(holder, skeleton, 18);
-    mySpine* const heal = play::addBloodParticle(holder, skeleton);
-    ASSERT_NE(hit, nullptr);
-    ASSERT_NE(heal, nullptr);
+    const engine::RefPtr<mySpine> hit = play::monsterHurtParticle(holder, skeleton, 18);
+    const engine::RefPtr<mySpine> heal = play::addBloodParticle(holder, skeleton);
+    ASSERT_TRUE(hit);
+    ASSERT_TRUE(heal);
     EXPECT_EQ(hit->getParent(), holder);
     EXPECT_EQ(hit->getPosition(), engine::Vec2(bone.x + 4, bone.y + 6));
     EXPECT_EQ(heal->getParent(), holder);

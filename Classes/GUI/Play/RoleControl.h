@@ -10,14 +10,16 @@
 // (stun, the two debuffs, food ticks) are (duration, elapsed) pairs advanced by the per-frame
 // update and counted only while their duration is above 0.
 //
-// The damage arithmetic is the damage model's (Rules/DamageModel.h); the order in which a hit
-// meets the guard, the shield, the dodge and the defences is HeroHurt's; this class applies the
-// outcome to the hero, the HUD, the player model and the screen. It keeps no pointer to a skill
+// The damage arithmetic is the damage model's (Rules/DamageModel.h); this class orders a hit
+// through the guard, the shield, the dodge, the defences, heal on hit, death and the emergency
+// shield, and applies it to the hero, the HUD, the player model and the screen. The floating words
+// and hit effects are FloatingWords'. It keeps no pointer to a skill
 // effect or guard that has left the scene: both are held by reference count and dropped once
 // they have no parent. Main thread only.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,13 @@
 #include "Engine/Types.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Notifications.h"
+#include "GUI/Play/FloatingWords.h"
 #include "GUI/Play/Rules/DamageModel.h"
+#include "GUI/Play/Rules/EffectTimer.h"
+#include "GUI/Play/Skill/SkillBase.h"
 
 class MapControl;
 class MenuControl;
-class SkillBase;
 class HeroProperty;
 class Player;
 class mySpine;
@@ -149,8 +153,8 @@ public:
     void setGuardActive(bool active) { guardActive_ = active; }
     bool isGuardActive() const { return guardActive_; }
     // The last skill effect created and the guard, or null once they have left the scene.
-    SkillBase* getSkillEffect();
-    SkillBase* getGuard();
+    SkillBase* getSkillEffect() const { return skillEffect_.get(); }
+    SkillBase* getGuard() const { return guard_.get(); }
     int getCurrentSkill() const { return currentSkill_; }
     // Raised by skills.
     const play::DamageFloats& getAttackBonus() const { return attackBonus_; }
@@ -192,38 +196,37 @@ public:
     mySpine* getSkeleton() const { return skeleton_; }
     engine::Node* getSkeletonHolder() const { return skeletonHolder_; }
     MapControl* getMap() const { return map_; }
-    // Floating status words not yet finished (the floating words keep it).
-    int& statusWordsPending() { return statusWordsPending_; }
+    // Floating status words not yet finished.
+    int statusWordsPending() const { return words_ ? words_->pendingStatusWords() : 0; }
+    // The hero's floating words (damage and heal numbers, "Miss", status words).
+    play::FloatingWords* words() const { return words_.get(); }
 
 protected:
     RoleControl();
 
 private:
-    struct Timed {
-        float duration = 0.0f;
-        float elapsed = 0.0f;
-        bool running() const { return duration > 0.0f; }
-        void start(float seconds) { duration = seconds; elapsed = 0.0f; }
-        void stop() { duration = 0.0f; elapsed = 0.0f; }
-        // Advances a running timer; true once when it reaches its duration (it then stops).
-        bool advance(float dt);
-    };
-
     Player& player() const;
     void observeNotifications();
     void rebuildVectors();
     void loadSkeleton();
     void installListeners();
     void startJump();
-    void onTrackComplete(int track);
+    void onTrackComplete(int track, const engine::skel::TrackEntry& entry);
     void onSkeletonEvent(const std::string& name);
     void createSkillEffect();
+    void changeDashEffect();
     void aoyiEffect();
+    void clearAoyiEffectNode();
     void dieNow();
     void afterDeathAnimation();
     void reviveWith(int hp);
     void refreshHud();
-    void playModelAnimation(int state, const std::string& suffix, bool queue);
+    // The model list's animation of `entry` (its "AniName" + suffix) on `track`; false when the
+    // list or the row has none.
+    bool playModelAnimation(int entry, int track, const std::string& suffix, bool queue);
+    void applyStateAnimation(int state);
+    MenuControl* hud() const;
+    void showStatusWord(int status);
 
     // --- state ---
     int state_ = kRoleNone;
@@ -247,16 +250,16 @@ private:
     play::DamageFloats attackBonus_{};
     play::DamageFloats damageReduction_{};
     float attackTimer_ = kFirstAttackTimer;
-    engine::RefPtr<engine::Node> skillEffect_;  // a SkillBase
-    engine::RefPtr<engine::Node> guard_;        // the guard SkillBase
+    SkillHandle skillEffect_;  // empty once the skill has left the scene
+    SkillHandle guard_;        // the guard, never registered in the skill list
     engine::Vec2 lastPosition_;
     engine::RefPtr<engine::Node> ultimateEffect_;
     bool emergencyShieldUsed_ = false;
     float shield_ = 0.0f;
-    int statusWordsPending_ = 0;
-    Timed stun_;
-    Timed defenceDebuff_;
-    Timed attackDebuff_;
+    std::unique_ptr<play::FloatingWords> words_;
+    play::EffectTimer stun_;
+    play::EffectTimer defenceDebuff_;
+    play::EffectTimer attackDebuff_;
     float foodTickPeriod_ = 0.0f;
     float foodTickTimer_ = 0.0f;
     int foodTicksLeft_ = 0;

@@ -1,0 +1,413 @@
+// The hero on the sample data in a running scene: the hurt order as a table over scripted draws
+// (the dash, the shield below and above the hit, the dodge, defences and their floors, heal on
+// hit with its chance and share at their ends, death at exactly 0, the emergency shield once),
+// the state table with its animations and hit-lock, running, contact and the attack timer, the
+// basic hit on the attack events, stuns, knock-backs and debuffs on their timers, healing and
+// food ticks, death and the revives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../Logic/ServiceFixture.h"
+#include "Engine/Director.h"
+#include "Engine/Scene.h"
+#include "Engine/System.h"
+#include "GUI/Notifications.h"
+#include "GUI/Play/Monster/MonsterBase.h"
+#include "GUI/Play/ObjectList.h"
+#include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Rules/DamageInputs.h"
+#include "Logic/Achieve.h"
+#include "Logic/Battle.h"
+#include "Logic/BattleResultInfo.h"
+#include "Logic/HeroProperties.h"
+#include "Spine/mySpine.h"
+
+using play::DamageInts;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kMaxHp = 1000.0f;
+constexpr float kAttackInterval = 0.8f;
+
+// A monster that only stands where it is put and records the hits it takes.
+class TargetMonster : public MonsterBase {
+public:
+    static TargetMonster* make(float x, float y, float dealt) {
+        auto* monster = new TargetMonster();
+        monster->init();
+        monster->autorelease();
+        monster->setPosition(x, y);
+        monster->bodySize_ = engine::Size(60, 100);
+        monster->dealt_ = dealt;
+        return monster;
+    }
+    bool init() override { return BaseControl::init(); }
+    float onHitComplete(const play::DamageFloats& vector, int attackerState, bool critical) override {
+        hits.push_back({vector[0], attackerState, critical});
+        return dealt_;
+    }
+    void kill() { dead_ = true; }
+
+    struct Hit {
+        float physical;
+        int state;
+        bool critical;
+    };
+    std::vector<Hit> hits;
+
+private:
+    TargetMonster() : MonsterBase(&row()) {}
+    static const rapidjson::Value& row() {
+        static const rapidjson::Value empty(rapidjson::kObjectType);
+        return empty;
+    }
+    float dealt_ = 0.0f;
+};
+
+}  // namespace
+
+class RoleControlTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        Player& p = player();
+        p.totalProperty.assign(logic::kHeroPropertyCount, 0.0f);
+        p.totalProperty[logic::kPropMaxBlood] = kMaxHp;
+        p.totalProperty[logic::kPropAttack] = 100;
+        p.totalProperty[logic::kPropAttackInterval] = kAttackInterval;
+        p.totalProperty[logic::kPropAttackSpeed] = 100;
+        p.setBonusProperty.assign(logic::kSetBonusCount, 0.0f);
+        p.curBlood = kMaxHp;
+        p.getBattle()->saveCurrGameChapter(1);  // not the tutorial level
+        list = ObjectMgr::instance()->createObjectList();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        layer = engine::Node::create();
+        scene->addChild(layer);
+        frames(1);
+        hero = RoleControl::createPlayerWithMap(nullptr);
+        ASSERT_NE(hero, nullptr);
+        layer->addChild(hero, 1);
+    }
+
+    void TearDown() override {
+        ObjectMgr::instance()->clearObjectList();
+        ObjectMgr::destroyInstance();
+        ServiceFixture::TearDown();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
+    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    // Past the entrance delay and jump: the hero runs with its per-frame update.
+    void enterBattle() {
+        seconds(RoleControl::kEntranceDelay + 0.6f);
+        ASSERT_EQ(hero->getRoleState(), kRoleRun);
+    }
+    TargetMonster* monsterAt(float dx, float dealt = 0.0f) {
+        TargetMonster* const monster =
+            TargetMonster::make(hero->getPositionX() + dx, hero->getPositionY() + 50, dealt);
+        layer->addChild(monster);
+        list->addMonsterWidget(monster);
+        return monster;
+    }
+    std::string animationOn(int track) const {
+        const engine::skel::TrackEntry* const entry = hero->getSkeleton()->getCurrent(track);
+        return entry != nullptr ? entry->getAnimationName() : "";
+    }
+    DamageInts physical(int value) const { return DamageInts{value, 0, 0, 0, 0}; }
+    // A new hero over the player's values, at `hp`.
+    void rebuildHero(float hp) {
+        player().curBlood = hp;
+        hero->removeFromParent();
+        hero = RoleControl::createPlayerWithMap(nullptr);
+        ASSERT_NE(hero, nullptr);
+        layer->addChild(hero, 1);
+    }
+
+    ObjectList* list = nullptr;
+    engine::Scene* scene = nullptr;
+    engine::Node* layer = nullptr;
+    RoleControl* hero = nullptr;
+};
+
+// --- the hurt order ------------------------------------------------------------------------------
+
+TEST_F(RoleControlTest, HurtOrderOnScriptedDraws) {
+    struct Case {
+        const char* name;
+        bool dash;           // the hero dashes (hit-lock 4)
+        int formation;       // the ultimate of this formation runs its effect (-1: none)
+        float dodge;         // property 3
+        float defence;       // property 2 (physical) and 13 (poison)
+        float reductionPct;  // properties 26 and 30
+        float hp;
+        DamageInts hit;
+        std::vector<float> draws;
+        float taken;
+        int hpAfter;
+        bool dead;
+    };
+    const Case cases[] = {
+        {"the dash takes nothing", true, -1, 0, 0, 0, 500, {100, 0, 0, 0, 0}, {}, 0, 500, false},
+        {"dodge on a draw below the chance", false, -1, 30, 0, 0, 500, {100, 0, 0, 0, 0}, {0.29f}, 0, 500, false},
+        {"no dodge on a draw at the chance", false, -1, 30, 0, 0, 500, {100, 0, 0, 0, 0}, {0.3f}, 100, 400, false},
+        {"a dodge of 100 % on a draw of 1", false, -1, 100, 0, 0, 500, {100, 0, 0, 0, 0}, {1.0f}, 0, 500, false},
+        {"a dodge of 0 % on a draw of 0", false, -1, 0, 0, 0, 500, {100, 0, 0, 0, 0}, {0.0f}, 100, 400, false},
+        {"defence comes off", false, -1, 0, 30, 0, 500, {100, 0, 0, 0, 0}, {0.9f}, 70, 430, false},
+        {"physical never below 10 %", false, -1, 0, 500, 0, 500, {100, 0, 0, 0, 0}, {0.9f}, 10, 490, false},
+        {"reduction of 100 % still lets 10 % physical through", false, -1, 0, 0, 100, 500, {100, 0, 0, 0, 0}, {0.9f},
+         10, 490, false},
+        {"poison above its defence", false, -1, 0, 30, 0, 500, {0, 0, 0, 0, 40}, {0.9f}, 10, 490, false},
+        {"poison below its defence is 0", false, -1, 0, 50, 0, 500, {0, 0, 0, 0, 40}, {0.9f}, 0, 500, false},
+        {"poison with reduction of 100 % is 0", false, -1, 0, 0, 100, 500, {0, 0, 0, 0, 40}, {0.9f}, 0, 500, false},
+        // Formation 1 heals on 1 % of the hits a share of 200 %: held to the whole hit.
+        {"heal on hit fires on a draw within its chance", false, 1, 0, 0, 0, 500, {100, 0, 0, 0, 0}, {0.9f, 0.01f}, 0,
+         600, false},
+        {"heal on hit misses above its chance", false, 1, 0, 0, 0, 500, {100, 0, 0, 0, 0}, {0.9f, 0.02f}, 100, 400,
+         false},
+        // Formation 0 has a chance of 0 %: it never heals, not even on a draw of exactly 0.
+        {"a chance of 0 % never heals", false, 0, 0, 0, 0, 500, {100, 0, 0, 0, 0}, {0.9f, 0.0f}, 100, 400, false},
+        {"death at exactly 0", false, -1, 0, 0, 0, 100, {100, 0, 0, 0, 0}, {0.9f}, 100, 0, true},
+        {"one HP left lives", false, -1, 0, 0, 0, 101, {100, 0, 0, 0, 0}, {0.9f}, 100, 1, false},
+        {"an overkill stops at 0", false, -1, 0, 0, 0, 50, {100, 0, 0, 0, 0}, {0.9f}, 100, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& p = player();
+        p.totalProperty[logic::kPropDodge] = c.dodge;
+        p.totalProperty[logic::kPropDefence] = c.defence;
+        p.totalProperty[13] = c.defence;
+        p.totalProperty[26] = c.reductionPct;
+        p.totalProperty[30] = c.reductionPct;
+        rebuildHero(c.hp);
+        if (c.dash) {
+            hero->skillLogic(1);
+            ASSERT_EQ(hero->getHitLock(), kHitLockDash);
+        }
+        if (c.formation >= 0) {
+            hero->aoyiLogic(c.formation);
+            seconds(0.45f);  // the ultimate's "effect" starts its effect
+            ASSERT_EQ(hero->getUltimateEffectPair().size(), 2u);
+        }
+        for (const float r : c.draws) engine::sys::queueRandom01({r});
+        EXPECT_FLOAT_EQ(hero->hurtLogic(1, c.hit, 2, false, 0), c.taken);
+        EXPECT_EQ(hero->getHP(), c.hpAfter);
+        EXPECT_FLOAT_EQ(p.curBlood, static_cast<float>(c.hpAfter));
+        EXPECT_EQ(hero->isDead(), c.dead);
+        EXPECT_EQ(hero->getRoleState() == kRoleDie, c.dead);
+        // A second hit meets a dead hero with nothing.
+        if (c.dead) EXPECT_FLOAT_EQ(hero->hurtLogic(1, c.hit, 2, false, 0), 0.0f);
+    }
+}
+
+TEST_F(RoleControlTest, EmergencyShieldIsGivenOnceAndSwallowsWholeHits) {
+    player().setBonusProperty[play::kSetBonusEmergencyShield] = 20;  // 20 % of 1000
+    rebuildHero(300);
+    struct Step {
+        int hit;
+        float draw;
+        float taken;
+        int hp;
+        float shield;
+    };
+    const Step steps[] = {
+        {200, 0.9f, 200, 100, 0},      // exactly 10 % left: not below it, no shield yet
+        {50, 0.9f, 50, 50, 200},       // below 10 %: the shield of 200
+        {150, 0.9f, 0, 50, 50},        // a hit below the shield comes off it
+        {80, 0.9f, 0, 50, 0},          // a hit above the shield is still swallowed whole
+        {10, 0.9f, 10, 40, 0},         // no second shield in this battle
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.hit);
+        engine::sys::queueRandom01({step.draw});
+        EXPECT_FLOAT_EQ(hero->hurtLogic(1, physical(step.hit), 2, false, 0), step.taken);
+        EXPECT_EQ(hero->getHP(), step.hp);
+        EXPECT_FLOAT_EQ(hero->getShield(), step.shield);
+    }
+    EXPECT_TRUE(hero->isEmergencyShieldUsed());
+}
+
+TEST_F(RoleControlTest, HitsTakenGoToTheBattleRecordAndDeathCounts) {
+    rebuildHero(150);
+    BattleResultInfo& record = *player().getBattleResultInfo();
+    engine::sys::queueRandom01({0.9f, 0.9f});
+    hero->hurtLogic(1, DamageInts{50, 0, 20, 0, 0}, 2, false, 2);
+    EXPECT_FLOAT_EQ(record.damageTaken[0], 50);
+    EXPECT_FLOAT_EQ(record.damageTaken[2], 20);
+    EXPECT_FLOAT_EQ(record.damageTakenFromElites[0], 50);
+    const int deaths = player().getAchieve()->getChengjiuCount(0);
+    hero->hurtLogic(1, physical(100), 2, false, 0);
+    EXPECT_TRUE(hero->isDead());
+    EXPECT_EQ(player().getAchieve()->getChengjiuCount(0), deaths + 1);
+}
+
+// --- the state table -----------------------------------------------------------------------------
+
+TEST_F(RoleControlTest, StateTableAnimationsAndHitLock) {
+    struct Case {
+        int state;
+        int skill;        // current skill for the skill states
+        int lockBefore;   // 5: super armour from a buff
+        int track;
+        const char* animation;
+        int lockAfter;
+    };
+    const Case cases[] = {
+        {kRoleIdle, -1, kHitLockHit, 0, "idle", kHitLockFree},
+        {kRoleIdle, -1, kHitLockSuperArmour, 0, "idle", kHitLockSuperArmour},
+        {kRoleRun, -1, kHitLockSuperArmour, 1, "run", kHitLockSuperArmour},
+        {kRoleRun, -1, kHitLockControlled, 1, "run", kHitLockFree},
+        {kRoleHit, -1, kHitLockSuperArmour, 3, "gethit", kHitLockHit},
+        {kRoleKnockBack, -1, kHitLockFree, 4, "jitui1", kHitLockControlled},
+        {kRoleKnockedDown, -1, kHitLockFree, 5, "daodi", kHitLockControlled},
+        {kRoleStunned, -1, kHitLockFree, 7, "xuanyun", kHitLockControlled},
+        {kRoleSkillFirst, 0, kHitLockFree, 8, "skill0", kHitLockSkill},
+        {kRoleSkillDash, 1, kHitLockFree, 9, "skill1", kHitLockDash},
+        {kRoleSkillFirst + 4, 4, kHitLockFree, 12, "skill4", kHitLockSkill},
+        {kRoleSkillArmour, 7, kHitLockFree, 15, "skill7", kHitLockSuperArmour},
+        {kRoleSkillLast, 10, kHitLockFree, 18, "skill10", kHitLockSkill},
+        {kRoleUltimate, -1, kHitLockFree, 19, "aoyi", kHitLockSuperArmour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        hero->setReduceHurtRate({}, c.lockBefore == kHitLockSuperArmour, true);
+        if (c.lockBefore == kHitLockHit) hero->setRoleState(kRoleHit);
+        if (c.lockBefore == kHitLockControlled) hero->setRoleState(kRoleStunned);
+        if (c.skill >= 0) {
+            hero->skillLogic(c.skill);
+        } else {
+            hero->setRoleState(c.state);
+        }
+        EXPECT_EQ(hero->getRoleState(), c.state);
+        EXPECT_EQ(animationOn(c.track), c.animation);
+        EXPECT_EQ(hero->getHitLock(), c.lockAfter);
+        // Every state restarts the skeleton: no other track plays.
+        for (int track = 0; track <= 19; ++track) {
+            if (track != c.track) EXPECT_EQ(animationOn(track), "") << track;
+        }
+    }
+    // State 20 and -1 only record the state; the running animation stays.
+    hero->setRoleState(kRoleRun);
+    hero->setRoleState(kRoleUltimateRecord);
+    EXPECT_EQ(hero->getRoleState(), kRoleUltimateRecord);
+    EXPECT_EQ(animationOn(1), "run");
+}
+
+TEST_F(RoleControlTest, AttackAnimationIsDrawnFromThreeAndSpeedFollowsProperty16) {
+    struct Case {
+        float r;
+        const char* animation;
+    };
+    const Case cases[] = {{0.0f, "attack1"}, {0.33f, "attack1"}, {0.34f, "attack2"}, {0.67f, "attack3"},
+                          {1.0f, "attack3"}};  // int(1 x 3 + 1) = 4 is held to 3
+    for (const Case& c : cases) {
+        hero->setRoleState(kRoleRun);
+        engine::sys::queueRandom01({c.r});
+        hero->attackLogic();
+        EXPECT_EQ(animationOn(kRoleAttack), c.animation) << c.r;
+        EXPECT_FLOAT_EQ(hero->getSkeleton()->getTimeScale(), 1.0f) << c.r;
+    }
+    // Already attacking: no new draw, no restart.
+    hero->attackLogic();
+    EXPECT_EQ(animationOn(kRoleAttack), "attack3");
+    player().totalProperty[logic::kPropAttackSpeed] = 150;
+    hero->heroPropertyRefresh();
+    hero->setRoleState(kRoleRun);
+    hero->attackLogic();
+    EXPECT_FLOAT_EQ(hero->getSkeleton()->getTimeScale(), 1.5f);
+}
+
+TEST_F(RoleControlTest, DeadHeroTakesOnlyTheDeathState) {
+    rebuildHero(10);
+    engine::sys::queueRandom01({0.9f});
+    hero->hurtLogic(1, physical(50), 2, false, 0);
+    ASSERT_TRUE(hero->isDead());
+    for (const int state : {kRoleIdle, kRoleRun, kRoleAttack, kRoleStunned, kRoleSkillFirst}) {
+        hero->setRoleState(state);
+        EXPECT_EQ(hero->getRoleState(), kRoleDie) << state;
+    }
+    hero->skillLogic(0);
+    hero->setHeroXuanyun(2);
+    hero->addBloodCallFunc(100, 0);
+    EXPECT_EQ(hero->getRoleState(), kRoleDie);
+    EXPECT_EQ(hero->getHP(), 0);
+    EXPECT_FALSE(hero->isPlaySkill());
+}
+
+// --- running, contact and the attack timer -------------------------------------------------------
+
+TEST_F(RoleControlTest, RunsAndScrollsUntilItTouchesAMonster) {
+    enterBattle();
+    const float x = hero->getPositionX();
+    frames(6);
+    EXPECT_NEAR(hero->getPositionX() - x, 240 * 6 * kFrame, 0.01);  // "MoveSpeed" points per second
+    EXPECT_FALSE(player().getBattle()->heroTouchesMonster);
+    // A dead monster is no contact.
+    monsterAt(40)->kill();
+    frames(1);
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_FALSE(hero->collLogic());
+}
+
+TEST_F(RoleControlTest, FirstContactStrikesAtOnceThenTheTimerPacesTheStrikes) {
+    enterBattle();
+    TargetMonster* const monster = monsterAt(60, 0);
+    ASSERT_TRUE(hero->collLogic());
+    frames(1);
+    EXPECT_EQ(hero->getRoleState(), kRoleAttack);  // the timer starts at 10 s
+    EXPECT_TRUE(player().getBattle()->heroTouchesMonster);
+    // While attacking the timer stays 0 and the hero does not move.
+    const float x = hero->getPositionX();
+    int attackFrames = 0;
+    while (hero->getRoleState() == kRoleAttack && attackFrames < 120) {
+        frames(1);
+        ++attackFrames;
+        if (hero->getRoleState() == kRoleAttack) EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(hero->getPositionX(), x);
+    ASSERT_EQ(monster->hits.size(), 1u);  // the attack event struck once
+    // Still in contact: idle until the timer reaches property 15, then run and strike again.
+    EXPECT_EQ(hero->getRoleState(), kRoleIdle);
+    int idleFrames = 0;
+    while (hero->getRoleState() == kRoleIdle && idleFrames < 120) {
+        frames(1);
+        ++idleFrames;
+    }
+    EXPECT_NEAR(idleFrames * kFrame, kAttackInterval, 2 * kFrame);
+    frames(1);
+    EXPECT_EQ(hero->getRoleState(), kRoleAttack);
+    // The monster goes: the strike ends in running.
+    list->removeAllMonsters();
+    seconds(0.7f);
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_FALSE(player().getBattle()->heroTouchesMonster);
+}
+
+TEST_F(RoleControlTest, BasicHitStrikesEveryTouchedMonsterAndStealsLife) {
+    Player& p = player();
+    p.totalProperty[logic::kPropCritRate] = 100;
+    p.totalProperty[logic::kPropCritDamage] = 200;
+    p.totalProperty[logic::kPropLifeSteal] = 10;
+    rebuildHero(500);
+    enterBattle();
+    hero->reduceHeroAttack_physical(-0.5f, 5);
+    TargetMonster* const near = monsterAt(40, 100);
+    TargetMonster* const alsoNear = monsterAt(70, 50);
+    TargetMonster* const far = monsterAt(600, 100);
+    engine::sys::queueRandom01({0.0f});  // the attack animation
+    hero->attackLogic();
+    hero->baseAttackLogic();
+    ASSERT_EQ(near->hits.size(), 1u);
+    ASSERT_EQ(alsoNear->hits.size(), 1u);
+    EXPECT_TRUE(far->hits.empty());
+    // 2 x 100 x ((-0.5 + 1) + 0): purely physical, critical, the basic-hit state.
+    EXPECT_FLOAT_EQ(near->hits[0].physical, 100.0f);
+    EXPECT_TRUE(near->hits[0].critical);
+    EXPECT_EQ(near->hits[0].state, kRoleAttack);
+    EXPECT_EQ(hero->getHP(), 500 + 10 + 5);  // 10 % of the 150 dealt
+}

@@ -201,7 +201,9 @@ TEST_F(RoleControlTest, HurtOrderOnScriptedDraws) {
         EXPECT_EQ(hero->isDead(), c.dead);
         EXPECT_EQ(hero->getRoleState() == kRoleDie, c.dead);
         // A second hit meets a dead hero with nothing.
-        if (c.dead) EXPECT_FLOAT_EQ(hero->hurtLogic(1, c.hit, 2, false, 0), 0.0f);
+        if (c.dead) {
+            EXPECT_FLOAT_EQ(hero->hurtLogic(1, c.hit, 2, false, 0), 0.0f);
+        }
     }
 }
 
@@ -288,7 +290,9 @@ TEST_F(RoleControlTest, StateTableAnimationsAndHitLock) {
         EXPECT_EQ(hero->getHitLock(), c.lockAfter);
         // Every state restarts the skeleton: no other track plays.
         for (int track = 0; track <= 19; ++track) {
-            if (track != c.track) EXPECT_EQ(animationOn(track), "") << track;
+            if (track != c.track) {
+                EXPECT_EQ(animationOn(track), "") << track;
+            }
         }
     }
     // State 20 and -1 only record the state; the running animation stays.
@@ -367,7 +371,9 @@ TEST_F(RoleControlTest, FirstContactStrikesAtOnceThenTheTimerPacesTheStrikes) {
     while (hero->getRoleState() == kRoleAttack && attackFrames < 120) {
         frames(1);
         ++attackFrames;
-        if (hero->getRoleState() == kRoleAttack) EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.0f);
+        if (hero->getRoleState() == kRoleAttack) {
+            EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.0f);
+        }
     }
     EXPECT_FLOAT_EQ(hero->getPositionX(), x);
     ASSERT_EQ(monster->hits.size(), 1u);  // the attack event struck once

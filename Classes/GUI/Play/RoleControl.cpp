@@ -79,16 +79,16 @@ std::string lineAt(const std::string& text, int index) {
     return lines[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(lines.size()) - 1))];
 }
 
+int currentChapter(const Player& player) { return player.getBattle()->getCurrGameChapter(); }
+int currentLevel(const Player& player) { return play::levelBeingPlayed(player, currentChapter(player)); }
+
 // "chapter" + c + "-level" + l, the analytics name of the level being played.
 std::string missionName(const Player& player) {
-    return "chapter" + std::to_string(player.getBattle()->getCurrGameChapter()) + "-level" +
-           std::to_string(play::levelBeingPlayed(player, player.getBattle()->getCurrGameChapter()));
+    return "chapter" + std::to_string(currentChapter(player)) + "-level" + std::to_string(currentLevel(player));
 }
 
 // The tutorial level: chapter 0, level 1.
-bool inTutorialLevel(const Player& player) {
-    return player.getBattle()->getCurrGameChapter() == 0 && play::levelBeingPlayed(player, player.getBattle()->getCurrGameChapter()) == 1;
-}
+bool inTutorialLevel(const Player& player) { return currentChapter(player) == 0 && currentLevel(player) == 1; }
 
 bool isSkillState(int state) { return state >= kRoleSkillFirst && state <= kRoleSkillLast; }
 

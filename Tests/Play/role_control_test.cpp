@@ -417,3 +417,238 @@ TEST_F(RoleControlTest, BasicHitStrikesEveryTouchedMonsterAndStealsLife) {
     EXPECT_EQ(near->hits[0].state, kRoleAttack);
     EXPECT_EQ(hero->getHP(), 500 + 10 + 5);  // 10 % of the 150 dealt
 }
+
+// --- effects on the hero -------------------------------------------------------------------------
+
+TEST_F(RoleControlTest, StunsAndKnockBacksKeepAwayFromSkillsDashAndArmour) {
+    struct Case {
+        const char* name;
+        int skill;  // the hero is in this skill's state (-1: running)
+        bool armour;
+        bool stunned;
+        bool knocked;
+    };
+    const Case cases[] = {
+        {"running", -1, false, true, true},
+        {"a strike skill", 0, false, false, false},
+        {"the dash", 1, false, false, false},
+        {"super armour of a buff", -1, true, false, false},
+        {"the armour skill", 7, false, false, false},
+    };
+    enterBattle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->setRoleState(kRoleRun);
+        hero->setReduceHurtRate({}, c.armour, true);
+        if (c.skill >= 0) hero->skillLogic(c.skill);
+        const int before = hero->getRoleState();
+        hero->setHeroXuanyun(1.0f);
+        EXPECT_EQ(hero->getRoleState() == kRoleStunned, c.stunned);
+        if (!c.stunned) {
+            EXPECT_EQ(hero->getRoleState(), before);
+        }
+        hero->cleanHeroStatus();
+        hero->setRoleState(c.skill >= 0 ? kRoleSkillFirst + c.skill : kRoleRun);
+        hero->setHeroJitui();
+        EXPECT_EQ(hero->getRoleState() == kRoleKnockBack, c.knocked);
+        hero->stopAllActions();
+        hero->setReduceHurtRate({}, false, true);
+    }
+}
+
+TEST_F(RoleControlTest, StunRunsItsDurationOnceAndEndsInRunning) {
+    enterBattle();
+    hero->setHeroXuanyun(0.0f);  // no duration: no stun that never ends
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    hero->setHeroXuanyun(1.0f);
+    ASSERT_EQ(hero->getRoleState(), kRoleStunned);
+    EXPECT_EQ(hero->getHitLock(), kHitLockControlled);
+    seconds(0.5f);
+    hero->setHeroXuanyun(5.0f);  // a second stun while one runs is ignored
+    seconds(0.45f);
+    EXPECT_EQ(hero->getRoleState(), kRoleStunned);
+    seconds(0.1f);
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_EQ(hero->getHitLock(), kHitLockFree);
+}
+
+TEST_F(RoleControlTest, KnockBackPlaysAllItsPartsMovesBackAndRuns) {
+    enterBattle();
+    const float x = hero->getPositionX();
+    hero->setHeroJitui();
+    ASSERT_EQ(hero->getRoleState(), kRoleKnockBack);
+    EXPECT_EQ(animationOn(kRoleKnockBack), "jitui1");
+    seconds(0.45f);
+    EXPECT_EQ(hero->getRoleState(), kRoleKnockBack);  // the middle parts still play
+    EXPECT_EQ(animationOn(kRoleKnockBack), "jitui2");
+    EXPECT_NEAR(hero->getPositionX(), x - 200, 0.01);
+    seconds(0.55f);  // 0.2 + 3 x 0.15 + 0.3 s in all
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+}
+
+TEST_F(RoleControlTest, DebuffsRunTheirTimeAndASecondIsIgnored) {
+    enterBattle();
+    hero->reduceHeroAttack_physical(-0.3f, 0.0f);  // no duration: nothing that never ends
+    EXPECT_FLOAT_EQ(hero->getAttackModifier()[0], 0.0f);
+    hero->reduceHeroAttack_physical(-0.3f, 1.0f);
+    hero->reduceHeroAttack_physical(-0.9f, 5.0f);
+    EXPECT_FLOAT_EQ(hero->getAttackModifier()[0], -0.3f);
+    hero->reduceHeroDefense(7, -0.5f, 1.0f);  // no such type
+    EXPECT_EQ(hero->getDefenceModifier(), (play::DamageFloats{}));
+    hero->reduceHeroDefense(2, -0.5f, 2.0f);
+    hero->reduceHeroDefense(0, -0.9f, 5.0f);  // a second one, of another type
+    EXPECT_EQ(hero->getDefenceModifier(), (play::DamageFloats{0, 0, -0.5f, 0, 0}));
+    seconds(1.05f);
+    EXPECT_FLOAT_EQ(hero->getAttackModifier()[0], 0.0f);
+    EXPECT_FLOAT_EQ(hero->getDefenceModifier()[2], -0.5f);
+    seconds(1.0f);
+    EXPECT_EQ(hero->getDefenceModifier(), (play::DamageFloats{}));
+    hero->reduceHeroDefense(0, -0.9f, 1.0f);  // the next one after the first ended
+    EXPECT_FLOAT_EQ(hero->getDefenceModifier()[0], -0.9f);
+}
+
+// --- healing and food ----------------------------------------------------------------------------
+
+TEST_F(RoleControlTest, HealsAreCappedAndFollowedByThePlayer) {
+    rebuildHero(900);
+    struct Case {
+        float amount;
+        int hp;
+    };
+    const Case cases[] = {{0, 900}, {-50, 900}, {50.9f, 950}, {500, 1000}};
+    for (const Case& c : cases) {
+        hero->addBloodCallFunc(c.amount, 0);
+        EXPECT_EQ(hero->getHP(), c.hp) << c.amount;
+        EXPECT_FLOAT_EQ(player().curBlood, static_cast<float>(c.hp)) << c.amount;
+    }
+}
+
+TEST_F(RoleControlTest, FoodHealsAtOnceOrTickByTick) {
+    // Dish 0 by cooking rank: "0,20,50" heals 20 % + 50 at once, "3,30,100" 30 % + 100 in 3 ticks.
+    player().cookGrades = {1, 3, 1};
+    rebuildHero(500);
+    enterBattle();
+    const int firstAid = player().getAchieve()->getChengjiuCount(7);
+    hero->huifuLogic(0);
+    EXPECT_EQ(hero->getHP(), 750);
+    EXPECT_EQ(player().getAchieve()->getChengjiuCount(7), firstAid + 250);
+    player().cookGrades = {3, 3, 1};
+    hero->huifuLogic(0);
+    EXPECT_EQ(hero->getHP(), 750);  // nothing at once
+    EXPECT_EQ(hero->getFoodTicksLeft(), 3);
+    const int expected[] = {883, 1000, 1000};
+    for (const int hp : expected) {
+        frames(61);  // one tick a second
+        EXPECT_EQ(hero->getHP(), hp);
+    }
+    EXPECT_EQ(hero->getFoodTicksLeft(), 0);
+    hero->huifuLogic(9);  // no such dish
+    EXPECT_EQ(hero->getFoodTicksLeft(), 0);
+}
+
+// --- skills and the ultimate ---------------------------------------------------------------------
+
+TEST_F(RoleControlTest, SkillsEnterTheirStateAndClearTheStun) {
+    enterBattle();
+    for (const int id : {-1, 11, 40}) {
+        hero->skillLogic(id);
+        EXPECT_EQ(hero->getRoleState(), kRoleRun) << id;
+    }
+    hero->setHeroXuanyun(0.5f);
+    ASSERT_EQ(hero->getRoleState(), kRoleStunned);
+    hero->skillLogic(3);
+    EXPECT_EQ(hero->getRoleState(), kRoleSkillFirst + 3);
+    EXPECT_EQ(hero->getCurrentSkill(), 3);
+    EXPECT_FALSE(hero->isPlaySkill());
+    seconds(0.6f);  // the cleared stun does not end the skill
+    EXPECT_EQ(hero->getRoleState(), kRoleSkillFirst + 3);
+    seconds(0.3f);  // the skill's animation (0.8 s) ends in running
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_TRUE(hero->isPlaySkill());
+}
+
+TEST_F(RoleControlTest, UltimateLineFollowsTheCarriedArtifactsLevels) {
+    struct Case {
+        int a;
+        int b;
+        int share;  // formation 0 lines: 300, 350, 400, 450, 500
+    };
+    const Case cases[] = {{0, 0, 300}, {1, 1, 300}, {1, 2, 350}, {2, 2, 350}, {4, 5, 500}, {10, 10, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "+" << c.b);
+        Player& p = player();
+        p.shenqiSlots = {0, 2, 5};
+        p.shenqiStars = {0, 0, c.a, 0, 0, c.b, 0};
+        rebuildHero(500);
+        hero->aoyiLogic(0);
+        ASSERT_EQ(hero->getRoleState(), kRoleUltimate);
+        seconds(0.45f);
+        ASSERT_EQ(hero->getUltimateEffectPair().size(), 2u);
+        EXPECT_EQ(hero->getUltimateEffectPair()[0], 0);
+        EXPECT_EQ(hero->getUltimateEffectPair()[1], c.share);
+    }
+}
+
+TEST_F(RoleControlTest, UltimateKeepsSuperArmourForItsTimeThenEnds) {
+    enterBattle();
+    hero->aoyiLogic(7);  // no such formation
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    hero->aoyiLogic(0);
+    EXPECT_EQ(hero->getHitLock(), kHitLockSuperArmour);
+    EXPECT_FALSE(hero->isPlaySkill());
+    seconds(1.1f);  // the animation ends, the effect (3 s from its event at 0.4 s) goes on
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_EQ(hero->getHitLock(), kHitLockSuperArmour);
+    hero->setHeroXuanyun(1.0f);
+    EXPECT_EQ(hero->getRoleState(), kRoleRun);
+    EXPECT_EQ(hero->getUltimateEffectPair().size(), 2u);
+    seconds(2.4f);
+    EXPECT_EQ(hero->getHitLock(), kHitLockFree);
+    EXPECT_TRUE(hero->getUltimateEffectPair().empty());
+}
+
+// --- death and the revives -----------------------------------------------------------------------
+
+TEST_F(RoleControlTest, FreeReviveAtEveryDeathWhileTheSetBonusHolds) {
+    player().setBonusProperty[13] = 30;
+    rebuildHero(100);
+    for (int death = 0; death < 3; ++death) {
+        SCOPED_TRACE(death);
+        engine::sys::queueRandom01({0.9f});
+        hero->hurtLogic(1, physical(5000), 2, false, 0);
+        ASSERT_TRUE(hero->isDead());
+        seconds(1.05f);  // the death animation
+        EXPECT_FALSE(hero->isDead());
+        EXPECT_EQ(hero->getRoleState(), kRoleIdle);
+        EXPECT_EQ(hero->getHP(), 300);
+        EXPECT_FLOAT_EQ(player().curBlood, 300.0f);
+        EXPECT_EQ(player().getBattle()->revivesUsed, 0);
+    }
+}
+
+TEST_F(RoleControlTest, PaidReviveRefillsOnlyADeadHero) {
+    rebuildHero(100);
+    notify::post(NOTIFY_HEROFUHUO);  // alive: nothing
+    EXPECT_EQ(hero->getHP(), 100);
+    engine::sys::queueRandom01({0.9f});
+    hero->hurtLogic(1, physical(5000), 2, false, 0);
+    seconds(1.05f);
+    ASSERT_TRUE(hero->isDead());
+    notify::post(NOTIFY_HEROFUHUO);
+    EXPECT_FALSE(hero->isDead());
+    EXPECT_EQ(hero->getHP(), 1000);
+    EXPECT_FLOAT_EQ(player().curBlood, 1000.0f);
+    EXPECT_EQ(hero->getRoleState(), kRoleIdle);
+}
+
+TEST_F(RoleControlTest, ADeathAfterThreeRevivesGivesTheRunUp) {
+    player().getBattle()->revivesUsed = 3;
+    rebuildHero(100);
+    player().getBattle()->revivesUsed = 3;  // the hero resets it when it is made
+    sent.clear();
+    engine::sys::queueRandom01({0.9f});
+    hero->hurtLogic(1, physical(5000), 2, false, 0);
+    seconds(1.05f);
+    EXPECT_TRUE(hero->isDead());
+    EXPECT_EQ(sentCount("req_battle_giveup"), 1);
+}

@@ -19,6 +19,7 @@
 #include "GUI/Play/MapControl.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/Monster/MonsterBase.h"
+#include "GUI/Play/Monster/MonsterTypes.h"
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/Rules/DamageInputs.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
@@ -487,13 +488,13 @@ void RoleControl::setHeroXuanyun(float duration) {
     if (dead_ || hitLock_ >= kHitLockSkill || stun_.running() || !(duration > 0.0f)) return;
     stun_.start(duration);
     setRoleState(kRoleStunned);
-    showStatusWord(play::kStatusStunned);
+    showStatusWord(kStatusStunned);
 }
 
 void RoleControl::setHeroJitui() {
     if (dead_ || hitLock_ >= kHitLockSkill) return;
     setRoleState(kRoleKnockBack);
-    showStatusWord(play::kStatusKnocked);
+    showStatusWord(kStatusKnockedBack);
     runAction(engine::Sequence::create(engine::MoveBy::create(kKnockBackTime, engine::Vec2(-kKnockBackDistance, 0.0f)),
                                        engine::CallFunc::create([this] { mapLogic(true, -kKnockBackDistance); })));
 }
@@ -526,7 +527,7 @@ float RoleControl::hurtLogic(int attackerSkinId, const play::DamageInts& damage,
         return 0.0f;
     }
     if (play::dodgeFromDraw(play::drawUniform(), play::valueAt(property_, logic::kPropDodge))) {
-        showStatusWord(play::kStatusDodge);
+        showStatusWord(kStatusDodge);
         return 0.0f;
     }
     play::DamageResult result =
@@ -596,8 +597,8 @@ void RoleControl::addBloodCallFunc(float amount, int word) {
     if (dead_ || !(amount > 0.0f)) return;
     const float maxHp = getMaxHP();
     hp_ = static_cast<int>(std::min(maxHp, static_cast<float>(hp_) + amount));
-    if (word == 1) showStatusWord(play::kStatusHealOverTime);
-    if (word == 0) showStatusWord(play::kStatusHeal);
+    if (word == 1) showStatusWord(kStatusHealOverTime);
+    if (word == 0) showStatusWord(kStatusHeal);
     words_->showAddBloodWord(static_cast<int>(amount));
     play::addBloodParticle(skeletonHolder_, skeleton_);
     if (MenuControl* const menu = hud()) menu->setBloodStatus(static_cast<float>(hp_));

@@ -132,6 +132,21 @@ TEST_F(DamageModelTest, ChancesOf0And100PercentHoldForEveryDraw) {
     EXPECT_EQ(stunFromDraws({0.0f, 0.0f, 0.0f}, {0, 0, 0}), 0);
 }
 
+TEST_F(DamageModelTest, IndexFromDrawStaysInsideTheItems) {
+    struct Case { float r; int n; int index; };
+    const Case cases[] = {
+        {0.0f, 3, 0}, {0.33f, 3, 0}, {0.34f, 3, 1}, {0.999f, 3, 2},
+        {1.0f, 3, 2},    // a draw of exactly 1 picks the last item, not one past it
+        {1.5f, 3, 2}, {-0.5f, 3, 0},
+        {0.5f, 1, 0},
+        {0.5f, 0, -1}, {0.5f, -2, -1},  // nothing to pick
+    };
+    for (const Case& c : cases) EXPECT_EQ(indexFromDraw(c.r, c.n), c.index) << c.r << " of " << c.n;
+    engine::sys::queueRandom01({1.0f});
+    EXPECT_EQ(drawIndex(4), 3);
+    EXPECT_EQ(drawIndex(0), -1);
+}
+
 TEST_F(DamageModelTest, EmergencyShieldTable) {
     struct Case { const char* name; float hp, maxHp, value; bool given; float shield; };
     const Case cases[] = {

@@ -21,12 +21,8 @@
 
 class mySpine;
 class MonsterHeroPort;
+class Player;
 namespace engine {
-class Sprite;
-namespace ui {
-class ImageView;
-class LoadingBar;
-}  // namespace ui
 namespace skel {
 class TrackEntry;
 struct Event;
@@ -95,25 +91,33 @@ protected:
 
     MonsterHeroPort& hero() const;
 
+    // --- Building --------------------------------------------------------------------------------
+    bool buildSkeleton();
+
     // --- AI pieces -----------------------------------------------------------------------------
     void bossSkillCallFunc(float dt);  // effect timers
     void playTaopaoAni();              // the flee roll
-    bool playSkillAni();               // casts a skill; false when the monster has none to cast
+    bool canCastSkill() const;
+    bool playSkillAni();               // casts a skill; false when none could be cast
     void runSkillEffect();
     void setSkillEffect(const std::vector<float>& numbers);
+    // The attack rectangle of `width` touches the hero's body.
+    bool touchesHero(float width) const;
 
     // --- Hits ------------------------------------------------------------------------------------
     void meleeHit();
     void fireProjectile();
     void skillDamage(int type, float percent, float drainPercent);
-    play::DamageFlags calcMonsterHurtMianyi(play::DamageFloats& vector);
+    void hitReaction(int attackerRoleState);
+    // The effect and word of every type an immunity zeroed.
+    void calcMonsterHurtMianyi(const play::DamageFlags& zeroed);
     void ZhongduHurt();
     void setMonsterGetBlood(float amount);
     void AddBloodFunc(int amount);
     void setBattleInfo(const play::DamageInts& results);
     void loseHp(int amount);
     void onKilled();
-    void calcHeroLevelAndEXP();
+    void calcHeroLevelAndEXP(Player& player);
     void deadParticle();
     void giveKillCredit();
     void removeFromBattle();
@@ -126,8 +130,11 @@ protected:
     // --- Words and effects (the battle words' unit) ------------------------------------------------
     void addBloodStatus();
     void refreshBloodBar();
+    void hideBloodBar();
     void showBloodWord(const play::DamageInts& results, bool critical);
+    void showHurtDefenseStatus(const play::DamageFloats& incoming, const play::DamageInts& taken);
     void showBattleStatusWord(int status);
+    void showAddBloodWord(int amount);
     void hurtParticle(int attackerRoleState);
     void addBloodParticle();
     void showImmunityEffect(int type);
@@ -192,12 +199,11 @@ protected:
     mySpine* skeleton_ = nullptr;
     engine::Node* skeletonHolder_ = nullptr;
     engine::Node* immunityMarker_ = nullptr;
-    engine::ui::ImageView* bloodBar_ = nullptr;
-    engine::ui::LoadingBar* bloodBarFill_ = nullptr;
 
     int state_ = kMonsterStateNone;
     int hitLock_ = 0;  // 0 free, 1 controlled, 2 hit, 3 control immunity
     bool skillFinished_ = false;
+    std::string finalAnimation_;  // the part whose completion ends the state's animation
     bool dead_ = false;
     bool killCredited_ = false;
     bool removed_ = false;
@@ -205,5 +211,4 @@ protected:
     float attackTimer_ = 10.0f;
     int skinId_ = -1;
     engine::Vec2 startPosition_;
-    int pendingStatusWords_ = 0;
 };

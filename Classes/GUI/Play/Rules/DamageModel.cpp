@@ -42,6 +42,14 @@ bool DamageResult::anyImmune() const {
 
 float drawUniform() { return engine::sys::random01(); }
 
+int indexFromDraw(float r, int n) {
+    if (n < 1) return -1;
+    const float held = r > 0.0f ? (r < 1.0f ? r : 1.0f) : 0.0f;
+    return std::min(n - 1, static_cast<int>(held * static_cast<float>(n)));
+}
+
+int drawIndex(int n) { return n < 1 ? -1 : indexFromDraw(drawUniform(), n); }
+
 namespace {
 
 // A chance at its ends, whatever the draw: 0 % or less never, 100 % or more always.

@@ -40,6 +40,9 @@ struct DamageResult {
 float drawUniform();
 // Both chance forms hold at their ends whatever the draw: a chance of 0 % or less never fires
 // and one of 100 % or more always does, draws of exactly 0 and 1 included.
+// The index drawn from n items: min(n - 1, int(r x n)), r held to [0, 1]; -1 when n < 1.
+int indexFromDraw(float r, int n);
+int drawIndex(int n);
 // r <= percent / 100: critical hits, heal on hit.
 bool chanceAtMost(float r, float percent);
 // r < percent / 100: stuns, reflection.

@@ -12,6 +12,8 @@
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
 #include "GUI/Notifications.h"
+#include "GUI/Play/Bullet/BulletFactory.h"
+#include "GUI/Play/Bullet/BulletGeneral.h"
 #include "GUI/Play/MapControl.h"
 #include "GUI/Play/Monster/MonsterHeroPort.h"
 #include "GUI/Play/ObjectList.h"
@@ -53,6 +55,7 @@ constexpr float kKnockBackDistance = 400.0f;
 constexpr float kKnockBackSeconds = 0.2f;
 constexpr float kImmunityEffectSeconds = 0.2f;
 constexpr float kFadeOutSeconds = 0.3f;
+constexpr int kBulletZOrder = 10;
 constexpr int kImmunityCodeFirst = 32;
 const engine::Color3B kHeroSlowTint(103, 139, 240);
 
@@ -554,7 +557,20 @@ void MonsterBase::meleeHit() {
 }
 
 void MonsterBase::fireProjectile() {
-    // The projectile is the bullets' unit; it is fired here once that unit is in place.
+    engine::Node* const layer = getParent();
+    ObjectList* const list = ObjectMgr::instance()->getObjectList();
+    if (layer == nullptr || list == nullptr) {
+        return;
+    }
+    const play::MonsterStrike strike =
+        play::rollMonsterStrike(attack_[play::kDamagePhysical], critRate_, critAttack_);
+    BulletGeneral* const bullet = BulletFactory::instance()->Create(this, skinId_, strike.vector, strike.critical, type_);
+    if (bullet == nullptr) {
+        return;
+    }
+    bullet->setPosition(getPosition() + skeleton_->getBonePosition("effect_attack"));
+    layer->addChild(bullet, kBulletZOrder);
+    list->addBulletWidget(bullet);
 }
 
 bool MonsterBase::canCastSkill() const {
@@ -580,9 +596,9 @@ bool MonsterBase::playSkillAni() {
         QEL_LOGE("MonsterBase::playSkillAni: skin %d skill %d has no effect variant %d", skinId_, k, v);
         return false;
     }
-    const std::string& effects = variants[static_cast<std::size_t>(v)];
+    const std::vector<std::string> entries = splitText(variants[static_cast<std::size_t>(v)], "&");
     currentEffects_.clear();
-    for (const std::string& entry : splitText(effects, "&")) {
+    for (const std::string& entry : entries) {
         std::vector<float> numbers = qel::QelUtils::ReadFloatList(entry);
         if (!numbers.empty()) {
             currentEffects_.push_back(std::move(numbers));
@@ -591,7 +607,7 @@ bool MonsterBase::playSkillAni() {
     currentSkill_ = k;
     setMonsterState(skillStates_[static_cast<std::size_t>(k)]);
     if (PlayForm* const form = PlayForm::getInstance()) {
-        form->showBossSkillName(captions[static_cast<std::size_t>(v)], effects);
+        form->showBossSkillName(captions[static_cast<std::size_t>(v)], entries);
     }
     QEL_LOGD("MonsterBase::playSkillAni==%d", k);
     return true;
@@ -948,15 +964,50 @@ void MonsterBase::removeFromBattle() {
 
 // --- Words and effects ---------------------------------------------------------------------------
 
-void MonsterBase::addBloodStatus() {}
-void MonsterBase::refreshBloodBar() {}
-void MonsterBase::hideBloodBar() {}
-void MonsterBase::showBloodWord(const play::DamageInts& /*results*/, bool /*critical*/) {}
-void MonsterBase::showHurtDefenseStatus(const play::DamageFloats& /*incoming*/, const play::DamageInts& /*taken*/) {}
-void MonsterBase::showBattleStatusWord(int /*status*/) {}
-void MonsterBase::showAddBloodWord(int /*amount*/) {}
-void MonsterBase::hurtParticle(int /*attackerRoleState*/) {}
-void MonsterBase::addBloodParticle() {}
+void MonsterBase::addBloodStatus() {
+    words_ = std::make_unique<play::FloatingWords>(this, play::monsterWordPlacement(bodySize_.height));
+    bloodBar_.addBloodStatus(this, bodySize_.height);
+}
+
+void MonsterBase::refreshBloodBar() { bloodBar_.setBlood(static_cast<float>(hp_), static_cast<float>(maxHp_)); }
+
+void MonsterBase::hideBloodBar() { bloodBar_.hide(); }
+
+void MonsterBase::showBloodWord(const play::DamageInts& results, bool critical) {
+    if (words_ != nullptr) {
+        words_->showBloodWord(results, critical);
+    }
+}
+
+void MonsterBase::showHurtDefenseStatus(const play::DamageFloats& incoming, const play::DamageInts& taken) {
+    if (words_ != nullptr) {
+        words_->showHurtDefenseStatus(incoming, taken);
+    }
+}
+
+void MonsterBase::showBattleStatusWord(int status) {
+    if (words_ != nullptr) {
+        words_->showBattleStatusWord(status);
+    }
+}
+
+void MonsterBase::showAddBloodWord(int amount) {
+    if (words_ != nullptr) {
+        words_->showAddBloodWord(amount);
+    }
+}
+
+void MonsterBase::hurtParticle(int attackerRoleState) {
+    if (skeletonHolder_ != nullptr) {
+        play::monsterHurtParticle(skeletonHolder_, skeleton_, attackerRoleState);
+    }
+}
+
+void MonsterBase::addBloodParticle() {
+    if (skeletonHolder_ != nullptr) {
+        play::addBloodParticle(skeletonHolder_, skeleton_);
+    }
+}
 
 void MonsterBase::showImmunityEffect(int type) {
     const rapidjson::Value* const row =

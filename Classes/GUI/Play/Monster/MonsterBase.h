@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "Engine/Types.h"
 #include "GUI/BaseControl.h"
+#include "GUI/Play/FloatingWords.h"
 #include "GUI/Play/Monster/MonsterTypes.h"
 #include "GUI/Play/Rules/DamageModel.h"
 #include "GUI/Play/Rules/EffectTimer.h"
@@ -199,6 +201,8 @@ protected:
     mySpine* skeleton_ = nullptr;
     engine::Node* skeletonHolder_ = nullptr;
     engine::Node* immunityMarker_ = nullptr;
+    std::unique_ptr<play::FloatingWords> words_;
+    play::MonsterBloodBar bloodBar_;
 
     int state_ = kMonsterStateNone;
     int hitLock_ = 0;  // 0 free, 1 controlled, 2 hit, 3 control immunity

@@ -11,6 +11,7 @@
 
 #include "../Logic/ServiceFixture.h"
 #include "Engine/Director.h"
+#include "Engine/Label.h"
 #include "Engine/Scene.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
@@ -124,6 +125,7 @@ protected:
     void rebuildHero(float hp) {
         player().curBlood = hp;
         hero->removeFromParent();
+        engine::Director::getInstance()->mainLoop(0.0f);  // the old hero goes with the frame
         hero = RoleControl::createPlayerWithMap(nullptr);
         ASSERT_NE(hero, nullptr);
         layer->addChild(hero, 1);
@@ -651,4 +653,54 @@ TEST_F(RoleControlTest, ADeathAfterThreeRevivesGivesTheRunUp) {
     seconds(1.05f);
     EXPECT_TRUE(hero->isDead());
     EXPECT_EQ(sentCount("req_battle_giveup"), 1);
+}
+
+// --- level-up, pause, EXP and leaving ------------------------------------------------------------
+
+TEST_F(RoleControlTest, LevelUpRefillsTheHeroAndAsksForTheTips) {
+    rebuildHero(100);
+    int* const tips = watch(NOTIFY_SHOWUPLEVELTIPSFORM.name);
+    notify::post(NOTIFY_HEROUPLEVEL_EFFECT);
+    EXPECT_EQ(*tips, 1);
+    EXPECT_EQ(hero->getHP(), 1000);
+    EXPECT_FLOAT_EQ(player().curBlood, 1000.0f);
+}
+
+TEST_F(RoleControlTest, PauseMoveStopsTheHeroWhereItStands) {
+    enterBattle();
+    hero->setHeroXuanyun(0.5f);
+    hero->pauseMove();
+    EXPECT_EQ(hero->getRoleState(), kRoleIdle);
+    const float x = hero->getPositionX();
+    seconds(2.0f);  // no update: no run, no stun ending, no attack timer
+    EXPECT_EQ(hero->getRoleState(), kRoleIdle);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), x);
+}
+
+TEST_F(RoleControlTest, ExpTextRisesOverTheHeroAndGoes) {
+    hero->showEXPAni(25);
+    const auto labelOf = [this]() -> engine::Label* {
+        for (engine::Node* child : hero->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
+        }
+        return nullptr;
+    };
+    engine::Label* const label = labelOf();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "+25 EXP");
+    EXPECT_FLOAT_EQ(label->getPositionY(), 200.0f);
+    seconds(1.6f);  // 1 s, then a 0.5 s fade
+    EXPECT_EQ(labelOf(), nullptr);
+}
+
+TEST_F(RoleControlTest, LeavingAfterDeathDropsTheSavedLevel) {
+    Battle& battle = *player().getBattle();
+    battle.initInChapterSaveLevelId({-1, 4});
+    int* const mask = watch(NOTIFY_SHOWZHEZHAOLAYOUT.name);
+    notify::post(NOTIFY_HERODEADRETURN);
+    EXPECT_EQ(*mask, 1);
+    seconds(0.4f);
+    EXPECT_EQ(battle.getInChapterSaveLevelId(1), 4);
+    seconds(0.2f);
+    EXPECT_EQ(battle.getInChapterSaveLevelId(1), -1);
 }

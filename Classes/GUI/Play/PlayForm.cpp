@@ -390,7 +390,7 @@ void PlayForm::applySettlement(const play::Settlement& settlement) {
         next.delay, "transitionOut");
 }
 
-void PlayForm::openResultScreen() { QEL_LOGI("PlayForm: the level is won; the result screen follows"); }
+void PlayForm::openResultScreen() { UIFactory::instance()->showGameOverForm(true); }
 
 void PlayForm::getHeroEXPAni() {
     if (hero_ == nullptr) {

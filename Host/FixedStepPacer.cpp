@@ -17,10 +17,13 @@ FixedStepPacer::FixedStepPacer(std::int64_t startSeconds, double step, std::func
     engine::sys::setFixedTime(startSeconds_);
 }
 
+void followSimulatedTime(std::int64_t startSeconds, double step, long frame) {
+    const auto elapsedMicros = static_cast<std::int64_t>(std::llround(static_cast<double>(frame - 1) * step * 1e6));
+    engine::sys::setFixedTime(startSeconds + elapsedMicros / 1000000, elapsedMicros % 1000000);
+}
+
 void FixedStepPacer::beforeFrame(long frame) {
-    // From the frame count each time, so the steps add up without drift.
-    const auto elapsedMicros = static_cast<std::int64_t>(std::llround(static_cast<double>(frame - 1) * step_ * 1e6));
-    engine::sys::setFixedTime(startSeconds_ + elapsedMicros / 1000000, elapsedMicros % 1000000);
+    followSimulatedTime(startSeconds_, step_, frame);
     settle();
 }
 

@@ -11,6 +11,11 @@
 
 class HostTrace;
 
+// The clock seam at the start of frame `frame` (1 for the first) of a run that began at
+// `startSeconds` and steps `step` seconds a frame: computed from the frame count each time, so the
+// steps add up without drift.
+void followSimulatedTime(std::int64_t startSeconds, double step, long frame);
+
 class FixedStepPacer {
 public:
     // The wall-clock limit of a wait for the network; past it the frames go on without waiting

@@ -1,0 +1,279 @@
+#include "BattleHarness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Common/QelLayout.h"
+#include "Config/ConfigDataCenter.h"
+#include "Engine/Audio.h"
+#include "Engine/Director.h"
+#include "Engine/FileUtils.h"
+#include "Engine/HttpClient.h"
+#include "Engine/NotificationCenter.h"
+#include "Engine/Ref.h"
+#include "Engine/System.h"
+#include "Engine/UILayout.h"
+#include "Engine/UILayoutLoader.h"
+#include "Engine/UserDefault.h"
+#include "FixedStepPacer.h"
+#include "GUI/GuiServices.h"
+#include "GUI/Play/Bullet/BulletBase.h"
+#include "GUI/Play/MapControl.h"
+#include "GUI/Play/Monster/MonsterBase.h"
+#include "GUI/Play/ObjectList.h"
+#include "GUI/Play/PlayForm.h"
+#include "GUI/Play/RoleControl.h"
+#include "GameSingletons.h"
+#include "GameWiring.h"
+#include "Logic/Battle.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/LogicPorts.h"
+#include "Logic/Player.h"
+#include "Net/Messages.h"
+#include "Net/NetUiHooks.h"
+#include "SceneManager.h"
+
+// --- BattleWatch ----------------------------------------------------------------------------------
+
+void BattleWatch::reset() {
+    snapshot_ = BattleSnapshot();
+    digest_ = kDigestStart;
+    monsters_.clear();
+}
+
+void BattleWatch::fold(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        digest_ ^= (value >> (8 * i)) & 0xffu;
+        digest_ *= 1099511628211ull;  // FNV-1a prime
+    }
+}
+
+void BattleWatch::fold(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    fold(static_cast<std::uint64_t>(bits));
+}
+
+void BattleWatch::afterFrame() {
+    ++snapshot_.frame;
+    fold(static_cast<std::uint64_t>(snapshot_.frame));
+    const PlayForm* const form = PlayForm::getInstance();
+    snapshot_.battle = form != nullptr;
+    if (form == nullptr) {
+        return;
+    }
+    snapshot_.levelEnded = form->hasLevelEnded();
+    if (const MapControl* const map = form->getMapControl()) {
+        snapshot_.wavesSpawned = map->getWaveCounter() - 1;
+        snapshot_.waveCount = map->getWaveCount();
+        fold(map->getRoleLayer() != nullptr ? map->getRoleLayer()->getPositionX() : 0.0f);
+    }
+    if (const ObjectList* const list = ObjectMgr::instance()->getObjectList()) {
+        const std::vector<MonsterBase*> alive = list->getMonsterList();
+        std::unordered_set<const void*> now(alive.begin(), alive.end());
+        for (const void* monster : monsters_) {
+            snapshot_.kills += now.count(monster) == 0 ? 1 : 0;
+        }
+        monsters_ = std::move(now);
+        snapshot_.liveMonsters = static_cast<int>(alive.size());
+        snapshot_.liveBullets = static_cast<int>(list->bulletCount());
+        for (const MonsterBase* const monster : alive) {  // list order: the order of spawning
+            fold(static_cast<std::uint64_t>(monster->getHp()));
+            fold(static_cast<std::uint64_t>(monster->getMonsterState()));
+            fold(monster->getPositionX());
+            fold(monster->getPositionY());
+        }
+        for (const BulletBase* const bullet : list->getBulletList()) {
+            fold(bullet->getPositionX());
+        }
+    }
+    const RoleControl* const hero = form->getRoleControl();
+    snapshot_.hero = hero != nullptr;
+    if (hero != nullptr) {
+        snapshot_.heroBlood = hero->getHP();
+        snapshot_.heroMaxBlood = static_cast<int>(hero->getMaxHP());
+        snapshot_.heroState = hero->getRoleState();
+        snapshot_.heroDead = hero->isDead();
+        fold(static_cast<std::uint64_t>(snapshot_.heroBlood));
+        fold(static_cast<std::uint64_t>(snapshot_.heroState));
+        fold(hero->getPositionX());
+        fold(hero->getAttackTimer());
+    }
+    if (const Player* const player = EntityMgr::instance()->getPlayer()) {
+        fold(player->rage);
+        fold(static_cast<std::uint64_t>(player->gold));
+    }
+    fold(static_cast<std::uint64_t>(snapshot_.wavesSpawned));
+    fold(static_cast<std::uint64_t>(snapshot_.liveMonsters));
+    fold(static_cast<std::uint64_t>(snapshot_.liveBullets));
+    fold(static_cast<std::uint64_t>(snapshot_.levelEnded ? 1 : 0));
+}
+
+std::string BattleWatch::describe() const {
+    const BattleSnapshot& s = snapshot_;
+    if (!s.battle) {
+        char line[96];
+        std::snprintf(line, sizeof line, "frame %ld: no battle screen", s.frame);
+        return line;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "frame %ld: wave %d of %d, %d monsters alive, %d killed, %d projectiles, ",
+                  s.frame, s.wavesSpawned, s.waveCount, s.liveMonsters, s.kills, s.liveBullets);
+    std::string text = line;
+    if (!s.hero) {
+        return text + "no hero yet";
+    }
+    std::snprintf(line, sizeof line, "hero in state %d%s with %d/%d blood", s.heroState, s.heroDead ? " (dead)" : "",
+                  s.heroBlood, s.heroMaxBlood);
+    return text + line;
+}
+
+// --- BattleHarness ----------------------------------------------------------------------------------
+
+BattleHarness::BattleHarness(BattleHarnessOptions options) : options_(options) {}
+
+void BattleHarness::seed() const {
+    engine::sys::srand48(options_.seed);
+    engine::sys::seedRandom01(options_.seed);
+    engine::sys::setFixedTime(options_.startTime);
+}
+
+void BattleHarness::stepFrame() {
+    ++frames_;
+    followSimulatedTime(options_.startTime, options_.step, frames_);
+    engine::Director::getInstance()->mainLoop(options_.step);
+    watch_.afterFrame();
+}
+
+BattleOutcome BattleHarness::playToEnd() {
+    BattleOutcome outcome;
+    for (long frame = 0; frame < options_.frameCap; ++frame) {
+        stepFrame();
+        const BattleSnapshot& now = watch_.snapshot();
+        if (now.levelEnded) {
+            outcome.kind = BattleOutcome::LevelEnded;
+            break;
+        }
+        if (now.heroDead) {
+            outcome.kind = BattleOutcome::HeroDied;
+            break;
+        }
+    }
+    outcome.last = watch_.snapshot();
+    outcome.digest = watch_.digest();
+    switch (outcome.kind) {
+        case BattleOutcome::LevelEnded:
+            outcome.text = "the level ended: " + watch_.describe();
+            break;
+        case BattleOutcome::HeroDied:
+            outcome.text = "the hero died: " + watch_.describe();
+            break;
+        case BattleOutcome::FrameCap:
+            outcome.text = "stalled at the frame cap: " + watch_.describe();
+            break;
+    }
+    return outcome;
+}
+
+// --- StandaloneBattle ------------------------------------------------------------------------------
+
+namespace {
+
+std::string writableFolder() {
+    return (std::filesystem::temp_directory_path() / ("qel-battle-" + std::to_string(::getpid()))).string() + "/";
+}
+
+// One past the highest row id of a keyed table (0 for none).
+int rowIdLimit(const rapidjson::Document& table) {
+    int limit = 0;
+    if (!table.IsObject()) {
+        return limit;
+    }
+    for (auto it = table.MemberBegin(); it != table.MemberEnd(); ++it) {
+        const int id = static_cast<int>(std::strtod(it->name.GetString(), nullptr));
+        limit = id + 1 > limit ? id + 1 : limit;
+    }
+    return limit;
+}
+
+}  // namespace
+
+StandaloneBattle::StandaloneBattle(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+StandaloneBattle::~StandaloneBattle() { leave(); }
+
+void StandaloneBattle::resetWorld(const std::string& dataFolder) {
+    SceneManager::destroyInstance();   // takes the game's singletons with it
+    game::destroyServiceSingletons();  // the same list, when there was no scene manager
+    ObjectMgr::destroyInstance();
+    engine::HttpClient::destroyInstance();
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::current().drain();
+    engine::NotificationCenter::getInstance()->reset();
+    engine::AudioEngine::getInstance()->reset();
+    engine::ui::LayoutLoader::purgeCache();
+    engine::UserDefault::getInstance()->reset();
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->reset();
+    files->setResourceRoot(dataFolder);
+    const std::string writable = writableFolder();
+    std::filesystem::create_directories(writable);
+    files->setWritablePath(writable);
+    engine::UserDefault::getInstance()->setFilePath(writable + "userdefault.json");
+    engine::sys::reset();
+    guiServices().reset();
+    logic::resetPorts();
+    net::setNetUiHooks(nullptr);
+    wiring::setMessageObserver(nullptr);
+    QelLayout::QelLayoutReset();
+}
+
+bool StandaloneBattle::enter(BattleHarness& harness, const LevelChoice& level) {
+    leave();
+    resetWorld(dataFolder_);
+    harness.seed();
+    engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", true);
+    app_ = std::make_unique<AppDelegate>();
+    app_->setSurfaceSize(engine::Size(640, 1136));
+    app_->applicationDidFinishLaunching();
+    // No server: the screens see the socket up, and requests wait in the offline queue.
+    guiServices().isSocketConnected = [] { return true; };
+    preparePlayer(*EntityMgr::instance()->createPlayer(), level);
+    SceneManager::instance()->onStatusChanged(SCENE_PLAY);
+    harness.watch().reset();
+    return PlayForm::getInstance() != nullptr;
+}
+
+void StandaloneBattle::leave() {
+    if (app_ == nullptr) {
+        return;
+    }
+    app_.reset();
+    resetWorld(dataFolder_);
+    std::error_code ignored;
+    std::filesystem::remove_all(writableFolder(), ignored);
+}
+
+void StandaloneBattle::preparePlayer(Player& player, const LevelChoice& level) {
+    player.fillLoginInfo(ack_login_info());
+    Battle& battle = *player.getBattle();
+    std::vector<int> chapters(6, -1);
+    for (int c = 0; c <= level.chapter && c < static_cast<int>(chapters.size()); ++c) {
+        chapters[static_cast<std::size_t>(c)] = c < level.chapter ? 1 : level.level - 1;
+    }
+    battle.initGameChapterLevel(chapters);
+    battle.saveCurrGameChapter(level.chapter);
+    player.gameModel = 0;
+    player.nextLevelId = level.level;
+    if (level.tutorialDone) {
+        ConfigDataCenter& tables = *ConfigDataCenter::instance();
+        player.initGameGuideStatus(std::vector<int>(static_cast<std::size_t>(rowIdLimit(tables.tblGameGuide())), 1));
+        player.initGameGuideItemStatus(
+            std::vector<int>(static_cast<std::size_t>(rowIdLimit(tables.tblGameGuideItem())), 1));
+    }
+}

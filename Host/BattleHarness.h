@@ -1,0 +1,135 @@
+// Plays a battle headless and deterministically, for the tests, the benchmarks and the host.
+//
+// `BattleWatch` looks at the live battle after each frame: the waves spawned, the monsters alive
+// and killed, the hero's blood and state, whether the level has ended; it folds what it sees into
+// a digest, so two runs of one seed can be compared frame by frame, and says where a battle that
+// does not end stands (the stall report).
+//
+// `BattleHarness` steps the engine at a fixed step with both random streams seeded and the clock
+// following the simulated time, until the level ends, the hero dies or a frame cap is reached.
+// `StandaloneBattle` is a game of its own for tests and benchmarks: the application started over
+// a data folder, a new account's player set to a main-chapter level (the tutorial marked done
+// when asked) and the battle scene entered, without servers; the screens are told the socket is
+// up, so the battle's requests wait in the offline queue and nothing pauses the battle. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+class AppDelegate;
+class Player;
+
+// Where the battle stands after a frame.
+struct BattleSnapshot {
+    long frame = 0;
+    bool battle = false;      // a battle screen is open
+    int wavesSpawned = 0;     // waves started so far
+    int waveCount = 0;        // the level's waves
+    int liveMonsters = 0;
+    int kills = 0;            // monsters that left the monster list
+    int liveBullets = 0;
+    bool hero = false;        // the hero has been created
+    int heroBlood = 0;
+    int heroMaxBlood = 0;
+    int heroState = -1;       // `ERoleState`
+    bool heroDead = false;
+    bool levelEnded = false;  // the battle screen took the end of its last wave
+};
+
+class BattleWatch {
+public:
+    // Forgets what it saw: the next frame starts a new digest and kill count.
+    void reset();
+    // Looks at the live battle (`PlayForm::getInstance`) after a frame.
+    void afterFrame();
+
+    const BattleSnapshot& snapshot() const { return snapshot_; }
+    std::uint64_t digest() const { return digest_; }
+    // "frame F: wave W of N, M monsters alive, K killed, hero in state S with B/MAX blood".
+    std::string describe() const;
+
+private:
+    void fold(std::uint64_t value);
+    void fold(float value);
+
+    BattleSnapshot snapshot_;
+    std::uint64_t digest_ = kDigestStart;
+    std::unordered_set<const void*> monsters_;  // alive after the last frame (looked up, never walked)
+
+    static constexpr std::uint64_t kDigestStart = 1469598103934665603ull;  // FNV-1a offset basis
+};
+
+struct BattleHarnessOptions {
+    long seed = 1;
+    float step = 1.0f / 60.0f;
+    std::int64_t startTime = 1700000000;  // the clock at the first frame
+    long frameCap = 60L * 60 * 15;        // 15 minutes of game time
+};
+
+// How a played battle ended.
+struct BattleOutcome {
+    enum Kind { LevelEnded, HeroDied, FrameCap };
+    Kind kind = FrameCap;
+    BattleSnapshot last;
+    std::uint64_t digest = 0;
+    // The end in words; for the frame cap the stall report.
+    std::string text;
+};
+
+class BattleHarness {
+public:
+    explicit BattleHarness(BattleHarnessOptions options = {});
+
+    const BattleHarnessOptions& options() const { return options_; }
+    // Seeds both random streams and sets the clock to the start time.
+    void seed() const;
+    // The clock at the start of the next frame, then one frame of the director.
+    void stepFrame();
+    // Steps until the level ends, the hero dies or the frame cap (counted from this call).
+    BattleOutcome playToEnd();
+
+    const BattleWatch& watch() const { return watch_; }
+    BattleWatch& watch() { return watch_; }
+    long framesRun() const { return frames_; }
+
+private:
+    BattleHarnessOptions options_;
+    BattleWatch watch_;
+    long frames_ = 0;
+};
+
+// The level a standalone battle plays.
+struct LevelChoice {
+    int chapter = 1;
+    int level = 1;
+    bool tutorialDone = true;
+};
+
+class StandaloneBattle {
+public:
+    // `dataFolder` holds Config/, res/ and Sound/ (the repository's Data/).
+    explicit StandaloneBattle(std::string dataFolder);
+    ~StandaloneBattle();
+    StandaloneBattle(const StandaloneBattle&) = delete;
+    StandaloneBattle& operator=(const StandaloneBattle&) = delete;
+
+    // A clean game (every singleton of the last one gone), seeded by the harness, launched, with a
+    // new account's player on the chosen level, and the battle scene entered. False when the
+    // battle screen did not open.
+    bool enter(BattleHarness& harness, const LevelChoice& level);
+    // Ends the game and leaves a clean process behind.
+    void leave();
+
+    // Sets the player up for a main-chapter level: the login answer of a new account, the chapter
+    // and level, the chapter opened, and (when asked) every tutorial guide and item marked done.
+    static void preparePlayer(Player& player, const LevelChoice& level);
+
+private:
+    static void resetWorld(const std::string& dataFolder);
+
+    std::string dataFolder_;
+    std::unique_ptr<AppDelegate> app_;
+};

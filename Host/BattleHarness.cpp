@@ -234,6 +234,11 @@ void StandaloneBattle::resetWorld(const std::string& dataFolder) {
 }
 
 bool StandaloneBattle::enter(BattleHarness& harness, const LevelChoice& level) {
+    launch(harness, level);
+    return enterBattle(harness);
+}
+
+void StandaloneBattle::launch(BattleHarness& harness, const LevelChoice& level) {
     leave();
     resetWorld(dataFolder_);
     harness.seed();
@@ -244,6 +249,9 @@ bool StandaloneBattle::enter(BattleHarness& harness, const LevelChoice& level) {
     // No server: the screens see the socket up, and requests wait in the offline queue.
     guiServices().isSocketConnected = [] { return true; };
     preparePlayer(*EntityMgr::instance()->createPlayer(), level);
+}
+
+bool StandaloneBattle::enterBattle(BattleHarness& harness) {
     SceneManager::instance()->onStatusChanged(SCENE_PLAY);
     harness.watch().reset();
     return PlayForm::getInstance() != nullptr;

@@ -116,10 +116,13 @@ public:
     StandaloneBattle(const StandaloneBattle&) = delete;
     StandaloneBattle& operator=(const StandaloneBattle&) = delete;
 
-    // A clean game (every singleton of the last one gone), seeded by the harness, launched, with a
-    // new account's player on the chosen level, and the battle scene entered. False when the
-    // battle screen did not open.
+    // `launch`, then `enterBattle`.
     bool enter(BattleHarness& harness, const LevelChoice& level);
+    // A clean game (every singleton of the last one gone), seeded by the harness, launched, with a
+    // new account's player on the chosen level.
+    void launch(BattleHarness& harness, const LevelChoice& level);
+    // Enters the battle scene; false when the battle screen did not open.
+    bool enterBattle(BattleHarness& harness);
     // Ends the game and leaves a clean process behind.
     void leave();
 

@@ -1,0 +1,91 @@
+// How fast a whole level is simulated: the frames of a battle played headless at the fixed step of
+// 1/60 s, from entry to the end of its last wave, per second of wall time, and that rate as a
+// multiple of real time at 60 frames a second ("x_realtime"; the aim for a chapter-1 level is
+// 2,000 or more on one core). Two levels: level 2 of chapter 1 as the data set has it (two waves
+// of normal monsters, basic attacks only), and a stress level of three waves of 30 ranged
+// monsters each (level 2's row rewritten in memory after the tables load).
+//
+// Setting a game up (launch, player, scene entry) is outside the timed part; the battle's own
+// frames are inside. A run that does not end its level within the harness's frame cap is reported
+// as an error, not as a rate.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BattleHarness.h"
+#include "Config/ConfigDataCenter.h"
+#include "Config/JsonWraper.h"
+#include "Config/TableColumns.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+
+namespace {
+
+constexpr double kRealTimeFps = 60.0;
+constexpr int kStressLevel = 2;
+constexpr const char* kRangedMonster = "102";  // a normal monster whose skin shoots
+constexpr int kStressMonstersPerWave = 30;
+constexpr int kStressWaves = 3;
+
+// The level-2 row of chapter 1 holding three waves of 30 ranged monsters and no story.
+void rewriteAsStressLevel() {
+    const rapidjson::Value* const found = play::findLevelRow(1, kStressLevel);
+    if (found == nullptr) {
+        return;
+    }
+    // The tables are read-only to the game; the benchmark alone rewrites its copy in memory.
+    rapidjson::Document& table = const_cast<rapidjson::Document&>(ConfigDataCenter::instance()->tblGameLevel());
+    rapidjson::Value& row = const_cast<rapidjson::Value&>(*found);
+    std::string ids;
+    std::string sums;
+    for (int wave = 0; wave < kStressWaves; ++wave) {
+        ids += (wave == 0 ? "" : "|") + std::string(kRangedMonster);
+        sums += (wave == 0 ? "" : "|") + std::to_string(kStressMonstersPerWave);
+    }
+    auto& allocator = table.GetAllocator();
+    row[cols::TblGameLevelTable::MonsterID.name].SetString(ids.c_str(), allocator);
+    row[cols::TblGameLevelTable::MonsterSum.name].SetString(sums.c_str(), allocator);
+    row[cols::TblGameLevelTable::WaveSum.name].SetInt(kStressWaves);
+    row[cols::TblGameLevelTable::StoryID.name].SetString("NA", allocator);
+}
+
+void playLevels(benchmark::State& state, int level, bool stress) {
+    StandaloneBattle game(QEL_SOURCE_DIR "/Data");
+    long frames = 0;
+    long seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BattleHarnessOptions options;
+        options.seed = seed++;
+        BattleHarness harness(options);
+        game.launch(harness, LevelChoice{1, level, true});
+        if (stress) {
+            rewriteAsStressLevel();
+        }
+        const bool entered = game.enterBattle(harness);
+        state.ResumeTiming();
+        if (!entered) {
+            state.SkipWithError("the battle screen did not open");
+            break;
+        }
+        const BattleOutcome outcome = harness.playToEnd();
+        if (outcome.kind != BattleOutcome::LevelEnded) {
+            state.SkipWithError(outcome.text.c_str());
+            break;
+        }
+        frames += harness.framesRun();
+    }
+    game.leave();
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
+}
+
+void BM_ChapterOneLevel(benchmark::State& state) { playLevels(state, kStressLevel, false); }
+void BM_StressThirtyRangedPerWave(benchmark::State& state) { playLevels(state, kStressLevel, true); }
+
+}  // namespace
+
+BENCHMARK(BM_ChapterOneLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressThirtyRangedPerWave)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -23,6 +23,16 @@ CHAPTER1_WAVES = {
     7: ([[1, 2], [1, 2, 3], [4, 5]], [4, 5, 2]),
     8: ([[1, 2, 3], [4, 5], [6, 7]], [4, 2, 1]),    # boss ogre or fox spirit
 }
+# Chapter 0, the tutorial chapter a new account plays before chapter 1: one part of three levels
+# of chapter 1's monsters and maps, no stories; clearing it opens chapter 1. Its rows follow the
+# other chapters' in the level table, so their ids stay as they were.
+TUTORIAL_NAME = "Village Outskirts"
+TUTORIAL_PART = ([1, 2, 3], -1)
+TUTORIAL_WAVES = {
+    1: ([[1], [1, 3]], [2, 3]),
+    2: ([[1, 2], [1, 2, 3]], [3, 4]),
+    3: ([[1, 3], [2, 3]], [3, 4]),
+}
 STORY_LEVELS = {(1, 1): [1, 2, 3], (1, 3): [4], (1, 8): [5, 6]}
 UNLOCK_LEVELS = {(1, 2): [1, 4], (1, 3): [2], (1, 4): [3], (1, 5): [5], (1, 6): [6, 7], (1, 8): [9],
                  (2, 1): [8]}
@@ -115,10 +125,38 @@ def build_chapters():
             "MissionIcon": "res/chapter/mission_%d.png" % chapter,
             "LaohunPropertyBaseValue": braces(v * chapter for v in laohun),
             "LaohunshiRefreshCost": commas([5, 10 * chapter])}, **map_columns("chapter%d" % chapter, chapter))))
+    chapters.append(build_tutorial_chapter(parts, levels, level_row_id))
     # The boss level of each chapter plays the boss music.
     keyed("TblChapter", chapters)
     keyed("TblGamePart", parts)
     array("TblGameLevelTable", levels)
+
+
+def build_tutorial_chapter(parts, levels, last_row_id):
+    """Appends chapter 0's part and levels; returns its chapter row."""
+    numbers, rest = TUTORIAL_PART
+    part_id = 1
+    parts.append((part_id, dict({
+        "PartName": TUTORIAL_NAME, "LevelList": braces(numbers), "LevelCount": len(numbers), "PlayCount": 5,
+        "UnLockTip": "Clear the previous part first.", "ResetCost": commas([2, 100]),
+        "RestLevelID": rest}, **reward_columns(3, 2, 120))))
+    for position, number in enumerate(numbers):
+        last_of_part = position == len(numbers) - 1
+        kinds, counts = TUTORIAL_WAVES[number]
+        row = {
+            "ID": last_row_id + position + 1, "MapID": 0, "LevelID": number, "PartID": part_id,
+            "LevelDesc": "%s, level %d" % (TUTORIAL_NAME, number), "StoryID": "NA",
+            "BaoxiangType": 1 if last_of_part else 0, "CookUseCount": 3,
+            "RestLevelID": rest if last_of_part else -1, "SaveID": braces([0, number]), "UnlockList": "NA",
+        }
+        row.update(reward_columns(number, 2, 20 + 10 * number))
+        row.update(wave_columns(kinds, counts, lambda k: monster_id(1, k)))
+        levels.append(row)
+    return (0, dict({
+        "ChapterId": 0, "ChapterName": TUTORIAL_NAME, "ChapterCount": len(numbers),
+        "IconFile": "res/chapter/chapter_1.png", "PartIDList": commas([part_id]),
+        "MissionIcon": "res/chapter/mission_1.png", "LaohunPropertyBaseValue": braces([1] * 11),
+        "LaohunshiRefreshCost": commas([5, 10])}, **map_columns("chapter1", 1)))
 
 
 # The main-story levels as (chapter, level) in the order they are played.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "BattleHarness.h"
 #include "Common/QelNumberText.h"
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
@@ -129,6 +130,34 @@ StepOutcome waitTime(const StepContext& context, const RoadStep& step) {
     const bool reached = step.args[1].id == kFrames ? static_cast<double>(context.frames) >= amount
                                                     : context.seconds + 1e-9 >= amount;
     return reached ? done() : waiting("waiting");
+}
+
+// The battle's level played out: each wave as it comes and the end go to the log. The hero's
+// death, or a level not ended within the cap of game time (with where the battle stands), fails.
+constexpr long kLevelFrameCap = 60L * 60 * 15;
+
+StepOutcome waitLevelEnd(const StepContext& context, const RoadStep&) {
+    static BattleWatch watch;  // roads play one step at a time
+    if (context.frames == 0) watch.reset();
+    StepOutcome outcome{State::Waiting, {}};
+    if (boxStops(WINDOW_NONE, outcome)) return outcome;
+    const int wavesBefore = watch.snapshot().wavesSpawned;
+    watch.afterFrame();
+    const BattleSnapshot& now = watch.snapshot();
+    if (now.wavesSpawned > wavesBefore) {
+        context.hooks.log("wave " + std::to_string(now.wavesSpawned) + " of " + std::to_string(now.waveCount) + ": " +
+                          std::to_string(now.liveMonsters) + " monsters");
+    }
+    const std::string where = "waves " + std::to_string(now.wavesSpawned) + " of " + std::to_string(now.waveCount) +
+                              ", " + std::to_string(now.kills) + " killed, hero blood " +
+                              std::to_string(now.heroBlood) + "/" + std::to_string(now.heroMaxBlood);
+    if (now.levelEnded) {
+        context.hooks.log("level end: " + where);
+        return done();
+    }
+    if (now.heroDead) return failed("the hero died: " + where);
+    if (now.frame >= kLevelFrameCap) return failed("the level did not end: " + watch.describe());
+    return waiting(now.battle ? "the level goes on: " + where : "no battle screen is open");
 }
 
 // The widget of a tap or a drag (window and name its first two arguments) once a player could
@@ -274,6 +303,7 @@ const std::vector<StepKind>& stepKinds() {
         {"wait screen", {A::Window}, R::Plays, true, false, waitScreen, nullptr},
         {"wait text", {A::Text}, R::Plays, true, false, waitText, nullptr},
         {"wait", {A::Number, A::Unit}, R::Plays, false, false, waitTime, nullptr},
+        {"wait level-end", {}, R::Plays, false, false, waitLevelEnd, nullptr},
         {"tap", {A::Window, A::Name}, R::Plays, true, true, tap, nullptr},
         {"drag", {A::Window, A::Name, A::Offset, A::Offset}, R::Plays, true, true, drag, nullptr},
         {"back", {}, R::Plays, false, true, pressBack, nullptr},

@@ -42,7 +42,8 @@ public:
     void add(T* object) { entries_.push_back(object); }
     // Drops every entry equal to the object; the number dropped.
     std::size_t remove(const T* object);
-    void clear() { entries_.clear(); }
+    // Drops every entry (during a walk the walk sees none of them any more).
+    void clear();
 
     // Visits the live entries present when the walk began, in order; entries removed during the
     // walk are skipped, entries added during it are left for the next walk.
@@ -74,6 +75,15 @@ std::size_t WalkableList<T>::remove(const T* object) {
         compact();
     }
     return dropped;
+}
+
+template <class T>
+void WalkableList<T>::clear() {
+    if (walks_ == 0) {
+        entries_.clear();
+        return;
+    }
+    std::fill(entries_.begin(), entries_.end(), nullptr);
 }
 
 template <class T>
@@ -171,6 +181,7 @@ protected:
     ObjectList() = default;
     template <class T, class... Args>
     friend T* engine::makeAutoreleased(Args&&...);
+    friend class ObjectMgr;
 
 private:
     // Takes the node off its parent, keeping it alive until the end of the frame.
@@ -197,5 +208,5 @@ private:
     friend class qel::Singleton<ObjectMgr, engine::Ref>;
     ObjectMgr() = default;
 
-    ObjectList* list_ = nullptr;  // owns one reference
+    ObjectList* list_ = nullptr;  // owned: destroyed by `clearObjectList`
 };

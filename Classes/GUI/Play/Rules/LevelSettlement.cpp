@@ -78,6 +78,14 @@ const rapidjson::Value* findLevelRow(int chapter, int level) {
     return nullptr;
 }
 
+const rapidjson::Value* playedLevelRow(const Player& player) {
+    if (player.gameModel != kModelMain) {
+        return ConfigDataCenter::findRow(tables().tblGameCopyLevel(player.gameModel), player.copyLevelId);
+    }
+    const int chapter = player.getBattle()->getCurrGameChapter();
+    return findLevelRow(chapter, levelBeingPlayed(player, chapter));
+}
+
 float LevelSettlement::goldBonusPercent() const {
     const std::vector<float>& total = player_.totalProperty;
     const auto index = static_cast<std::size_t>(logic::kPropGoldBonus);

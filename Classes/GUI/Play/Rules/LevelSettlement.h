@@ -98,5 +98,9 @@ private:
 int levelBeingPlayed(const Player& player, int chapter);
 // The first level-table row of chapter `chapter` with level number `level`, or null.
 const rapidjson::Value* findLevelRow(int chapter, int level);
+// The row of the level being played: the copy table row of the player's copy level in the
+// dungeons and the trial, the level-table row of the current chapter and level in the main
+// chapters; null when there is none.
+const rapidjson::Value* playedLevelRow(const Player& player);
 
 }  // namespace play

@@ -22,6 +22,8 @@
 #include "Logic/Battle.h"
 #include "Logic/BattleResultInfo.h"
 #include "Logic/Mission.h"
+#include "Engine/Sprite.h"
+#include "Engine/UILoadingBar.h"
 #include "Spine/mySpine.h"
 
 namespace {
@@ -82,6 +84,8 @@ class Probe : public MonsterGeneral {
 public:
     explicit Probe(const rapidjson::Value* row) : MonsterGeneral(row) {}
     using MonsterBase::attackTimer_;
+    using MonsterBase::bloodBar_;
+    using MonsterBase::words_;
     using MonsterBase::currentAttack_;
     using MonsterBase::currentDefence_;
     using MonsterBase::fledDistance_;
@@ -682,6 +686,100 @@ TEST_F(MonsterTest, PoisonTicksOnItsPeriodAndAnImmunityToPoisonStopsIt) {
         EXPECT_EQ(bandit->getHp(), 260 - 3 * c.tick) << c.percent;
         bandit->removeFromParent();
     }
+}
+
+TEST_F(MonsterTest, StatusWordsOfHitsEffectsAndReactions) {
+    struct Case {
+        const char* name;
+        std::function<void(Probe&)> act;
+        int words;
+    };
+    const std::vector<Case> cases = {
+        {"a plain hit: its type's hit word", [](Probe& m) { m.onHitComplete({100, 0, 0, 0, 0}, kRoleAttack, false); }, 1},
+        {"a critical hit of two types", [](Probe& m) { m.onHitComplete({100, 50, 0, 0, 0}, kRoleAttack, true); }, 3},
+        {"an immune hit: the immunity word only",
+         [](Probe& m) {
+             m.setSkillEffect({32, 5});
+             m.onHitComplete({100, 0, 0, 0, 0}, kRoleAttack, false);
+         },
+         1},
+        {"a resisted element", [](Probe& m) { m.onHitComplete({0, 2, 0, 0, 0}, kRoleAttack, false); }, 1},
+        {"a stun", [](Probe& m) { m.setMonsterXuanyun(1.0f); }, 1},
+        {"a stunning hit", [](Probe& m) { m.onHitComplete({100, 0, 0, 0, 0}, kRoleSkillLast, false); }, 2},
+        {"the hero's attack-speed change", [](Probe& m) { m.setMonsterAttackSpeed_Hero(-0.5f, 1.0f); }, 1},
+        {"a heal", [](Probe& m) { m.setSkillEffect({27, 10}); }, 1},
+        {"a refused stun", [](Probe& m) {
+             m.setSkillEffect({26, 2});
+             m.setMonsterXuanyun(1.0f);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        Probe* const bandit = spawn(kBandit, 1500.0f);
+        ASSERT_NE(bandit->words_, nullptr);
+        bandit->hp_ = 200;
+        c.act(*bandit);
+        EXPECT_EQ(bandit->words_->pendingStatusWords(), c.words) << c.name;
+        stepSeconds(0.2f * static_cast<float>(c.words) + 1.1f);
+        EXPECT_EQ(bandit->words_->pendingStatusWords(), 0) << c.name;
+        bandit->removeFromParent();
+    }
+}
+
+TEST_F(MonsterTest, TheHpBarFollowsHitsAndHealsAndHidesAtDeath) {
+    Probe* const bandit = spawn(kBandit, 1500.0f);
+    ASSERT_NE(bandit->bloodBar_.fill(), nullptr);
+    EXPECT_FLOAT_EQ(bandit->bloodBar_.fill()->getPercent(), 100.0f);
+    bandit->onHitComplete({134, 0, 0, 0, 0}, kRoleAttack, false);  // 130 taken
+    EXPECT_FLOAT_EQ(bandit->bloodBar_.fill()->getPercent(), 50.0f);
+    bandit->setSkillEffect({27, 10});  // heal 26
+    EXPECT_EQ(bandit->getHp(), 156);
+    EXPECT_FLOAT_EQ(bandit->bloodBar_.fill()->getPercent(), 60.0f);
+    bandit->setSkillEffect({27, 100});  // never above the maximum
+    EXPECT_EQ(bandit->getHp(), 260);
+    bandit->setSkillEffect({27, -50});  // a negative heal is no damage
+    EXPECT_EQ(bandit->getHp(), 260);
+    EXPECT_TRUE(bandit->bloodBar_.frame()->isVisible());
+    bandit->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_FALSE(bandit->bloodBar_.frame()->isVisible());
+    bandit->setSkillEffect({27, 50});  // no heal for the dead
+    EXPECT_LT(bandit->getHp(), 1);
+}
+
+TEST_F(MonsterTest, AttackSpeedChangesPlayOnTheSwingOnly) {
+    Probe* const bandit = spawn(kBandit, 100.0f);
+    bandit->setSkillEffect({31, 50, 6});
+    bandit->setMonsterAttackSpeed_Hero(-0.25f, 6.0f);
+    pinDraws(0.5f);
+    step(1);
+    ASSERT_EQ(bandit->getMonsterState(), kMonsterAttack);
+    EXPECT_FLOAT_EQ(bandit->getSkeleton()->getTimeScale(), 1.25f);  // 1 + 0.5 - 0.25
+    stepSeconds(0.8f / 1.25f + 0.05f);
+    EXPECT_EQ(bandit->getMonsterState(), kMonsterIdle);
+    EXPECT_FLOAT_EQ(bandit->getSkeleton()->getTimeScale(), 1.0f);
+}
+
+TEST_F(MonsterTest, ASwingSlowedToAStopGoesOnWhenTheSlowEnds) {
+    Probe* const bandit = spawn(kBandit, 100.0f);
+    pinDraws(0.5f);
+    step(1);
+    ASSERT_EQ(bandit->getMonsterState(), kMonsterAttack);
+    bandit->setMonsterAttackSpeed_Hero(-1.0f, 2.0f);  // time scale 0
+    stepSeconds(1.9f);
+    EXPECT_EQ(bandit->getMonsterState(), kMonsterAttack);
+    EXPECT_TRUE(hero.hurts.empty());
+    stepSeconds(1.0f);  // the slow ended at 2 s: the swing strikes and ends
+    EXPECT_EQ(hero.hurts.size(), 1u);
+    EXPECT_NE(bandit->getMonsterState(), kMonsterAttack);
+}
+
+TEST_F(MonsterTest, ANegativeExpGivesNothingAndTakesNothing) {
+    hero.props[18] = -300.0f;  // the EXP bonus of a faulty hero row
+    Probe* const bandit = spawn(kBandit, 1500.0f);
+    EXPECT_EQ(bandit->getExp(), 0);
+    player().exp = 20;
+    bandit->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_EQ(player().exp, 20);
 }
 
 // --- Death, credits and removal --------------------------------------------------------------------

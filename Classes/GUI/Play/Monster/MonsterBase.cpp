@@ -162,8 +162,9 @@ bool MonsterBase::init() {
     }
 
     MonsterHeroPort& h = hero();
-    exp_ = static_cast<int>(config::readFloat(row_, cols::MonsterColumns::EXP) *
-                            (1.0f + play::valueAt(h.properties(), kPropExpBonus) / 100.0f));
+    // A negative value of the table or the bonus never takes EXP away.
+    exp_ = std::max(0, static_cast<int>(config::readFloat(row_, cols::MonsterColumns::EXP) *
+                                        (1.0f + play::valueAt(h.properties(), kPropExpBonus) / 100.0f)));
     penetration_ = play::penetrationFrom(h.properties());
     currentAttack_ = attack_;
     currentDefence_ = play::penetratedDefence(defence_, penetration_);
@@ -300,7 +301,7 @@ void MonsterBase::bossSkillCallFunc(float dt) {
     }
     if (heroAttackSpeedTimer_.advance(dt)) {
         heroAttackSpeed_ = 0.0f;
-        timeScale_ = ownAttackSpeed_ + 1.0f;
+        setTimeScale(ownAttackSpeed_ + 1.0f);
         if (skeleton_ != nullptr) {
             skeleton_->setColor(engine::Color3B(255, 255, 255));
         }
@@ -325,7 +326,7 @@ void MonsterBase::bossSkillCallFunc(float dt) {
     }
     if (ownAttackSpeedTimer_.advance(dt)) {
         ownAttackSpeed_ = 0.0f;
-        timeScale_ = heroAttackSpeed_ + 1.0f;
+        setTimeScale(heroAttackSpeed_ + 1.0f);
     }
     if (attackUpTimer_.advance(dt)) {
         currentAttack_[play::kDamagePhysical] = attack_[play::kDamagePhysical];
@@ -346,6 +347,14 @@ void MonsterBase::bossSkillCallFunc(float dt) {
 }
 
 // --- State machine -------------------------------------------------------------------------------
+
+void MonsterBase::setTimeScale(float scale) {
+    timeScale_ = scale;
+    // A swing under way follows at once, so a swing slowed to a stop goes on when the slow ends.
+    if (state_ == kMonsterAttack && skeleton_ != nullptr) {
+        skeleton_->setTimeScale(timeScale_);
+    }
+}
 
 const rapidjson::Value* MonsterBase::animationRowFor(int state) const {
     const int index = state == kMonsterLaunched ? kMonsterKnockBack : state == kMonsterFlee ? kMonsterWalk : state;
@@ -693,7 +702,7 @@ void MonsterBase::setSkillEffect(const std::vector<float>& numbers) {
         if (timed(b)) {
             ownAttackSpeed_ = a / 100.0f;
             ownAttackSpeedTimer_.start(b);
-            timeScale_ = 1.0f + heroAttackSpeed_ + ownAttackSpeed_;
+            setTimeScale(1.0f + heroAttackSpeed_ + ownAttackSpeed_);
         }
     } else if (code >= kImmunityCodeFirst && code < kImmunityCodeFirst + play::kDamageTypeCount) {
         if (timed(a)) {
@@ -749,7 +758,7 @@ void MonsterBase::setMonsterAttackSpeed_Hero(float value, float duration) {
     }
     showBattleStatusWord(kStatusAttackSpeedChanged);
     heroAttackSpeed_ = value;
-    timeScale_ = 1.0f + value + ownAttackSpeed_;
+    setTimeScale(1.0f + value + ownAttackSpeed_);
     heroAttackSpeedTimer_.start(duration);
     if (skeleton_ != nullptr) {
         skeleton_->setColor(kHeroSlowTint);

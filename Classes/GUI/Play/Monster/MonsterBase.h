@@ -128,6 +128,8 @@ protected:
     void onAnimationComplete(const engine::skel::TrackEntry& entry);
     void onAnimationEvent(const engine::skel::TrackEntry& entry, const engine::skel::Event& event);
     const rapidjson::Value* animationRowFor(int state) const;
+    // The skeleton's speed in the attack state.
+    void setTimeScale(float scale);
 
     // --- Words and effects (the battle words' unit) ------------------------------------------------
     void addBloodStatus();

@@ -16,6 +16,10 @@
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
 #include "GUI/Play/Monster/MonsterBase.h"
+#include "GUI/Play/Monster/MonsterGeneral.h"
+#include "GUI/Play/Monster/MonsterHeroPort.h"
+#include "Config/ConfigDataCenter.h"
+#include "Logic/EntityMgr.h"
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Rules/DamageInputs.h"
@@ -703,4 +707,72 @@ TEST_F(RoleControlTest, LeavingAfterDeathDropsTheSavedLevel) {
     EXPECT_EQ(battle.getInChapterSaveLevelId(1), 4);
     seconds(0.2f);
     EXPECT_EQ(battle.getInChapterSaveLevelId(1), -1);
+}
+
+// --- a real monster strikes the hero -------------------------------------------------------------
+
+namespace {
+
+// The monsters' view of the test's hero, recording what each hit took.
+class HeroAsSeen final : public MonsterHeroPort {
+public:
+    explicit HeroAsSeen(RoleControl*& hero) : hero_(hero) {}
+    bool exists() const override { return hero_ != nullptr; }
+    bool isAlive() const override { return !hero_->isDead(); }
+    engine::Vec2 position() const override { return hero_->getPosition(); }
+    engine::Size bodySize() const override { return EntityMgr::instance()->getPlayer()->heroBodySize; }
+    const std::vector<float>& properties() const override { return hero_->getPropertyVector(); }
+    const std::vector<float>& setBonus() const override { return EntityMgr::instance()->getPlayer()->setBonusProperty; }
+    float hp() const override { return static_cast<float>(hero_->getHP()); }
+    float hurt(int skin, const play::DamageInts& vector, int state, bool critical, int type) override {
+        const float taken = hero_->hurtLogic(skin, vector, state, critical, type);
+        taken_.push_back(taken);
+        return taken;
+    }
+    void reduceAttack(float value, float duration) override { hero_->reduceHeroAttack_physical(value, duration); }
+    void reduceDefence(int type, float value, float duration) override {
+        hero_->reduceHeroDefense(type, value, duration);
+    }
+    void stun(float duration) override { hero_->setHeroXuanyun(duration); }
+    void knockBack() override { hero_->setHeroJitui(); }
+
+    std::vector<float> taken_;
+
+private:
+    RoleControl*& hero_;
+};
+
+}  // namespace
+
+TEST_F(RoleControlTest, AMonstersStrikesReflectAThirdOfWhatTheHeroTook) {
+    for (const float reflect : {100.0f, 0.0f}) {
+        SCOPED_TRACE(reflect);
+        player().totalProperty[25] = reflect;
+        player().totalProperty[logic::kPropDefence] = 10;  // the reflection reads what was taken, not what came
+        rebuildHero(1000);
+        enterBattle();
+        hero->pauseMove();  // the hero stands and takes the strikes
+        HeroAsSeen seen(hero);
+        MonsterBase::useHeroPort(&seen);
+        const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->monsters(), 101);
+        auto* const monster = new MonsterGeneral(row);
+        ASSERT_TRUE(monster->init());
+        monster->autorelease();
+        monster->setPosition(hero->getPositionX() + 80, hero->getPositionY());
+        layer->addChild(monster);
+        list->addMonsterWidget(monster);
+        const int monsterHp = monster->getHp();
+        seconds(6.0f);
+        ASSERT_GE(seen.taken_.size(), 2u);
+        int reflected = 0;
+        float taken = 0;
+        for (const float t : seen.taken_) {
+            reflected += reflect > 0 ? static_cast<int>(t * 0.3f) : 0;
+            taken += t;
+        }
+        EXPECT_EQ(hero->getHP(), 1000 - static_cast<int>(taken));
+        EXPECT_EQ(monster->getHp(), monsterHp - reflected);
+        list->removeAllMonsters();
+        MonsterBase::useHeroPort(nullptr);
+    }
 }

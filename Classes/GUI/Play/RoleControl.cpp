@@ -237,7 +237,7 @@ void RoleControl::applyStateAnimation(int state) {
             keepArmour();
             return;
         case kRoleAttack: {
-            const int digit = std::min(3, static_cast<int>(play::drawUniform() * 3.0f + 1.0f));
+            const int digit = play::drawIndex(3) + 1;
             playModelAnimation(state, state, std::to_string(digit), false);
             // A speed of 0 or less would hold the hero in its strike for ever.
             const float speed = play::valueAt(property_, logic::kPropAttackSpeed) / 100.0f;

@@ -14,12 +14,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GUI/AlertHandler.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Notifications.h"
+#include "GUI/Play/BattlePauseHold.h"
+#include "Engine/Ref.h"
 
 namespace engine {
 class ProgressTimer;
@@ -28,7 +31,9 @@ namespace ui {
 class ImageView;
 class LoadingBar;
 class Text;
+class Timeline;
 class Widget;
+enum class TouchEventType;
 }  // namespace ui
 }  // namespace engine
 class mySpine;
@@ -38,6 +43,13 @@ class Player;
 enum EBaoxiangType : int {
     EBAOXIANG_COMMON = 0,
     EBAOXIANG_GOOD = 1,
+};
+
+// What the HUD asks of the hero of the running battle.
+struct HudHeroView {
+    bool present = false;       // a hero exists
+    bool canPlaySkill = false;  // alive and not busy with a skill or the ultimate
+    int state = 0;              // its `ERoleState`
 };
 
 class MenuControl : public BaseControl {
@@ -50,6 +62,20 @@ public:
     static constexpr float kAutoAttackInterval = 1.5f;
     static constexpr float kCardTurnHalf = 0.1f;
     static constexpr int kFunctionButtonTagBase = 9999;  // "Button_" + n carries 9999 + n
+    static constexpr int kCountTextZ = 11;
+    static constexpr int kGoldBarZ = 100;
+    static constexpr const char* kMaskImage = "res/zhandou/zhandou_jineng_zhezhao.png";
+    static constexpr const char* kCardBackImage = "res/uiskill/jineng_beimian.png";
+    static constexpr const char* kRageFrameJson = "res/spine/jinengkuang.json";
+    static constexpr const char* kRageFrameAtlas = "res/spine/jinengkuang.atlas";
+    static constexpr const char* kAutoAttackLocked = "res/zhandou/zhandou_zidongzhandou_3.png";
+    static constexpr const char* kAutoAttackOff = "res/zhandou/zhandou_zidongzhandou_2.png";
+    static constexpr const char* kAutoAttackOnImage = "res/zhandou/zhandou_zidongzhandou_1.png";
+    static constexpr const char* kCountFont = "res/font/xingjian.ttf";
+    static constexpr int kPortraitZ = 50;
+    static constexpr int kTipAutoBattle = 5;
+    static constexpr int kRestGuideItem = 3;
+    static constexpr float kMenuCloseSeconds = 0.8f;
 
     static MenuControl* create();
     ~MenuControl() override;
@@ -159,9 +185,49 @@ public:
     int getCookUsesLeft() const { return cookUsesLeft_; }
     bool isMenuReady() const { return menuReady_; }
     bool hasMark() const { return markFlag_; }
+    engine::ui::ImageView* getCardImage(int slot) const;
+    engine::ui::ImageView* getCookImage() const { return cookImage_; }
+    engine::ui::Text* getCookCountText() const { return cookCountText_; }
+    float getAutoAttackTimer() const { return autoAttackTimer_; }
+    // Gives the cards back after the skill that had taken them away was removed from the battle
+    // before it could (the dash and the ultimate's effect end by themselves otherwise).
+    void giveCardsBack();
+
+    // The position of a level in its part's level list, 1-based; the list length + 1 when absent.
+    static int levelPositionInPart(const std::vector<int>& levels, int level);
+    // "+" gold, with "(" bonus text "+" bonus ")" when the bonus is above 0.
+    static std::string goldPlusText(int gold, int bonus);
 
 protected:
     MenuControl();
+    // The hero of the running battle (none outside a battle).
+    virtual HudHeroView heroView() const;
+    static HudHeroView heroViewOfBattle();
+
+private:
+    // Creation steps.
+    bool loadLayout();
+    void bindCards();
+    void initCookSlot();
+    void bindLayoutWidgets();
+    void initMasksAndPortrait();
+    void createGoldBar();
+    void requestMailOnce();
+    engine::ProgressTimer* makeMask(engine::Node* holder) const;
+
+    // Table values of a card's skill at the player's level of it.
+    float cooldownOf(int skill) const;
+    int rageCostOf(int skill) const;
+    std::string skillImage(int skill, bool ready) const;
+    void showCardImage(int slot, bool ready);
+
+    bool isCookUnlimited() const;
+    std::string cookCountText() const;
+    bool isAoyiAffordable() const;
+    void endPortrait(int formation);
+    void onAutoAttackTouch(engine::ui::TouchEventType type);
+    void chargeCards(float dt);
+    void refreshStatusArrows();
 
 private:
     // 1.
@@ -212,8 +278,52 @@ private:
     float autoAttackTimer_ = 0.f;
     float autoAttackInterval_ = kAutoAttackInterval;
     // 16.
-    engine::Node* goldBar_ = nullptr;
+    engine::RefPtr<engine::Node> goldBar_;  // a child of the running scene
     bool markFlag_ = false;
+
+    // The layout's widgets the HUD keeps (children of the root, owned by the scene graph).
+    std::array<engine::ui::ImageView*, kSlotCount> cardSlots_{};  // "Image_" + 1..3
+    engine::Node* cookSlot_ = nullptr;                            // "Image_4"
+    engine::ui::LoadingBar* levelBar_ = nullptr;
+    engine::ui::Text* heroLevelText_ = nullptr;
+    engine::ui::ImageView* headIcon_ = nullptr;
+    engine::Node* headMark_ = nullptr;
+    engine::Node* frame_ = nullptr;           // "Image_bg"
+    engine::Node* selectPanel_ = nullptr;     // "Panel_select"
+    engine::Node* skillMark_ = nullptr;       // "Image_gantanhao_jineng"
+    engine::Node* jinengPanel_ = nullptr;     // "Panel_jineng"
+    engine::Node* pauseButton_ = nullptr;
+    engine::Node* menuPanel_ = nullptr;       // "Panel_menu"
+    engine::Node* menuBg_ = nullptr;
+    engine::Node* openButton_ = nullptr;
+    engine::Node* closeButton_ = nullptr;
+    engine::Node* settingButton_ = nullptr;
+    std::array<engine::Node*, 5> menuButtons_{};  // setting, achievements, rankings, costumes, mail
+    engine::Node* menuMark_ = nullptr;
+    engine::Node* achieveMark_ = nullptr;
+    engine::Node* mailMark_ = nullptr;
+    engine::Node* goButton_ = nullptr;
+    engine::Node* backButton_ = nullptr;
+    engine::Node* huichengButton_ = nullptr;
+    engine::ui::Text* levelText_ = nullptr;   // "Text_level"
+    engine::Node* leftPanel_ = nullptr;       // "Panel_left"
+    engine::ui::Text* levelNameText_ = nullptr;
+    std::array<engine::ui::ImageView*, 2> chestIcons_{};
+    engine::ui::Text* chestSumText_ = nullptr;
+    engine::ui::Text* goldText_ = nullptr;
+    engine::ui::Text* goldPlusText_ = nullptr;
+    engine::Node* zhezhaoPanel_ = nullptr;
+    engine::Node* upArrow_ = nullptr;
+    engine::Node* downArrow_ = nullptr;
+    engine::ui::Timeline* timeline_ = nullptr;  // the layout's timeline, run by the root
+    int chestCountShown_ = 0;
+    int cookTotalUses_ = 0;       // the level's food uses, -1 no limit
+    int carriedDish_ = -1;        // the dish the food card eats, -1 none
+    int continueLevel_ = -1;      // the saved level the continue question offers
+    bool portraitPlaying_ = false;
+    BattlePauseHold portraitPause_;
+    // What each card shows while charged: -1 not known, 0 its not-ready image, 1 its ready image.
+    std::array<int, kSlotCount> cardShowsReady_{{-1, -1, -1}};
 
     NotificationObservers observers_;
 };

@@ -27,7 +27,7 @@ int drawCardSkill(const std::vector<int>& candidates) {
 
 std::vector<int> dealCards(const std::vector<int>& candidates, int slots) {
     std::vector<int> dealt(static_cast<std::size_t>(std::max(slots, 0)), -1);
-    const std::size_t filled = std::min(dealt.size(), candidates.size());
+    const std::size_t filled = candidates.size() == 1 ? dealt.size() : std::min(dealt.size(), candidates.size());
     for (std::size_t slot = 0; slot < filled; ++slot) {
         dealt[slot] = drawCardSkill(candidates);
     }
@@ -93,11 +93,14 @@ AutoBattleAction autoBattleDecision(const AutoBattleView& view) {
     return {};
 }
 
+bool hasReached(float elapsed, float mark) { return elapsed + kTimeTolerance >= mark; }
+
 float chargedProgress(float progress, float dt, float cooldown) {
     if (!(cooldown > 0.f)) {
         return 100.f;
     }
-    return std::min(100.f, progress + dt / cooldown * 100.f);
+    const float charged = progress + dt / cooldown * 100.f;
+    return hasReached(charged / 100.f * cooldown, cooldown) ? 100.f : charged;
 }
 
 }  // namespace play

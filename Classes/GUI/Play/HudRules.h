@@ -19,8 +19,8 @@ std::vector<int> cardCandidates(const std::vector<int>& equipped);
 // The skill of one card drawn from the candidates with the lrand48 stream: candidate
 // min(count - 1, trunc(lrand48 x 2^-31 x count)); -1 when there is none.
 int drawCardSkill(const std::vector<int>& candidates);
-// The first deal: one draw per slot for the first min(count, slots) slots, the rest -1. The same
-// skill may land in several slots.
+// The first deal: one draw per slot for the first min(count, slots) slots, the rest -1; a single
+// candidate fills every slot. The same skill may land in several slots.
 std::vector<int> dealCards(const std::vector<int>& candidates, int slots);
 
 // Entry `level - 1` of a per-level list. Level 0 and below read the first entry, a level past the
@@ -73,7 +73,12 @@ struct AutoBattleAction {
 // touches a monster, the first charged card in slot order. Otherwise nothing.
 AutoBattleAction autoBattleDecision(const AutoBattleView& view);
 
-// A cooldown's progress after dt: progress + dt / cooldown x 100, at most 100. A cooldown of 0 or
+// Frame times add up in floats: a timer this close below its mark has reached it.
+constexpr float kTimeTolerance = 1e-4f;
+bool hasReached(float elapsed, float mark);
+
+// A cooldown's progress after dt: progress + dt / cooldown x 100, at most 100 (a sum of frame times
+// that falls short of the cooldown by less than the tolerance charges fully). A cooldown of 0 or
 // less charges at once.
 float chargedProgress(float progress, float dt, float cooldown);
 

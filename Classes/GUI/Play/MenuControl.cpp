@@ -636,7 +636,7 @@ void MenuControl::autoReleaseSkill(float dt) {
         return;
     }
     autoAttackTimer_ += dt;
-    if (autoAttackTimer_ < autoAttackInterval_) {
+    if (!play::hasReached(autoAttackTimer_, autoAttackInterval_)) {
         return;
     }
     autoAttackTimer_ = 0.f;
@@ -738,6 +738,8 @@ void MenuControl::stopupdate() {
 void MenuControl::startupdate() { stopped_ = false; }
 
 // --- Queries ----------------------------------------------------------------------------------
+
+bool MenuControl::isReleaseLockOpen() const { return play::hasReached(lockElapsed_, lockDuration_); }
 
 int MenuControl::getSlotSkill(int slot) const {
     return slot >= 0 && slot < kSlotCount ? slotSkills_[static_cast<std::size_t>(slot)] : -1;

@@ -177,7 +177,7 @@ public:
     float getSlotProgress(int slot) const;
     float getSlotCooldown(int slot) const;
     const std::vector<int>& getCandidateSkills() const { return candidates_; }
-    bool isReleaseLockOpen() const { return lockElapsed_ >= lockDuration_; }
+    bool isReleaseLockOpen() const;
     bool isStopped() const { return stopped_; }
     float getTotalNuqi() const { return totalNuqi_; }
     float getCookProgress() const { return cookProgress_; }

@@ -564,28 +564,15 @@ void GameGuideForm::setBackdropTakesTouches(bool takes) {
 
 // --- The battle and the player --------------------------------------------------------------
 
+// The guide holds the battle paused for its life; a battle another screen already paused (a story,
+// the pause screen, the ultimate's portrait) is left to that screen.
 void GameGuideForm::pauseBattle() {
-    if (SceneManager::instance()->getCurrentSceneId() != SCENE_PLAY) {
-        return;
-    }
-    if (BaseControl* const map = SceneManager::instance()->getGameMap()) {
-        operateAllSchedulerAndActions(map, OPERATE_PAUSE);
-        battlePaused_ = true;
+    if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
+        battlePause_.take();
     }
 }
 
-void GameGuideForm::resumeBattle() {
-    if (!battlePaused_) {
-        return;
-    }
-    battlePaused_ = false;
-    if (SceneManager::instance()->getCurrentSceneId() != SCENE_PLAY) {
-        return;
-    }
-    if (BaseControl* const map = SceneManager::instance()->getGameMap()) {
-        operateAllSchedulerAndActions(map, OPERATE_RESUME);
-    }
-}
+void GameGuideForm::resumeBattle() { battlePause_.release(); }
 
 Player* GameGuideForm::player() {
     return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;

@@ -19,6 +19,7 @@
 #include "Engine/Types.h"
 #include "Engine/UIWidget.h"
 #include "GUI/Form.h"
+#include "GUI/Play/BattlePauseHold.h"
 #include "GUI/Start/GameGuideItem.h"
 #include "GUI/Start/StoryAni.h"
 
@@ -157,5 +158,5 @@ private:
     float layerAlpha_ = 0.f;
     bool swipeStep_ = false;
     bool touchBeganInHole_ = false;
-    bool battlePaused_ = false;
+    BattlePauseHold battlePause_;
 };

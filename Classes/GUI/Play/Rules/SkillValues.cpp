@@ -68,17 +68,6 @@ int guardHitTotal(const DamageInts& damage) {
     return static_cast<int>(std::clamp<long long>(total, -2147483647LL - 1, 2147483647LL));
 }
 
-std::vector<GuardDamageWord> guardDamageWords(const DamageInts& damage) {
-    std::vector<GuardDamageWord> words;
-    for (int type = 0; type < kDamageTypeCount; ++type) {
-        const int amount = damage[static_cast<std::size_t>(type)];
-        if (amount > 0) words.push_back({type, amount});
-    }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const GuardDamageWord& a, const GuardDamageWord& b) { return a.amount < b.amount; });
-    return words;
-}
-
 float guardedBodyWidth(float baseWidth, float guardX, float heroX) { return baseWidth + 2.0f * (guardX - heroX); }
 
 float dashStep(float baseSpeed, float speedFactor, float dt) { return baseSpeed * speedFactor * dt; }

@@ -54,16 +54,6 @@ int iceBodyHealPerTick(float maxHp, float rate, float elementalRate, float iceAt
 // Damage a guard takes from one hit: the sum of the five entries.
 int guardHitTotal(const DamageInts& damage);
 
-// One damage number a guard shows: its type and amount.
-struct GuardDamageWord {
-    int type = 0;
-    int amount = 0;
-};
-// The entries with an amount above 0, in type order, then sorted by amount ascending (a stable
-// sort: equal amounts keep type order). Rank j is drawn at (0, 250 + 50 j), scale 0.7 + 0.1 j, so
-// the largest is drawn highest and largest.
-std::vector<GuardDamageWord> guardDamageWords(const DamageInts& damage);
-
 // The hero's body width while a guard stands `guardX - heroX` ahead: base + 2 x that distance.
 float guardedBodyWidth(float baseWidth, float guardX, float heroX);
 

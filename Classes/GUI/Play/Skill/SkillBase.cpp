@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <optional>
 
+#include "Common/QelString.h"
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
+#include "GUI/Play/Monster/MonsterBase.h"
+#include "GUI/Play/Rules/DamageInputs.h"
+#include "GUI/Play/ObjectList.h"
 #include "GUI/Play/Rules/SkillValues.h"
 #include "GUI/Play/Skill/SkillHeroPort.h"
 #include "Logic/Battle.h"
@@ -26,13 +30,16 @@ SkillHeroPort* g_heroPort = nullptr;
 
 const Player* player() { return EntityMgr::instance()->getPlayer(); }
 
+ObjectList* objectList() { return ObjectMgr::instance()->getObjectList(); }
+
 std::vector<float> floatList(const rapidjson::Value* row, Column<ColumnKind::L> column) {
     return qel::QelUtils::ReadFloatList(config::readStr(row, column));
 }
 
 std::vector<std::string> lines(const std::string& text) {
-    if (text.empty()) return {};
-    return qel::QelUtils::SplitString(text, "\n");
+    std::vector<std::string> out;
+    if (!text.empty()) qel::QelString::split(out, text, "\n");
+    return out;
 }
 
 }  // namespace
@@ -55,6 +62,8 @@ bool SkillBase::init() {
                  static_cast<int>(id_));
     }
     rage_ = play::rageMultiplier(empowered, nuqiEffect);
+    const std::vector<float> distances = attackDistances();
+    hitWidth_ = distances.empty() ? 0.0f : distances.front();
     return true;
 }
 
@@ -69,11 +78,6 @@ void SkillBase::delSkillEffect() {}
 void SkillBase::destroySkillEffect() {}
 void SkillBase::hurtCallback(const play::DamageInts& /*damage*/) {}
 bool SkillBase::CheckTrigger() { return false; }
-
-void SkillBase::cleanup() {
-    removed_ = true;
-    BaseControl::cleanup();
-}
 
 void SkillBase::useHeroPort(SkillHeroPort* port) { g_heroPort = port; }
 
@@ -121,6 +125,8 @@ std::vector<float> SkillBase::heroProperties() const {
     return properties;
 }
 
+play::DamageFloats SkillBase::heroAttack() const { return play::heroAttackFrom(heroProperties()); }
+
 // --- The effect node -------------------------------------------------------------------------------
 
 mySpine* SkillBase::addSkeleton(const std::string& stem) {
@@ -133,20 +139,29 @@ mySpine* SkillBase::addSkeleton(const std::string& stem) {
     return skeleton;
 }
 
-void SkillBase::setEffectNode(mySpine* skeleton) {
+mySpine* SkillBase::playEffect(const std::string& file, const std::string& name, bool loop, bool mirrored) {
+    mySpine* const skeleton = addSkeleton(file);
+    if (skeleton == nullptr) return nullptr;
+    if (skeleton->setAnimation(0, name, loop) == nullptr) {
+        QEL_LOGE("skill %d: the effect skeleton \"%s\" has no animation \"%s\"", static_cast<int>(id_), file.c_str(),
+                 name.c_str());
+        skeleton->removeFromParent();
+        return nullptr;
+    }
+    if (mirrored) setScaleX(-1.0f);
     effect_ = skeleton;
-    if (effect_ == nullptr) return;
     effect_->setCompleteListener(
         [this](const engine::skel::TrackEntry& entry, int /*loops*/) { onEffectComplete(entry.getTrackIndex()); });
     effect_->setEventListener(
         [this](const engine::skel::TrackEntry& /*entry*/, const engine::skel::Event& event) { onEffectEvent(event.name()); });
+    return effect_;
 }
 
-void SkillBase::replayEffect(int track, const std::string& name, bool loop) {
-    if (effect_ == nullptr) return;
+bool SkillBase::replayEffect(int track, const std::string& name, bool loop) {
+    if (effect_ == nullptr) return false;
     effect_->setToSetupPose();
     effect_->clearTracks();
-    effect_->setAnimation(track, name, loop);
+    return effect_->setAnimation(track, name, loop) != nullptr;
 }
 
 void SkillBase::onEffectComplete(int /*track*/) {}
@@ -159,9 +174,19 @@ bool SkillBase::finishInit() {
 
 // --- Hits ------------------------------------------------------------------------------------------
 
-int SkillBase::hitMonstersIn(const engine::Rect& /*band*/, const play::DamageFloats& /*vector*/, int /*attackerState*/,
-                             const MonsterStruck& /*struck*/) {
-    return 0;
+int SkillBase::hitMonstersIn(const engine::Rect& band, const play::DamageFloats& vector, int attackerState,
+                             const MonsterStruck& struck) {
+    ObjectList* const list = objectList();
+    if (list == nullptr) return 0;
+    int hits = 0;
+    list->forEachMonster([&](MonsterBase* monster) {
+        if (!monster->getBodyRect().intersectsRect(band)) return;
+        const play::DamageFloats copy = vector;
+        const float dealt = monster->onHitComplete(copy, attackerState, false);
+        ++hits;
+        if (struck) struck(*monster, dealt);
+    });
+    return hits;
 }
 
 engine::Rect SkillBase::ownHitBand() const { return play::skillHitBand(getPosition(), hitWidth_); }
@@ -174,15 +199,10 @@ void SkillBase::fadeOutAndLeave(float seconds) {
                                        engine::CallFunc::create([this] { leaveBattle(); })));
 }
 
-void SkillBase::leaveBattle() { removeFromParent(); }
-
-// --- Handle --------------------------------------------------------------------------------------------
-
-SkillBase* SkillHandle::get() const {
-    SkillBase* const skill = skill_.get();
-    if (skill != nullptr && skill->isRemoved()) {
-        skill_.reset();
-        return nullptr;
+void SkillBase::leaveBattle() {
+    if (ObjectList* const list = objectList()) {
+        list->removeHitSkill(this);
+    } else {
+        removeFromParent();
     }
-    return skill;
 }

@@ -8,8 +8,7 @@
 // the fade-out and removal). The arithmetic is `play::` SkillValues'.
 //
 // The hero, its HUD and the object list are looked up each time they are needed and a missing one
-// is skipped. The hero keeps the skills it made in `SkillHandle`s, which read as empty once the
-// skill has left the scene, so nothing calls or keeps a removed skill.
+// is skipped; a skill keeps no pointer to them.
 #pragma once
 
 #include <functional>
@@ -18,7 +17,6 @@
 
 #include <rapidjson/document.h>
 
-#include "Engine/Ref.h"
 #include "Engine/Types.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Play/Rules/DamageModel.h"
@@ -61,9 +59,10 @@ public:
 
     ~SkillBase() override;
 
-    // The common part of every skill's initialisation: the base node, then the rage multiplier
-    // (1 unless the player's skill-empowered flag is set, then the row's "NuqiEffect", 0 without
-    // it). Each skill's own `init` runs this first and builds its values and effect after.
+    // The common part of every skill's initialisation: the base node, the rage multiplier (1
+    // unless the player's skill-empowered flag is set, then the row's "NuqiEffect", 0 without it)
+    // and the hit width (the first "AttackDistance" value). Each skill's own `init` runs this
+    // first and builds its values and effect after.
     bool init() override;
     // Does nothing; the skills with a per-frame rule override it.
     void update(float dt) override;
@@ -91,12 +90,6 @@ public:
     const play::DamageFloats& getDamageVector() const { return damage_; }
     const play::DamageFloats& getReduceVector() const { return reduction_; }
     float getNuqiRate() const { return rage_; }
-    // The skill has left the scene for good (its node was cleaned up).
-    bool isRemoved() const { return removed_; }
-
-    // Marks the skill removed, then stops what the node runs.
-    void cleanup() override;
-
     // The hero the skills act on; null restores the live hero. For tests.
     static void useHeroPort(SkillHeroPort* port);
 
@@ -120,15 +113,20 @@ protected:
     std::vector<std::string> animationNames() const;
     // A copy of the hero's total properties, padded with 0 to 36 entries.
     std::vector<float> heroProperties() const;
+    // The hero's attack by type: properties 1 (physical, "A"), 6, 7, 8 and 9.
+    play::DamageFloats heroAttack() const;
 
     // --- The effect node -------------------------------------------------------------------------
     // The skeleton `stem` + ".json" / ".atlas" from the skeleton cache, added as a child of the
     // skill node; null (logged) when it cannot be loaded.
     mySpine* addSkeleton(const std::string& stem);
-    // Makes `skeleton` the effect node and routes its completions and events to the hooks below.
-    void setEffectNode(mySpine* skeleton);
-    // Resets the effect node to its setup pose, clears its tracks and plays `name` on `track`.
-    void replayEffect(int track, const std::string& name, bool loop);
+    // The effect node: the skeleton `file` playing `name` on track 0, its completions and events
+    // routed to the hooks below, the skill node mirrored in x when `mirrored`. Null (and nothing
+    // added) when the skeleton cannot be loaded or lacks the animation.
+    mySpine* playEffect(const std::string& file, const std::string& name, bool loop, bool mirrored);
+    // Resets the effect node to its setup pose, clears its tracks and plays `name` on `track`;
+    // false when there is no effect node or it lacks the animation.
+    bool replayEffect(int track, const std::string& name, bool loop);
     virtual void onEffectComplete(int track);
     virtual void onEffectEvent(const std::string& name);
     // The end of a skill's own initialisation: `showSkillEffect`, then true when it made an
@@ -159,24 +157,4 @@ protected:
     play::DamageFloats damage_{};
     play::DamageFloats reduction_{};
     float rage_ = 1.0f;
-
-private:
-    bool removed_ = false;
-};
-
-// A reference to a skill that the hero keeps: it retains the skill, so it never dangles, and reads
-// as empty once the skill has been removed from the scene (and lets go of it then).
-class SkillHandle {
-public:
-    SkillHandle() = default;
-    SkillHandle(SkillBase* skill) : skill_(skill) {}  // NOLINT: a handle stands for its skill
-
-    // The skill, or null when there is none or it has been removed.
-    SkillBase* get() const;
-    SkillBase* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    void reset() { skill_ = engine::RefPtr<SkillBase>(); }
-
-private:
-    mutable engine::RefPtr<SkillBase> skill_;
 };

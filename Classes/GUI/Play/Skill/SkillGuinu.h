@@ -6,21 +6,24 @@
 // hero keeps it apart from the skill list, so `removeAllSkills` leaves it standing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "GUI/Play/Rules/SkillValues.h"
+#include "GUI/Play/FloatingWords.h"
 #include "GUI/Play/Skill/SkillBase.h"
 
 class SkillGuinu : public SkillBase {
 public:
-    using SortHurt_Skill = play::GuardDamageWord;
+    // One damage number: its type and amount (the battle words' record, ranked by `play::sortByHurt`).
+    using SortHurt_Skill = play::HurtEntry;
 
     static constexpr float kJumpSeconds = 0.2f;
     static constexpr float kJumpDistance = 130.0f;
     static constexpr float kJumpDistanceAfterBoss = 30.0f;
     static constexpr float kLeaveBehindDistance = 640.0f;
     static constexpr float kSkeletonScale = 0.8f;
+    static constexpr float kWordY = 250.0f;
     static constexpr float kWordSeconds = 0.8f;
     static constexpr float kWordRise = 100.0f;
 
@@ -48,8 +51,9 @@ public:
 protected:
     void onEffectComplete(int track) override;
     void onEffectEvent(const std::string& name) override;
-    void play(Animation animation, bool loop);
-    // The hero's body size back to the base "BodyRect" (width only, or both).
+    // Plays one animation from the setup pose on its own track; false when the skeleton lacks it.
+    bool play(Animation animation, bool loop);
+    // The hero's body size back to the base "BodyRect".
     void restoreHeroBody();
 
     float grownRate_ = 0.0f;  // E[0]
@@ -57,4 +61,5 @@ protected:
     std::vector<std::string> names_;  // appear, jump, idle, hurt, death
     bool bossHit_ = false;
     bool leaving_ = false;
+    std::unique_ptr<play::FloatingWords> words_;
 };

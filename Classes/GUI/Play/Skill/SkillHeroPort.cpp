@@ -1,17 +1,38 @@
 #include "GUI/Play/Skill/SkillHeroPort.h"
 
+#include "GUI/Play/MenuControl.h"
+#include "GUI/Play/RoleControl.h"
+#include "SceneManager.h"
+
 namespace {
 
-// The battle's hero and HUD, looked up on every call.
+RoleControl* liveHero() { return dynamic_cast<RoleControl*>(SceneManager::instance()->getGameRole()); }
+
+// The battle's hero and HUD, looked up on every call; an absent one is skipped.
 class LiveSkillHeroPort : public SkillHeroPort {
 public:
-    bool exists() const override { return false; }
-    engine::Vec2 position() const override { return {}; }
-    void moveBy(float /*step*/) override {}
-    void heal(float /*amount*/, int /*word*/) override {}
-    void setReduceHurtRate(const play::DamageFloats& /*reduction*/, bool /*on*/, bool /*armour*/) override {}
-    void setGuardActive(bool /*active*/) override {}
-    void enableSkillCards() override {}
+    bool exists() const override { return liveHero() != nullptr; }
+    engine::Vec2 position() const override {
+        const RoleControl* const hero = liveHero();
+        return hero != nullptr ? hero->getPosition() : engine::Vec2();
+    }
+    void moveBy(float step) override {
+        if (RoleControl* const hero = liveHero()) hero->setRolePosition(step);
+    }
+    void heal(float amount, int word) override {
+        if (RoleControl* const hero = liveHero()) hero->addBloodCallFunc(amount, word);
+    }
+    void setReduceHurtRate(const play::DamageFloats& reduction, bool on, bool armour) override {
+        if (RoleControl* const hero = liveHero()) hero->setReduceHurtRate(reduction, on, armour);
+    }
+    void setGuardActive(bool active) override {
+        if (RoleControl* const hero = liveHero()) hero->setGuardActive(active);
+    }
+    void enableSkillCards() override {
+        if (auto* const hud = dynamic_cast<MenuControl*>(SceneManager::instance()->getMenuCtrl())) {
+            hud->setSkillsEnabled(true);
+        }
+    }
 };
 
 }  // namespace

@@ -1,7 +1,35 @@
 #include "GUI/Play/Skill/SkillHuochan.h"
 
-bool SkillHuochan::init() { return SkillBase::init(); }
-void SkillHuochan::showSkillEffect() {}
+#include <vector>
+
+#include "GUI/Play/Rules/SkillValues.h"
+#include "Spine/mySpine.h"
+
+namespace {
+
+constexpr std::size_t kEffectEntry = 1;  // the entry whose skeleton hits and ends the skill
+constexpr std::size_t kBesideEntry = 0;
+
+std::string entry(const std::vector<std::string>& entries, std::size_t i) { return i < entries.size() ? entries[i] : ""; }
+
+}  // namespace
+
+bool SkillHuochan::init() {
+    if (!SkillBase::init()) return false;
+    grownRate_ = grownEffectRates(1)[0];
+    damage_ = play::singleElement(play::kDamageFire, heroAttack()[play::kDamagePhysical], grownRate_, rage_);
+    return finishInit();
+}
+
+void SkillHuochan::showSkillEffect() {
+    const std::vector<std::string> files = effectFiles();
+    const std::vector<std::string> names = animationNames();
+    if (playEffect(entry(files, kEffectEntry), entry(names, kEffectEntry), false, true) == nullptr) return;
+    if (mySpine* const beside = addSkeleton(entry(files, kBesideEntry))) {
+        beside->setAnimation(0, entry(names, kBesideEntry), false);
+    }
+}
+
 bool SkillHuochan::isHitEvent(const std::string& name) const {
     return name == "attack1" || name == "attack2" || name == "attack3";
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "GUI/Play/Skill/SkillBase.h"
 
@@ -17,9 +18,9 @@ public:
 protected:
     explicit SkillStrike(EGameSkillID id) : SkillBase(id) {}
 
-    // Plays the skeleton `file` + ".json" running `name` once as the effect node; null when it
-    // cannot be loaded.
-    mySpine* playStrikeSkeleton(const std::string& file, const std::string& name);
+    // The vector of a strike of `element` and steel: E[0] and "ElementalRate" for the element
+    // (with the hero's attack of that element), E[1] for the steel.
+    play::DamageFloats elementAndSteel(play::EAttackAndDefenseType element, const std::vector<float>& e) const;
     void onEffectComplete(int track) override;
     // "attack" (and the skills with several hits their "attack1".."attack3") hits with the damage vector.
     void onEffectEvent(const std::string& name) override;

@@ -1,4 +1,11 @@
 #include "GUI/Play/Skill/SkillYanpo.h"
 
-bool SkillYanpo::init() { return SkillBase::init(); }
-void SkillYanpo::onMonsterStruck(MonsterBase& /*monster*/, float /*dealt*/) {}
+#include "GUI/Play/Monster/MonsterBase.h"
+
+bool SkillYanpo::init() {
+    if (!SkillBase::init()) return false;
+    damage_ = elementAndSteel(play::kDamageFire, grownEffectRates(2));
+    return finishInit();
+}
+
+void SkillYanpo::onMonsterStruck(MonsterBase& monster, float /*dealt*/) { monster.setMonsterXuanyun(kStunSeconds); }

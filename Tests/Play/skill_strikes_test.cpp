@@ -247,11 +247,13 @@ TEST_F(SkillStrikesTest, FrostSlashSlowsTheMonstersItHits) {
 
 TEST_F(SkillStrikesTest, AStrikeFadesForAFifthOfASecondThenLeavesItsParentAndTheList) {
     SkillBase* const skill = place(kSkillLeizang);  // animation 0.9 s
-    stepSeconds(0.9f);
+    stepSeconds(0.85f);
+    EXPECT_EQ(skill->getOpacity(), 255);
+    stepSeconds(0.1f);
     ASSERT_EQ(skill->getParent(), roleLayer);
     EXPECT_EQ(list->skillCount(), 1u);
     EXPECT_LT(skill->getOpacity(), 255);  // fading
-    stepSeconds(0.25f);
+    stepSeconds(0.2f);
     EXPECT_EQ(skill->getParent(), nullptr);
     EXPECT_EQ(list->skillCount(), 0u);
 }

@@ -47,7 +47,12 @@ std::vector<std::string> lines(const std::string& text) {
 SkillBase::SkillBase(EGameSkillID id)
     : row_(ConfigDataCenter::rowAt(ConfigDataCenter::instance()->skillItems(), static_cast<long>(id))), id_(id) {}
 
-SkillBase::~SkillBase() = default;
+// A skill that goes with its parent (the hero's node, the scene) rather than through the list
+// leaves the list too, so the list never holds a skill that is gone.
+SkillBase::~SkillBase() {
+    if (!ObjectMgr::hasInstance()) return;
+    if (ObjectList* const list = ObjectMgr::instance()->getObjectList()) list->removeHitSkill(this);
+}
 
 bool SkillBase::init() {
     if (!BaseControl::init()) return false;

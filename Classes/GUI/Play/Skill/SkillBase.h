@@ -57,6 +57,7 @@ public:
     // Seconds of the fade-out before a strike, guard or buff leaves (the dash has its own).
     static constexpr float kFadeSeconds = 0.2f;
 
+    // Drops the skill's entries from the battle's object list.
     ~SkillBase() override;
 
     // The common part of every skill's initialisation: the base node, the rage multiplier (1

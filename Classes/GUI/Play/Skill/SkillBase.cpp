@@ -84,6 +84,11 @@ void SkillBase::destroySkillEffect() {}
 void SkillBase::hurtCallback(const play::DamageInts& /*damage*/) {}
 bool SkillBase::CheckTrigger() { return false; }
 
+void SkillBase::cleanup() {
+    removed_ = true;
+    BaseControl::cleanup();
+}
+
 void SkillBase::useHeroPort(SkillHeroPort* port) { g_heroPort = port; }
 
 SkillHeroPort& SkillBase::hero() { return g_heroPort != nullptr ? *g_heroPort : liveSkillHeroPort(); }
@@ -210,4 +215,15 @@ void SkillBase::leaveBattle() {
     } else {
         removeFromParent();
     }
+}
+
+// --- Handle --------------------------------------------------------------------------------------
+
+SkillBase* SkillHandle::get() const {
+    SkillBase* const skill = skill_.get();
+    if (skill != nullptr && skill->isRemoved()) {
+        skill_.reset();
+        return nullptr;
+    }
+    return skill;
 }

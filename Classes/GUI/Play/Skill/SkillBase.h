@@ -8,7 +8,9 @@
 // the fade-out and removal). The arithmetic is `play::` SkillValues'.
 //
 // The hero, its HUD and the object list are looked up each time they are needed and a missing one
-// is skipped; a skill keeps no pointer to them.
+// is skipped; a skill keeps no pointer to them. The hero keeps the skills it made in
+// `SkillHandle`s, which read as empty once the skill has left the scene, so nothing calls or keeps
+// a removed skill.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Engine/Ref.h"
 #include "Engine/Types.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Play/Rules/DamageModel.h"
@@ -91,6 +94,11 @@ public:
     const play::DamageFloats& getDamageVector() const { return damage_; }
     const play::DamageFloats& getReduceVector() const { return reduction_; }
     float getNuqiRate() const { return rage_; }
+    // The skill has left the scene for good (its node was cleaned up).
+    bool isRemoved() const { return removed_; }
+
+    // Marks the skill removed, then stops what the node runs.
+    void cleanup() override;
     // The hero the skills act on; null restores the live hero. For tests.
     static void useHeroPort(SkillHeroPort* port);
 
@@ -158,4 +166,24 @@ protected:
     play::DamageFloats damage_{};
     play::DamageFloats reduction_{};
     float rage_ = 1.0f;
+
+private:
+    bool removed_ = false;
+};
+
+// A reference to a skill that the hero keeps: it retains the skill, so it never dangles, and reads
+// as empty once the skill has been removed from the scene (and lets go of it then).
+class SkillHandle {
+public:
+    SkillHandle() = default;
+    SkillHandle(SkillBase* skill) : skill_(skill) {}  // NOLINT: a handle stands for its skill
+
+    // The skill, or null when there is none or it has been removed.
+    SkillBase* get() const;
+    SkillBase* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { skill_ = engine::RefPtr<SkillBase>(); }
+
+private:
+    mutable engine::RefPtr<SkillBase> skill_;
 };

@@ -258,4 +258,34 @@ TEST_F(SkillStrikesTest, AStrikeFadesForAFifthOfASecondThenLeavesItsParentAndThe
     EXPECT_EQ(list->skillCount(), 0u);
 }
 
+// --- The hero's hold on its skills -------------------------------------------------------------
+
+TEST_F(SkillStrikesTest, AHandleReadsEmptyOnceItsSkillHasLeftTheScene) {
+    struct Case {
+        const char* name;
+        EGameSkillID id;
+        std::function<void(SkillBase&)> takeAway;
+    };
+    const Case cases[] = {
+        {"a strike at the end of its fade", kSkillLeiyou, [](SkillBase&) { stepSeconds(1.5f); }},
+        {"a buff taken by removeAllSkills", kSkillBinghunti, [this](SkillBase&) { list->removeAllSkills(); }},
+        {"a dash gone with its parent", kSkillHuben, [this](SkillBase&) { heroNode->removeAllChildren(); }},
+        {"a guard removed by hand", kSkillGuinu, [](SkillBase& skill) { skill.removeFromParent(); }},
+    };
+    for (const Case& c : cases) {
+        SkillHandle handle = place(c.id);
+        SkillBase* const skill = handle.get();
+        ASSERT_NE(skill, nullptr) << c.name;
+        step(10);
+        EXPECT_EQ(handle.get(), skill) << c.name << ": still in the scene";
+        EXPECT_TRUE(static_cast<bool>(handle));
+        c.takeAway(*skill);
+        EXPECT_EQ(handle.get(), nullptr) << c.name;
+        EXPECT_FALSE(static_cast<bool>(handle));
+        step(1);  // the handle let go; the skill is gone and nothing reaches it
+        EXPECT_EQ(handle.get(), nullptr) << c.name;
+    }
+}
+
 }  // namespace
+

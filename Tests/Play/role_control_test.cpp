@@ -326,7 +326,9 @@ TEST_F(RoleControlTest, AttackAnimationIsDrawnFromThreeAndSpeedFollowsProperty16
     hero->attackLogic();
     EXPECT_EQ(animationOn(kRoleAttack), "attack3");
     player().totalProperty[logic::kPropAttackSpeed] = 150;
-    hero->heroPropertyRefresh();
+    player().totalProperty[logic::kPropMaxBlood] = 400;
+    notify::post(NOTIFY_HEROPROPERTYREFRESH);
+    EXPECT_EQ(hero->getHP(), 400);
     hero->setRoleState(kRoleRun);
     hero->attackLogic();
     EXPECT_FLOAT_EQ(hero->getSkeleton()->getTimeScale(), 1.5f);

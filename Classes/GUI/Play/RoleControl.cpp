@@ -269,8 +269,9 @@ void RoleControl::applyStateAnimation(int state) {
             hitLock_ = kHitLockControlled;
             return;
         case kRoleUltimate: {
+            // Every formation's ultimate plays its own row's animation.
             const rapidjson::Value* const row =
-                ConfigDataCenter::rowAt(ConfigDataCenter::instance()->tblShenqiShangzhen(), 0);
+                ConfigDataCenter::rowAt(ConfigDataCenter::instance()->tblShenqiShangzhen(), ultimateIndex_);
             const std::string name = config::readStr(row, cols::TblShenqiShangzhen::HeroAniName);
             if (name.empty() || skeleton_->setAnimation(state, name, false) == nullptr) {
                 QEL_LOGE("hero: the ultimate has no animation");
@@ -836,6 +837,7 @@ void RoleControl::heroPropertyRefresh() {
     if (dead_) return;
     property_ = player().totalProperty;
     rebuildVectors();
+    hp_ = std::min(hp_, static_cast<int>(getMaxHP()));  // a lower maximum takes the HP with it
 }
 
 void RoleControl::showEXPAni(int exp) {

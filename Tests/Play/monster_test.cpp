@@ -16,6 +16,8 @@
 #include "Engine/System.h"
 #include "GUI/Play/Monster/MonsterGeneral.h"
 #include "GUI/Play/Monster/MonsterHeroPort.h"
+#include "GUI/Play/Bullet/BulletBase.h"
+#include "GUI/Play/ObjectList.h"
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "Logic/Achieve.h"
@@ -125,6 +127,7 @@ protected:
     }
 
     void TearDown() override {
+        ObjectMgr::instance()->clearObjectList();
         MonsterBase::useHeroPort(nullptr);
         LogicFixture::TearDown();
     }
@@ -850,4 +853,39 @@ TEST_F(MonsterTest, AKillOfAMissionMonsterAdvancesTheChaptersMission) {
     stepSeconds(1.0f);
     EXPECT_EQ(missions, (std::vector<int>{1, 10}));
     EXPECT_EQ(p.getMission()->getMissionItemStatus(10), 1);
+}
+
+TEST_F(MonsterTest, ADeadMonsterLeavesTheMonsterListWhenItsFadeEnds) {
+    ObjectList* const list = ObjectMgr::instance()->createObjectList();
+    Probe* const bandit = spawn(kBandit, 1500.0f);
+    list->addMonsterWidget(bandit);
+    bandit->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(list->hasMonster(bandit));  // the die animation (0.8 s), then a fade of 0.3 s
+    stepSeconds(0.2f);
+    EXPECT_EQ(list->monsterCount(), 0u);
+}
+
+TEST_F(MonsterTest, ARangedAttackFiresAProjectileFromItsBoneIntoTheBulletList) {
+    Probe* const noList = spawn(kArcher, 300.0f);
+    pinDraws(0.5f);
+    stepSeconds(0.45f);  // no object list: nothing is fired
+    EXPECT_EQ(layer_->getChildren().size(), 1u);
+    noList->removeFromParent();
+
+    ObjectList* const list = ObjectMgr::instance()->createObjectList();
+    Probe* const archer = spawn(kArcher, 300.0f);  // reach 420
+    pinDraws(0.5f);
+    step(1);
+    ASSERT_EQ(archer->getMonsterState(), kMonsterAttack);
+    EXPECT_EQ(list->bulletCount(), 0u);
+    stepSeconds(0.4f);  // the swing's "effect_attack" at 0.4 s
+    ASSERT_EQ(list->bulletCount(), 1u);
+    BulletBase* const bullet = list->getBulletList()[0];
+    EXPECT_EQ(bullet->getParent(), layer_);
+    EXPECT_EQ(bullet->getLocalZOrder(), 10);
+    const engine::Vec2 bone = archer->getSkeleton()->getBonePosition("effect_attack");
+    EXPECT_NE(bone, engine::Vec2());
+    EXPECT_FLOAT_EQ(bullet->getPositionY(), archer->getPositionY() + bone.y);  // it flies level
+    EXPECT_TRUE(hero.hurts.empty());  // the projectile hits on its way, not at the shot
 }

@@ -1,7 +1,7 @@
 // The tutorial guide over a running battle: its HUD steps (window 100) cut their hole over the HUD
 // widget of the step's tag, a tap there reaches the widget and ends the step, and the guide holds
 // the battle paused from its first step to its last; a battle already paused by another screen is
-// left paused.
+// left paused. Also the HUD in that battle: removing the skill effects gives the cards back.
 #include <gtest/gtest.h>
 
 #include "EndScreenFixture.h"
@@ -9,6 +9,7 @@
 #include "Engine/UIImageView.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/PlayForm.h"
+#include "GUI/Play/RoleControl.h"
 #include "GUI/Start/GameGuideForm.h"
 #include "Logic/Player.h"
 
@@ -105,6 +106,15 @@ TEST_F(HudGuideTest, AGuideOverABattlePausedByAnotherScreenLeavesThatPause) {
     EXPECT_EQ(guide(), nullptr);
     EXPECT_TRUE(battle().playPaused);
     EXPECT_TRUE(hud()->isStopped());
+}
+
+TEST_F(HudGuideTest, RemovingTheSkillEffectsGivesTheCardsBack) {
+    ASSERT_NE(hud(), nullptr);
+    RoleControl* const hero = SceneManager::instance()->getGameRole();
+    ASSERT_NE(hero, nullptr);
+    hud()->setSkillsEnabled(false);  // a dash under way
+    hero->destroySkillEffect();      // the dash goes with every other effect (death, level end)
+    EXPECT_TRUE(hud()->isSkillsEnabled());
 }
 
 }  // namespace

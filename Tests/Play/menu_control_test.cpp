@@ -387,13 +387,18 @@ TEST_F(MenuControlTest, TheUltimateSpendsItsRageBehindThePortraitAndPostsAtItsEn
     stepSeconds(1.6f);  // the portrait plays 1.5 s
     EXPECT_EQ(ultimates, (std::vector<int>{0}));
     EXPECT_FALSE(engine::ui::seekNodeByName(menu->getRootNode(), "Panel_aoyizhezhao")->isVisible());
-    // Cards stay off until the ultimate's effect gives them back.
+    // Cards stay off until the ultimate's effect gives them back ("end"), the ultimate until the
+    // hero clears that effect.
     step(1);
     EXPECT_FALSE(menu->getCardImage(0)->isTouchEnabled());
-    menu->giveCardsBack();
+    menu->setSkillsEnabled(true);
     step(1);
     EXPECT_TRUE(menu->getCardImage(0)->isTouchEnabled());
-    EXPECT_TRUE(menu->isAoyiAvailable());
+    EXPECT_FALSE(menu->isAoyiAvailable());
+    menu->setAoyiAvailable(true);
+    player().rage = 100.f;
+    menu->refreshAngryValue();
+    EXPECT_TRUE(shown(menu, "Button_aoyi"));
 }
 
 TEST_F(MenuControlTest, TheDishCountsItsUsesAndStopsForGoodWhenNoneIsLeft) {

@@ -522,13 +522,7 @@ bool MenuControl::isAoyiAffordable() const {
     return static_cast<float>(static_cast<int>(player->rage)) >= need;
 }
 
-void MenuControl::giveCardsBack() {
-    skillsEnabled_ = true;
-    Player* const player = thePlayer();
-    if (player != nullptr && deployedFormation(*player) != -1 && portraitPlaying_ == false) {
-        aoyiAvailable_ = true;
-    }
-}
+void MenuControl::giveCardsBack() { skillsEnabled_ = true; }
 
 // --- Ultimate -----------------------------------------------------------------------------------
 

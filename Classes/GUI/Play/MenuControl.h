@@ -189,8 +189,8 @@ public:
     engine::ui::ImageView* getCookImage() const { return cookImage_; }
     engine::ui::Text* getCookCountText() const { return cookCountText_; }
     float getAutoAttackTimer() const { return autoAttackTimer_; }
-    // Gives the cards back after the skill that had taken them away was removed from the battle
-    // before it could (the dash and the ultimate's effect end by themselves otherwise).
+    // Gives the cards back when the battle's skill effects were removed before the one that had
+    // taken them away (the dash) could give them back itself.
     void giveCardsBack();
 
     // The position of a level in its part's level list, 1-based; the list length + 1 when absent.

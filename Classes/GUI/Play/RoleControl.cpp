@@ -730,6 +730,8 @@ void RoleControl::huifuLogic(int foodIndex) {
 
 void RoleControl::destroySkillEffect() {
     if (ObjectList* const list = ObjectMgr::instance()->getObjectList()) list->removeAllSkills();
+    // A dash removed before its end would otherwise keep the cards off.
+    if (MenuControl* const menu = hud()) menu->giveCardsBack();
 }
 
 // --- life ----------------------------------------------------------------------------------------

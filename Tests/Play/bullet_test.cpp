@@ -26,6 +26,10 @@ public:
         int monsterType;
     };
 
+    StillHero() { properties_[kReflectProperty] = 100.0f; }  // every hit taken is reflected
+
+    static constexpr int kReflectProperty = 25;
+
     bool exists() const override { return present; }
     bool isAlive() const override { return alive; }
     engine::Vec2 position() const override { return at; }
@@ -66,19 +70,24 @@ protected:
         EffectsTestScene::SetUp();
         MonsterBase::useHeroPort(&hero);
         list = ObjectMgr::instance()->createObjectList();
+        offStage = engine::Node::create();
         hero.at = engine::Vec2(-5000, 300);  // far behind: no hit
     }
     void TearDown() override {
         MonsterBase::useHeroPort(nullptr);
-        ObjectMgr::destroyInstance();
+        ObjectMgr::destroyInstance();  // the list lets go of its nodes while their parents hold them
+        offStage.reset();
         EffectsTestScene::TearDown();
     }
 
-    // A ranged monster (row 102, skin 2), listed but off the stage, so only the projectile acts.
+    // A ranged monster (row 102, skin 2), listed and held by a parent as in a battle, but outside
+    // the running scene, so only the projectile acts.
     MonsterGeneral* makeOwner() {
         const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->monsters(), 102);
         MonsterGeneral* const monster = new MonsterGeneral(row);
+        EXPECT_TRUE(monster->init());
         monster->autorelease();
+        offStage->addChild(monster);
         list->addMonsterWidget(monster);
         return monster;
     }
@@ -105,6 +114,7 @@ protected:
 
     StillHero hero;
     ObjectList* list = nullptr;
+    engine::RefPtr<engine::Node> offStage;
 };
 
 TEST_F(BulletTest, ItTakesItsLookAndWidthFromTheSkinAndFliesAThousandToTheLeftAtItsSpeed) {
@@ -127,6 +137,7 @@ TEST_F(BulletTest, ItTakesItsLookAndWidthFromTheSkinAndFliesAThousandToTheLeftAt
     EXPECT_NEAR(bullet->getPositionX(), kFiredAt.x - 1000.0f, 0.01f);
     EXPECT_TRUE(bullet->isRemoved());
     EXPECT_FALSE(listed(bullet));
+    EXPECT_EQ(bullet->getParent(), nullptr);
     EXPECT_TRUE(hero.hits.empty());
 }
 
@@ -166,6 +177,7 @@ TEST_F(BulletTest, TheHeroIsHitWhenItsBodyTouchesTheTallBandAroundTheShot) {
         EXPECT_EQ(hitAt, c.hitFrame);
         EXPECT_TRUE(bullet->isRemoved());
         EXPECT_FALSE(listed(bullet));
+        EXPECT_EQ(bullet->getParent(), nullptr);
         if (c.hitFrame == 0) continue;
         ASSERT_EQ(hero.hits.size(), 1u);  // never twice: the hit removes it in the same frame
         EXPECT_EQ(hero.hits[0].skinId, kSkin);
@@ -222,6 +234,36 @@ TEST_F(BulletTest, AFiringMonsterRemovedMidFlightIsNeitherTouchedNorMistakenForA
     step(1);
     EXPECT_EQ(hero.hits.size(), 1u);  // the hit still lands; only the reflection is skipped
     EXPECT_TRUE(bullet->isRemoved());
+}
+
+TEST_F(BulletTest, TheFiringMonsterReflectsTheDamageTakenOnlyWhileItIsStillListed) {
+    struct Case {
+        const char* name;
+        bool ownerRemoved;
+        int hpLost;
+    };
+    const Case cases[] = {
+        {"listed owner: int(25 x 0.3)", false, 7},
+        {"owner removed mid-flight: untouched", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero.hits.clear();
+        hero.at = engine::Vec2(-5000, 300);
+        MonsterGeneral* const owner = makeOwner();
+        const engine::RefPtr<MonsterGeneral> watchedOwner(owner);
+        const int hp = owner->getHp();
+        BulletGeneral* const bullet = fire(owner);
+        ASSERT_NE(bullet, nullptr);
+        const engine::RefPtr<BulletGeneral> watched(bullet);
+        step(2);
+        if (c.ownerRemoved) list->removeHitMonster(owner);
+        hero.at = bullet->getPosition() + engine::Vec2(300, 0);
+        step(1);
+        ASSERT_EQ(hero.hits.size(), 1u);
+        EXPECT_EQ(hp - owner->getHp(), c.hpLost);
+        list->removeHitMonster(owner);
+    }
 }
 
 TEST_F(BulletTest, ASkinWithoutARowGivesNoShotAndRemovalWithoutAListDoesNothingMore) {

@@ -23,6 +23,16 @@ std::string ItemPresentation::qualityFrameFile(int quality) {
     }
 }
 
+engine::Color3B ItemPresentation::qualityColor(int quality) {
+    switch (quality) {
+        case EQUIP_QUALITY_GREEN: return engine::Color3B(79, 226, 56);
+        case EQUIP_QUALITY_BLUE: return engine::Color3B(55, 128, 250);
+        case EQUIP_QUALITY_PURPLE: return engine::Color3B(165, 60, 204);
+        case EQUIP_QUALITY_ORANGE: return engine::Color3B(238, 130, 34);
+        default: return engine::Color3B(255, 255, 255);
+    }
+}
+
 namespace {
 
 engine::Sprite* addQualityFrame(int quality, engine::Node* icon) {

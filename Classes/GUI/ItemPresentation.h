@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "Engine/Types.h"
+
 namespace engine {
 class Node;
 }
@@ -27,6 +29,9 @@ public:
 
     // --- Icon decorations ---
     static std::string qualityFrameFile(int quality);
+    // The colour of an item's name by its quality (1 white, 2 green, 3 blue, 4 purple, 5 orange;
+    // any other value white).
+    static engine::Color3B qualityColor(int quality);
     // The quality frame behind the icon (z -1, centred); the first form tags it 30000.
     static void setSlotQualityImg(int quality, engine::Node* icon);
     static void setSlotQualityImg_Xingzhou(int quality, engine::Node* icon);

@@ -93,6 +93,15 @@ protected:
         return n;
     }
 
+    // How often the effect of the sound name was played.
+    static int effectPlays(const std::string& sound) {
+        int n = 0;
+        for (const engine::AudioEvent& event : engine::AudioEngine::getInstance()->events()) {
+            n += event.call == engine::AudioCall::PlayEffect && event.path.find("/" + sound + ".") != std::string::npos;
+        }
+        return n;
+    }
+
     std::vector<std::string> sent;
     std::vector<std::string> sentText;
     std::vector<std::string> boxes;

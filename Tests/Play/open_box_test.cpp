@@ -1,0 +1,272 @@
+// The chest screen: stored chests opened one after another, a full bag between and before chests,
+// the gifts a chest draws, the chest of a won level by mode, and a dungeon's rewards drawn on
+// pinned draws.
+#include <string>
+#include <vector>
+
+#include "EndScreenFixture.h"
+#include "Config/TextIds.h"
+#include "Engine/System.h"
+#include "Engine/UIText.h"
+#include "GUI/Play/OpenBoxForm.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+#include "Logic/Bag.h"
+#include "Logic/HeroProperties.h"
+
+namespace {
+
+constexpr float kOpenSeconds = 0.8f;  // "open1" and "open2" of the chest skeleton
+
+}  // namespace
+
+class OpenBoxTest : public EndScreenTest {
+protected:
+    void SetUp() override {
+        EndScreenTest::SetUp();
+        enterScene(SCENE_SELECT);
+        sent.clear();
+    }
+
+    OpenBoxForm* box() { return static_cast<OpenBoxForm*>(open(WINDOW_OPEN_BOX)); }
+    std::string counter() { return textOfNode(WINDOW_OPEN_BOX, "Text_boxcount"); }
+    // Past the chest's appearance: the first chest opens.
+    void appear() { stepSeconds(OpenBoxForm::kAppearSeconds + 0.05f); }
+
+    void fillCommonBag(int n) {
+        for (int i = 0; i < n; ++i) {
+            logic::BagItemPtr item = player().getBag()->createBagItem(logic::kItemEquip, 1001, 1, 0, 0);
+            item->index = i;
+            player().getBag()->addBagItem(logic::kBagCommon, std::move(item));
+        }
+    }
+
+    // The texts of the labels of gift slot `i` (1-based) of the shown layout: {name, count}.
+    std::vector<std::string> gift(int i) {
+        engine::Node* const layout = box()->giftLayout(box()->giftsInOpening());
+        engine::Node* const slot = engine::ui::seekNodeByName(layout, "Image_" + std::to_string(i));
+        if (slot == nullptr) {
+            return {};
+        }
+        return {formkit::textOf(slot->getChildByTag(OpenBoxForm::kNameTag)),
+                formkit::textOf(slot->getChildByTag(OpenBoxForm::kCountTag))};
+    }
+    // The names of the layouts "Panel_n" shown now.
+    std::vector<int> shownLayouts() {
+        std::vector<int> shown;
+        for (int n = 1; n <= OpenBoxForm::kGiftLayouts; ++n) {
+            if (widget(WINDOW_OPEN_BOX, "Panel_" + std::to_string(n))->isVisible()) {
+                shown.push_back(n);
+            }
+        }
+        return shown;
+    }
+};
+
+// Two good chests and a common one: the counter falls as each opening starts, the good chests
+// open first from the back of their list, each opening is saved, and the screen goes 1.5 s after
+// the last opening ends.
+TEST_F(OpenBoxTest, StoredChestsOpenOneAfterAnother) {
+    player().goodBoxInfo = {"{2,100,100}", "{1,1,2}|{2,50,50}"};
+    player().commonBoxInfo = {"{1,5,1}"};
+    PostRecorder recorder({NOTIFY_UPDATEBOXSTATUS});
+    ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+    EXPECT_EQ(counter(), "3/10");
+    appear();
+    EXPECT_EQ(counter(), "2/10");
+    EXPECT_EQ(player().goodBoxInfo, std::vector<std::string>{"{2,100,100}"});
+    EXPECT_EQ(box()->giftsShown(), 2);
+    EXPECT_EQ(gift(1), (std::vector<std::string>{"Copper ore", "2"}));
+    EXPECT_EQ(gift(2), (std::vector<std::string>{getTabText(textid::item15), "50"}));
+    EXPECT_EQ(sentCount("req_role_openbox"), 1);
+    EXPECT_NE(sentText.back().find("{2,100,100}"), std::string::npos) << "the chests left are sent: " << sentText.back();
+
+    stepSeconds(kOpenSeconds);
+    EXPECT_EQ(counter(), "1/10");
+    EXPECT_TRUE(player().goodBoxInfo.empty());
+    EXPECT_EQ(player().commonBoxInfo.size(), 1u);
+    stepSeconds(kOpenSeconds);
+    EXPECT_EQ(counter(), "0/10");
+    EXPECT_TRUE(player().commonBoxInfo.empty());
+    EXPECT_EQ(gift(1), (std::vector<std::string>{"Forge crystal", "1"}));
+    EXPECT_EQ(sentCount("req_role_openbox"), 3);
+    EXPECT_TRUE(recorder.posts.empty());
+
+    stepSeconds(kOpenSeconds);
+    EXPECT_EQ(recorder.posts, std::vector<std::string>{"NOTIFY_UPDATEBOXSTATUS"});
+    stepSeconds(OpenBoxForm::kCloseSeconds - 0.1f);
+    EXPECT_NE(box(), nullptr);
+    stepSeconds(0.2f);
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_EQ(sentCount("req_role_openbox"), 3);
+    EXPECT_EQ(player().getBag()->items(logic::kBagCommon).size(), 2u);
+}
+
+// The bag is looked at before every chest: full at the start, nothing opens; filled by a chest,
+// the next stays stored. What a chest brings that does not fit is named and the rest, gold always,
+// is granted and shown.
+TEST_F(OpenBoxTest, AFullBagStopsTheChestsAndKeepsTheRestStored) {
+    struct Case {
+        const char* what;
+        int filled;
+        std::vector<std::string> good;
+        int opened;
+        std::size_t goodLeft;
+        int giftsShown;
+        std::size_t notStoredBoxes;
+    };
+    const std::vector<Case> cases = {
+        {"full from the start", 150, {"{1,1,1}", "{2,10,10}"}, 0, 2, 0, 0},
+        {"filled by the first chest", 149, {"{1,1,1}", "{0,1001,1}|{2,40,40}"}, 1, 1, 2, 0},
+        {"more than fits", 149, {"{1,1,1}", "{0,1001,1}|{0,1002,1}|{2,40,40}"}, 1, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fillCommonBag(c.filled);
+        player().goodBoxInfo = c.good;
+        PostRecorder recorder({NOTIFY_UPDATEBOXSTATUS});
+        ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+        appear();
+        if (c.opened > 0) {
+            EXPECT_EQ(box()->giftsShown(), c.giftsShown);
+            stepSeconds(kOpenSeconds);
+        }
+        step(30);
+        EXPECT_EQ(sentCount("req_role_openbox"), c.opened);
+        EXPECT_EQ(player().goodBoxInfo.size(), c.goodLeft);
+        EXPECT_EQ(boxText(), getMessageStringID(textid::Dialog39));
+        EXPECT_EQ(boxes.size(), c.notStoredBoxes) << "the model names what did not fit";
+        if (c.notStoredBoxes > 0) {
+            EXPECT_EQ(boxes.front().rfind(textid::Dialog52, 0), 0u);
+        }
+        if (c.opened > 0) {
+            EXPECT_NE(sentText.back().find("40"), std::string::npos) << "the gold is granted: " << sentText.back();
+        }
+        EXPECT_EQ(recorder.posts, std::vector<std::string>{"NOTIFY_UPDATEBOXSTATUS"});
+        EXPECT_EQ(player().getBag()->items(logic::kBagCommon).size(), 150u);
+        stepSeconds(OpenBoxForm::kCloseSeconds);
+        EXPECT_EQ(box(), nullptr);
+        open(WINDOW_DIALOG)->removeFromParent();
+        TearDown();
+    }
+}
+
+// One chest's gifts: the layout follows the number of gifts granted, held to the twelve layouts;
+// a count below 1 and gouyu or daibi draw nothing; no reward shows no layout at all.
+TEST_F(OpenBoxTest, TheGiftsOfOneChest) {
+    std::string thirteen;
+    for (int i = 0; i < 13; ++i) {
+        thirteen += (i == 0 ? "" : "|") + std::string("{2,1,1}");
+    }
+    struct Case {
+        std::string chest;
+        std::vector<int> layouts;
+        int shown;
+        std::vector<std::string> first;
+    };
+    const std::vector<Case> cases = {
+        {"{2,300,300}|{1,1,0}", {1}, 1, {getTabText(textid::item15), "300"}},
+        {"{1,1,3}", {1}, 1, {"Copper ore", "3"}},
+        {"{4,131,1}", {1}, 1, {"Common star of ice attack", "1"}},
+        {"{0,1001,1}", {1}, 1, {"Common mask", ""}},
+        {thirteen, {12}, 12, {getTabText(textid::item15), "1"}},
+        {"", {}, 0, {}},
+        {"{3,50,50}", {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chest);
+        SetUp();
+        player().commonBoxInfo = {c.chest};
+        ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+        appear();
+        EXPECT_EQ(shownLayouts(), c.layouts);
+        EXPECT_EQ(box()->giftsShown(), c.shown);
+        if (!c.first.empty()) {
+            EXPECT_EQ(gift(1), c.first);
+        }
+        EXPECT_EQ(sentCount("req_role_openbox"), 1);
+        EXPECT_TRUE(player().commonBoxInfo.empty());
+        TearDown();
+    }
+}
+
+TEST_F(OpenBoxTest, GiftDecorations) {
+    player().commonBoxInfo = {"{1,5,1}|{0,1001,1}"};
+    ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+    appear();
+    engine::Node* const layout = box()->giftLayout(2);
+    engine::Node* const item = engine::ui::seekNodeByName(layout, "Image_1");
+    engine::Node* const equip = engine::ui::seekNodeByName(layout, "Image_2");
+    auto* const name = dynamic_cast<engine::ui::Text*>(item->getChildByTag(OpenBoxForm::kNameTag));
+    ASSERT_NE(name, nullptr);
+    const engine::Color3B green = ItemPresentation::qualityColor(2);
+    EXPECT_EQ(name->getTextColor(), engine::Color4B(green.r, green.g, green.b, 255));
+    EXPECT_NE(item->getChildByTag(OpenBoxForm::kQualityTag), nullptr);
+    EXPECT_EQ(equip->getChildByTag(OpenBoxForm::kCountTag), nullptr) << "equipment has no count";
+    EXPECT_NE(equip->getChildByTag(OpenBoxForm::kStarTag), nullptr);
+    EXPECT_EQ(formkit::textOf(equip->getChildByTag(OpenBoxForm::kLevelTag)), "1");
+    EXPECT_NE(equip->getChildByTag(OpenBoxForm::kQualityTag), nullptr);
+}
+
+// The chest of a won level: the main chapters save the chapter-clear rewards as the screen opens
+// and lead to the rest stop, the martial trial to its lobby, the other dungeons to the town; the
+// pending rewards and the new equipment are drawn and emptied.
+TEST_F(OpenBoxTest, TheChestOfAWonLevelByMode) {
+    struct Case {
+        int model;
+        bool tongguan;
+        int scene;
+    };
+    const std::vector<Case> cases = {
+        {play::kModelMain, true, SCENE_REST}, {play::kModelJY, false, SCENE_SELECT}, {play::kModelZY, false, SCENE_SELECT},
+        {play::kModelXZ, false, SCENE_SELECT}, {play::kModelWDSL, false, SCENE_WUSHENJIE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SetUp();
+        enterScene(SCENE_PLAY);
+        sent.clear();
+        player().gameModel = c.model;
+        battle().pendingRewards = {"{2,90,90}", "{1,17,3}"};
+        ASSERT_NE(UIFactory::instance()->showOpenBoxForm(true), nullptr);
+        EXPECT_EQ(sentCount("req_battle_main_tongguan"), c.tongguan ? 1 : 0);
+        EXPECT_FALSE(widget(WINDOW_OPEN_BOX, "Text_boxcount")->isVisible());
+        appear();
+        EXPECT_EQ(box()->giftsShown(), 2);
+        EXPECT_TRUE(battle().pendingRewards.empty());
+        EXPECT_TRUE(battle().newEquipment.empty());
+        stepSeconds(kOpenSeconds + OpenBoxForm::kCloseSeconds + play::kTransitionSeconds - 0.1f);
+        EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_PLAY);
+        stepSeconds(0.2f);
+        EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), c.scene);
+        EXPECT_EQ(sentCount("req_role_openbox"), 0);
+        TearDown();
+    }
+}
+
+// A dungeon's settlement on pinned draws fills the pending list; the chest that follows draws it
+// in order: the gold, the materials and star items, then the equipment the settlement created.
+TEST_F(OpenBoxTest, ADungeonsRewardsOnPinnedDrawsAreDrawnInOrder) {
+    enterScene(SCENE_PLAY);
+    player().totalProperty.assign(logic::kHeroPropertyCount, 0.0f);
+    player().totalProperty[logic::kPropGoldBonus] = 10.0f;
+    player().gameModel = play::kModelJY;
+    player().copyLevelId = 101;
+    for (int i = 0; i < 16; ++i) {
+        engine::sys::queueRandom01({0.5f});
+    }
+    play::LevelSettlement(player()).settle(0);
+    ASSERT_EQ(battle().pendingRewards,
+              (std::vector<std::string>{"{2,371,371}", "{0,1101,1}", "{1,1,2}", "{1,5,1}", "{4,101,1}", "{4,131,1}"}));
+    ASSERT_EQ(battle().newEquipment.size(), 1u);
+    ASSERT_NE(UIFactory::instance()->showOpenBoxForm(true), nullptr);
+    appear();
+    const std::vector<std::vector<std::string>> gifts = {
+        {getTabText(textid::item15), "371"}, {"Copper ore", "2"}, {"Forge crystal", "1"},
+        {"Common star of blood", "1"},      {"Common star of ice attack", "1"}, {"Common armour", ""},
+    };
+    EXPECT_EQ(box()->giftsShown(), 6);
+    for (std::size_t i = 0; i < gifts.size(); ++i) {
+        EXPECT_EQ(gift(static_cast<int>(i + 1)), gifts[i]) << i;
+    }
+}

@@ -68,6 +68,17 @@ engine::Node* Form::loadLayout(const std::string& file) {
     return root;
 }
 
+engine::Node* Form::initWithLayout(const std::string& file) {
+    if (!Form::init()) {
+        return nullptr;
+    }
+    engine::Node* const root = loadLayout(file);
+    if (root != nullptr) {
+        root->setLocalZOrder(1);
+    }
+    return root;
+}
+
 // --- NPC voices -----------------------------------------------------------------------------
 
 std::vector<std::string> Form::openVoices(int windowId) { return voicesOf(windowId, "hi"); }

@@ -70,6 +70,9 @@ protected:
     // Loads a layout file, adds its root to the form and keeps it as the root node; null (logged)
     // when the layout cannot be loaded.
     engine::Node* loadLayout(const std::string& file);
+    // `Form::init`, then the layout with its root at z-order 1 (the usual start of a screen's
+    // `init`); null when either fails.
+    engine::Node* initWithLayout(const std::string& file);
     void setRootNode(engine::Node* root) { rootNode_ = root; }
 
 private:

@@ -38,14 +38,10 @@ BattleInfoForm::BattleInfoForm(bool win) : Form(kWindowId), win_(win) {}
 BattleInfoForm::~BattleInfoForm() { notify::post(NOTIFY_REFRESHTISHENGTIPS); }
 
 bool BattleInfoForm::init() {
-    if (!Form::init()) {
-        return false;
-    }
-    engine::Node* const root = loadLayout(kLayout);
+    engine::Node* const root = initWithLayout(kLayout);
     if (root == nullptr) {
         return false;
     }
-    root->setLocalZOrder(1);
     frame_ = findWidget(root, "Image_bg");
     formkit::scalePosition(frame_);
     banner_ = findWidget(frame_, "Image_result");

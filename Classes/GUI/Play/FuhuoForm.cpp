@@ -39,14 +39,9 @@ FuhuoForm* UIFactory::showFuhuoForm() { return show<FuhuoForm>(); }
 FuhuoForm::FuhuoForm() : Form(kWindowId) {}
 
 bool FuhuoForm::init() {
-    if (!Form::init()) {
+    if (initWithLayout(kLayout) == nullptr) {
         return false;
     }
-    engine::Node* const root = loadLayout(kLayout);
-    if (root == nullptr) {
-        return false;
-    }
-    root->setLocalZOrder(1);
     initData();
     pause_.take();
     qel::QelActions::BulgeNode(frame_, 0.f, 1.0f);

@@ -54,14 +54,9 @@ GameOverForm* UIFactory::showGameOverForm(bool win) { return show<GameOverForm>(
 GameOverForm::GameOverForm(bool win) : Form(kWindowId), win_(win) {}
 
 bool GameOverForm::init() {
-    if (!Form::init()) {
+    if (initWithLayout(kLayout) == nullptr) {
         return false;
     }
-    engine::Node* const root = loadLayout(kLayout);
-    if (root == nullptr) {
-        return false;
-    }
-    root->setLocalZOrder(1);
     initData();
     qel::QelActions::BulgeNode(shown_, 0.f, 1.0f);
     return true;

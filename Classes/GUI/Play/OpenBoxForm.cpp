@@ -73,14 +73,9 @@ OpenBoxForm* UIFactory::showOpenBoxForm(bool success) { return show<OpenBoxForm>
 OpenBoxForm::OpenBoxForm(bool success) : Form(kWindowId), success_(success) {}
 
 bool OpenBoxForm::init() {
-    if (!Form::init()) {
+    if (initWithLayout(kLayout) == nullptr) {
         return false;
     }
-    engine::Node* const root = loadLayout(kLayout);
-    if (root == nullptr) {
-        return false;
-    }
-    root->setLocalZOrder(1);
     initData();
     return true;
 }

@@ -25,14 +25,9 @@ PauseForm* UIFactory::showPauseForm() { return show<PauseForm>(); }
 PauseForm::PauseForm() : Form(kWindowId) {}
 
 bool PauseForm::init() {
-    if (!Form::init()) {
+    if (initWithLayout(kLayout) == nullptr) {
         return false;
     }
-    engine::Node* const root = loadLayout(kLayout);
-    if (root == nullptr) {
-        return false;
-    }
-    root->setLocalZOrder(1);
     initData();
     pause_.take();
     qel::QelActions::BulgeNode(frame_, 0.f, 1.0f);

@@ -22,6 +22,7 @@
 #include "Logic/EntityMgr.h"
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Skill/SkillGuinu.h"
 #include "GUI/Play/Rules/DamageInputs.h"
 #include "Logic/Achieve.h"
 #include "Logic/Battle.h"
@@ -777,4 +778,76 @@ TEST_F(RoleControlTest, AMonstersStrikesReflectAThirdOfWhatTheHeroTook) {
         list->removeAllMonsters();
         MonsterBase::useHeroPort(nullptr);
     }
+}
+
+// --- skill effects and the guard -----------------------------------------------------------------
+
+TEST_F(RoleControlTest, EffectEventPlacesEachSkillWhereItActs) {
+    struct Case {
+        int id;
+        bool onHero;  // a child of the hero at (0, 0), else in the hero's layer
+        int z;
+        float dx;     // from the hero's position
+        bool listed;  // in the skill list (the guard keeps a slot of its own)
+    };
+    const Case cases[] = {
+        {0, false, 100, 0, true},  {1, true, 100, 0, true},   {2, false, 100, 0, true},  {3, false, 100, 0, true},
+        {4, true, 100, 0, true},   {5, false, -1, 0, true},   {6, false, 100, 0, true},  {7, true, 100, 0, true},
+        {8, false, 100, 0, true},  {9, false, 0, 100, false}, {10, false, 100, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        rebuildHero(1000);
+        hero->skillLogic(c.id);
+        int waited = 0;
+        while (list->skillCount() == 0 && hero->getGuard() == nullptr && waited++ < 60) frames(1);
+        SkillBase* const skill = c.listed ? hero->getSkillEffect() : hero->getGuard();
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->getSkillID(), c.id);
+        EXPECT_EQ(skill->getParent(), c.onHero ? static_cast<engine::Node*>(hero) : layer);
+        EXPECT_EQ(skill->getLocalZOrder(), c.z);
+        const engine::Vec2 expected = c.onHero ? engine::Vec2() : hero->getPosition() + engine::Vec2(c.dx, 0);
+        EXPECT_FLOAT_EQ(skill->getPositionX(), expected.x);
+        EXPECT_FLOAT_EQ(skill->getPositionY(), expected.y);
+        EXPECT_EQ(list->skillCount(), c.listed ? 1u : 0u);
+        hero->destroySkillEffect();
+        list->removeAllSkills();
+        if (SkillBase* const guard = hero->getGuard()) guard->removeFromParent();
+    }
+}
+
+TEST_F(RoleControlTest, NoObjectListNoSkillEffect) {
+    ObjectMgr::instance()->clearObjectList();
+    const std::size_t children = layer->getChildrenCount();
+    hero->skillLogic(0);
+    seconds(0.5f);
+    EXPECT_EQ(layer->getChildrenCount(), children);
+    EXPECT_EQ(hero->getSkillEffect(), nullptr);
+}
+
+TEST_F(RoleControlTest, TheStandingGuardTakesTheHitsUntilItLeaves) {
+    rebuildHero(500);
+    hero->skillLogic(9);
+    seconds(0.4f);
+    SkillBase* const guard = hero->getGuard();
+    ASSERT_NE(guard, nullptr);
+    // Removing the registered skills leaves the guard standing.
+    hero->destroySkillEffect();
+    EXPECT_EQ(hero->getGuard(), guard);
+    // Without its flag the guard takes nothing.
+    hero->setGuardActive(false);
+    engine::sys::queueRandom01({0.9f});
+    EXPECT_FLOAT_EQ(hero->hurtLogic(1, physical(50), 2, false, 0), 50.0f);
+    EXPECT_EQ(hero->getHP(), 450);
+    hero->setGuardActive(true);
+    const int guardHp = static_cast<SkillGuinu*>(guard)->getGuardHp();
+    EXPECT_FLOAT_EQ(hero->hurtLogic(1, physical(50), 2, false, 0), 0.0f);
+    EXPECT_EQ(hero->getHP(), 450);
+    EXPECT_EQ(static_cast<SkillGuinu*>(guard)->getGuardHp(), guardHp - 50);
+    // A guard that has left is never reached again, flag or not.
+    guard->removeFromParent();
+    EXPECT_EQ(hero->getGuard(), nullptr);
+    engine::sys::queueRandom01({0.9f});
+    EXPECT_FLOAT_EQ(hero->hurtLogic(1, physical(50), 2, false, 0), 50.0f);
+    EXPECT_EQ(hero->getHP(), 400);
 }

@@ -1,7 +1,8 @@
 // The tutorial guide over a running battle: its HUD steps (window 100) cut their hole over the HUD
 // widget of the step's tag, a tap there reaches the widget and ends the step, and the guide holds
 // the battle paused from its first step to its last; a battle already paused by another screen is
-// left paused. Also the HUD in that battle: removing the skill effects gives the cards back.
+// left paused. Also the HUD in that battle: a pause stops the battle screen's rage tick, and
+// removing the skill effects gives the cards back.
 #include <gtest/gtest.h>
 
 #include "EndScreenFixture.h"
@@ -115,6 +116,20 @@ TEST_F(HudGuideTest, RemovingTheSkillEffectsGivesTheCardsBack) {
     hud()->setSkillsEnabled(false);  // a dash under way
     hero->destroySkillEffect();      // the dash goes with every other effect (death, level end)
     EXPECT_TRUE(hud()->isSkillsEnabled());
+}
+
+TEST_F(HudGuideTest, APauseStopsTheRageTickAndTheCooldownsTogether) {
+    ASSERT_NE(form_, nullptr);
+    ASSERT_TRUE(form_->isRageTicking());
+    player().rage = 0.f;
+    ASSERT_NE(UIFactory::instance()->showPauseForm(), nullptr);
+    EXPECT_TRUE(hud()->isStopped());
+    EXPECT_FALSE(form_->isRageTicking());
+    stepSeconds(3.f);
+    EXPECT_FLOAT_EQ(player().rage, 0.f);
+    notify::post(NOTIFY_STARTUPDATE);
+    EXPECT_FALSE(hud()->isStopped());
+    EXPECT_TRUE(form_->isRageTicking());
 }
 
 }  // namespace

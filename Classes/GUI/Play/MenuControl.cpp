@@ -27,6 +27,7 @@
 #include "GUI/UIManager.h"
 #include "Config/TextIds.h"
 #include "GUI/Play/HudRules.h"
+#include "GUI/Play/PlayForm.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/HeroProperties.h"
@@ -43,10 +44,8 @@ constexpr const char* kSoundEat = "role_sound_eat";
 constexpr float kCountTextHeight = 0.2f;
 constexpr int kCardTurnActionTag = 7001;
 
-Player* thePlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 Battle* theBattle() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     return player != nullptr ? player->getBattle() : nullptr;
 }
 
@@ -120,7 +119,7 @@ bool MenuControl::init() {
     initCookSlot();
     bindLayoutWidgets();
     initMasksAndPortrait();
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     aoyiAvailable_ = player != nullptr && deployedFormation(*player) != -1;
     createGoldBar();
     refreshHeroLevel();
@@ -139,7 +138,7 @@ HudHeroView MenuControl::heroView() const {
 // --- Bars and rage ------------------------------------------------------------------------------
 
 void MenuControl::setBloodStatus(float hp) {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (bloodBar_ == nullptr || player == nullptr) {
         return;
     }
@@ -148,7 +147,7 @@ void MenuControl::setBloodStatus(float hp) {
 }
 
 void MenuControl::addAngryValue(float n) {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -157,7 +156,7 @@ void MenuControl::addAngryValue(float n) {
 }
 
 void MenuControl::refreshAngryValue() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (angryBar_ != nullptr && player != nullptr) {
         angryBar_->setPercent(totalNuqi_ > 0.f ? player->rage / totalNuqi_ * 100.f : 0.f);
     }
@@ -165,7 +164,7 @@ void MenuControl::refreshAngryValue() {
 }
 
 float MenuControl::calcTotalNuqiValue() const {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (player == nullptr) {
         return 0.f;
     }
@@ -188,7 +187,7 @@ void MenuControl::refreshTotalNuqiValue() {
 }
 
 void MenuControl::updateLevelLoadingBar() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (levelBar_ == nullptr || player == nullptr) {
         return;
     }
@@ -211,7 +210,7 @@ void MenuControl::setCookStatus(bool on) {
 void MenuControl::initCookSlot() {
     cookSlot_ = formkit::findNode(jinengPanel_, "Image_4", kLayout);
     cookImage_ = formkit::find<engine::ui::ImageView>(cookSlot_, "Image_jineng", kLayout);
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     Battle* const battle = theBattle();
     const int dish = player != nullptr ? player->carriedDish : -1;
     const rapidjson::Value* const row = dish >= 0 ? dishRow(dish) : nullptr;
@@ -257,7 +256,7 @@ std::string MenuControl::cookCountText() const {
 }
 
 void MenuControl::onCookLogic() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (player == nullptr || carriedDish_ < 0) {
         return;
     }
@@ -285,7 +284,7 @@ void MenuControl::onCookLogic() {
 // --- Hero level and skills --------------------------------------------------------------------
 
 void MenuControl::refreshSkillStatus() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (player == nullptr || player->getSkill() == nullptr) {
         return;
     }
@@ -310,19 +309,20 @@ void MenuControl::refreshSkillStatus() {
 // --- Cards --------------------------------------------------------------------------------------
 
 void MenuControl::initSkillSlot() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     candidates_ = play::cardCandidates(player != nullptr ? player->equippedSkills : std::vector<int>());
     candidateCount_ = static_cast<int>(candidates_.size());
     const std::vector<int> dealt = play::dealCards(candidates_, kSlotCount);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         slotSkills_[static_cast<std::size_t>(slot)] = dealt[static_cast<std::size_t>(slot)];
         slotCooldowns_[static_cast<std::size_t>(slot)] = cooldownOf(dealt[static_cast<std::size_t>(slot)]);
+        slotCosts_[static_cast<std::size_t>(slot)] = rageCostOf(dealt[static_cast<std::size_t>(slot)]);
         slotProgress_[static_cast<std::size_t>(slot)] = 100.f;
     }
 }
 
 float MenuControl::cooldownOf(int skill) const {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (skill == -1 || player == nullptr) {
         return kEmptySlotCooldown;
     }
@@ -336,7 +336,7 @@ float MenuControl::cooldownOf(int skill) const {
 }
 
 int MenuControl::rageCostOf(int skill) const {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (skill == -1 || player == nullptr) {
         return 0;
     }
@@ -417,7 +417,7 @@ void MenuControl::onJinengButtonClicked(int slot) {
 }
 
 void MenuControl::releaseSkill(int slot) {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     const int skill = getSlotSkill(slot);
     if (skill == -1 || player == nullptr) {
         return;
@@ -430,7 +430,7 @@ void MenuControl::releaseSkill(int slot) {
     showCardImage(slot, false);
     slotProgress_[i] = 0.f;
     notify::post(NOTIFY_SKILLLOGIC, skill);
-    const play::RagePayment paid = play::payCardCost(player->rage, rageCostOf(skill));
+    const play::RagePayment paid = play::payCardCost(player->rage, slotCosts_[i]);
     player->rage = paid.rage;
     if (Battle* const battle = theBattle()) {
         battle->skillEmpowered = paid.empowered;
@@ -474,6 +474,7 @@ void MenuControl::showNewSkillSlot(int slot) {
     const int skill = play::drawCardSkill(candidates_);
     slotSkills_[i] = skill;
     slotCooldowns_[i] = cooldownOf(skill);
+    slotCosts_[i] = rageCostOf(skill);
     slotProgress_[i] = 0.f;
     engine::ui::ImageView* const card = cardImages_[i];
     if (card == nullptr || skill == -1) {
@@ -494,7 +495,7 @@ bool MenuControl::isHeroXuanhun(int slot) const {
 }
 
 void MenuControl::refreshSkillKuangAni() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     const int rage = player != nullptr ? static_cast<int>(player->rage) : 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::size_t i = static_cast<std::size_t>(slot);
@@ -502,7 +503,7 @@ void MenuControl::refreshSkillKuangAni() {
             continue;
         }
         const bool takesTouches = cardImages_[i] != nullptr && cardImages_[i]->isTouchEnabled();
-        rageFrames_[i]->setVisible(takesTouches && rageCostOf(slotSkills_[i]) <= rage);
+        rageFrames_[i]->setVisible(takesTouches && slotCosts_[i] <= rage);
     }
     if (aoyiButton_ != nullptr) {
         aoyiButton_->setVisible(isAoyiAffordable());
@@ -510,7 +511,7 @@ void MenuControl::refreshSkillKuangAni() {
 }
 
 bool MenuControl::isAoyiAffordable() const {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (!aoyiAvailable_ || player == nullptr) {
         return false;
     }
@@ -527,7 +528,7 @@ void MenuControl::giveCardsBack() { skillsEnabled_ = true; }
 // --- Ultimate -----------------------------------------------------------------------------------
 
 void MenuControl::onAoyiButtonClicked() {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     const int formation = player != nullptr ? deployedFormation(*player) : -1;
     const rapidjson::Value* const row = formation != -1 ? formationRow(formation) : nullptr;
     if (row == nullptr || portraitPlaying_) {
@@ -577,7 +578,7 @@ void MenuControl::endPortrait(int formation) {
 // --- Auto-battle ----------------------------------------------------------------------------
 
 bool MenuControl::isAutoAttackPermitted() const {
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     Battle* const battle = theBattle();
     return player != nullptr && battle != nullptr && player->autoBattleAllowed && battle->getCurrGameChapter() != 0;
 }
@@ -602,9 +603,7 @@ void MenuControl::onAutoAttackTouch(engine::ui::TouchEventType type) {
         if (type == engine::ui::TouchEventType::Began) {
             UIFactory::instance()->showSmallTipForm(kTipAutoBattle, getTabText(textid::item89));
         } else if (type == engine::ui::TouchEventType::Ended || type == engine::ui::TouchEventType::Canceled) {
-            if (auto* const tip = dynamic_cast<SmallTipForm*>(UIManager::instance()->findForm(WINDOW_SMALL_TIP))) {
-                tip->closeSmallTipForm();
-            }
+            closeTooltip();
         }
         return;
     }
@@ -634,7 +633,7 @@ void MenuControl::autoReleaseSkill(float dt) {
         return;
     }
     autoAttackTimer_ = 0.f;
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     Battle* const battle = theBattle();
     play::AutoBattleView view;
     view.blood = player->curBlood;
@@ -698,7 +697,7 @@ void MenuControl::chargeCards(float dt) {
         const bool wasCharged = cookProgress_ >= 100.f;
         cookProgress_ = play::chargedProgress(cookProgress_, dt, cookCooldown_);
         if (cookProgress_ >= 100.f && !wasCharged) {
-            Player* const player = thePlayer();
+            Player* const player = currentPlayer();
             if (cookImage_ != nullptr && player != nullptr && carriedDish_ >= 0) {
                 cookImage_->setTouchEnabled(true);
                 setImage(cookImage_, play::levelLine(config::readStr(dishRow(carriedDish_), cols::TblCook::IconImg),
@@ -715,7 +714,7 @@ void MenuControl::autoHuifuFunc(float dt) {
     if (SceneManager::instance()->getCurrentSceneId() != SCENE_REST) {
         return;
     }
-    Player* const player = thePlayer();
+    Player* const player = currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -726,12 +725,27 @@ void MenuControl::autoHuifuFunc(float dt) {
 
 void MenuControl::stopupdate() {
     stopped_ = true;
-    // The battle screen's rage tick follows "NOTIFY_STOPUPDATE" itself.
+    if (PlayForm* const battle = PlayForm::getInstance()) {
+        battle->setRageTicking(false);
+    }
 }
 
-void MenuControl::startupdate() { stopped_ = false; }
+void MenuControl::startupdate() {
+    stopped_ = false;
+    if (PlayForm* const battle = PlayForm::getInstance()) {
+        battle->setRageTicking(true);
+    }
+}
 
 // --- Queries ----------------------------------------------------------------------------------
+
+Player* MenuControl::currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
+
+void MenuControl::closeTooltip() {
+    if (auto* const tip = dynamic_cast<SmallTipForm*>(UIManager::instance()->findForm(WINDOW_SMALL_TIP))) {
+        tip->closeSmallTipForm();
+    }
+}
 
 bool MenuControl::isReleaseLockOpen() const { return play::hasReached(lockElapsed_, lockDuration_); }
 

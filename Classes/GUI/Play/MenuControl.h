@@ -198,6 +198,11 @@ public:
     // "+" gold, with "(" bonus text "+" bonus ")" when the bonus is above 0.
     static std::string goldPlusText(int gold, int bonus);
 
+    // The player model, or null before there is one.
+    static Player* currentPlayer();
+    // Closes the small tip a held bar or icon opened, if it is open.
+    static void closeTooltip();
+
 protected:
     MenuControl();
     // The hero of the running battle (none outside a battle).
@@ -241,6 +246,7 @@ private:
     bool aoyiAvailable_ = false;
     // 4.
     std::array<float, kSlotCount> slotCooldowns_{};
+    std::array<int, kSlotCount> slotCosts_{};  // "NeedNuqi" of each card's skill at its level
     // 5.
     float lockDuration_ = kReleaseLock;
     float cookCooldown_ = kEmptySlotCooldown;

@@ -68,10 +68,8 @@ enum TooltipKind : int {
     kTipDown = 4,
 };
 
-Player* thePlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 int currentChapter() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     return player != nullptr ? player->getBattle()->getCurrGameChapter() : 0;
 }
 
@@ -115,12 +113,6 @@ const rapidjson::Value* partRow(int partId) {
 
 void reachGoldAchievement(Player& player, const rapidjson::Value& row);
 
-void closeSmallTip() {
-    if (auto* const tip = dynamic_cast<SmallTipForm*>(UIManager::instance()->findForm(WINDOW_SMALL_TIP))) {
-        tip->closeSmallTipForm();
-    }
-}
-
 // A widget that shows a tooltip of `kind` with `text()` while it is held.
 void bindTooltip(engine::Node* node, int kind, std::function<std::string()> text) {
     auto* const widget = dynamic_cast<engine::ui::Widget*>(node);
@@ -132,7 +124,7 @@ void bindTooltip(engine::Node* node, int kind, std::function<std::string()> text
         if (type == engine::ui::TouchEventType::Began) {
             UIFactory::instance()->showSmallTipForm(kind, text ? text() : std::string());
         } else if (type == engine::ui::TouchEventType::Ended || type == engine::ui::TouchEventType::Canceled) {
-            closeSmallTip();
+            MenuControl::closeTooltip();
         }
     });
 }
@@ -274,11 +266,11 @@ void MenuControl::bindLayoutWidgets() {
     angryBar_ = formkit::find<engine::ui::LoadingBar>(frame_, "LoadingBar_angry", kLayout);
     levelBar_ = formkit::find<engine::ui::LoadingBar>(formkit::findNode(frame_, "Image_Levelbg", kLayout),
                                                       "LoadingBar_level", kLayout);
-    if (Player* const player = thePlayer()) {
+    if (Player* const player = MenuControl::currentPlayer()) {
         setBloodStatus(player->curBlood);
     }
     bindTooltip(bloodBar_, kTipBlood, [] {
-        Player* const player = thePlayer();
+        Player* const player = MenuControl::currentPlayer();
         if (player == nullptr) {
             return std::string();
         }
@@ -286,7 +278,7 @@ void MenuControl::bindLayoutWidgets() {
         return std::to_string(static_cast<int>(player->curBlood)) + "/" + std::to_string(static_cast<int>(maximum));
     });
     bindTooltip(angryBar_, kTipRage, [this] {
-        Player* const player = thePlayer();
+        Player* const player = MenuControl::currentPlayer();
         return player != nullptr ? qel::QelString::float2String(player->rage) + "/" + qel::QelString::float2String(totalNuqi_)
                                  : std::string();
     });
@@ -328,7 +320,7 @@ void MenuControl::bindLayoutWidgets() {
         timeline_->setFrameEventCallFunc([this](const std::string& event) {
             if (event == "changecount") {
                 formkit::setText(chestSumText_, "X" + std::to_string(chestCountShown_ + 1));
-                if (Player* const player = thePlayer()) {
+                if (Player* const player = MenuControl::currentPlayer()) {
                     formkit::setText(goldText_, std::to_string(player->gold));
                 }
             }
@@ -361,7 +353,7 @@ void MenuControl::createGoldBar() {
 }
 
 void MenuControl::requestMailOnce() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     Mail* const mail = player != nullptr ? player->getMail() : nullptr;
     if (mail != nullptr && !mail->listLoaded) {
         mail->openWhenLoaded = false;
@@ -402,7 +394,7 @@ void MenuControl::setSelectFormStatus() {
 }
 
 void MenuControl::setRestFormStatus() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     const bool chestChosen = player != nullptr && player->getBattle()->chestChosen;
     setSelectPanelVisual(true);
     setJinengPanelVisual(false);
@@ -515,7 +507,7 @@ void MenuControl::MenuClose(float duration) {
 // --- Leaving a scene ----------------------------------------------------------------------------
 
 void MenuControl::onGoButtonClicked() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -545,7 +537,7 @@ int MenuControl::levelPositionInPart(const std::vector<int>& levels, int level) 
 }
 
 void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -563,7 +555,7 @@ void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
 }
 
 void MenuControl::onBackButtonClicked() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -580,7 +572,7 @@ void MenuControl::onBackButtonClicked() {
 }
 
 void MenuControl::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (click != MBCLICK_YES || player == nullptr) {
         return;
     }
@@ -597,7 +589,7 @@ void MenuControl::showZhezhaoLayout() { formkit::showNode(zhezhaoPanel_, true); 
 void MenuControl::hideZhezhaoLayout() { formkit::showNode(zhezhaoPanel_, false); }
 
 void MenuControl::changeHeadIcon() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (headIcon_ == nullptr || player == nullptr) {
         return;
     }
@@ -611,7 +603,7 @@ void MenuControl::changeHeadIcon() {
 // --- Marks ----------------------------------------------------------------------------------------
 
 void MenuControl::refreshTanhao() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -665,7 +657,7 @@ void reachGoldAchievement(Player& player, const rapidjson::Value& row) {
 
 void MenuControl::refreshMailTanHao() {
     formkit::showNode(mailMark_, false);
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     Mail* const mail = player != nullptr ? player->getMail() : nullptr;
     if (mail == nullptr) {
         return;
@@ -680,7 +672,7 @@ void MenuControl::refreshMailTanHao() {
 }
 
 void MenuControl::setGantanhaoImgVisible() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -714,7 +706,7 @@ void MenuControl::setGantanhaoImgVisible() {
 }
 
 void MenuControl::refreshHeroLevel() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player != nullptr) {
         formkit::setText(heroLevelText_, std::to_string(player->level));
     }
@@ -724,7 +716,7 @@ void MenuControl::refreshHeroLevel() {
 // --- Level texts, chest and gold ------------------------------------------------------------
 
 void MenuControl::refreshGameLevelText() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr || levelText_ == nullptr) {
         return;
     }
@@ -737,7 +729,7 @@ void MenuControl::refreshGameLevelText() {
 }
 
 void MenuControl::showLevelNameAni() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -757,7 +749,7 @@ void MenuControl::showLevelNameAni() {
 }
 
 void MenuControl::showBaoxiangAndGoldAni(int baoxiangType, int gold, int bonus) {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -789,7 +781,7 @@ std::string MenuControl::goldPlusText(int gold, int bonus) {
 // --- Status arrows ----------------------------------------------------------------------------
 
 void MenuControl::refreshStatusArrows() {
-    Player* const player = thePlayer();
+    Player* const player = MenuControl::currentPlayer();
     const std::vector<int>* const record = player != nullptr ? &player->getRest()->randomEventRecord : nullptr;
     const int amount = record != nullptr && record->size() > 1 ? (*record)[1] : 0;
     formkit::showNode(upArrow_, amount > 0);

@@ -20,7 +20,9 @@
 #include "Engine/UILayout.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UserDefault.h"
+#include "Config/TableColumns.h"
 #include "FixedStepPacer.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/GuiServices.h"
 #include "GUI/Play/Bullet/BulletBase.h"
 #include "GUI/Play/MapControl.h"
@@ -284,4 +286,27 @@ void StandaloneBattle::preparePlayer(Player& player, const LevelChoice& level) {
         player.initGameGuideItemStatus(
             std::vector<int>(static_cast<std::size_t>(rowIdLimit(tables.tblGameGuideItem())), 1));
     }
+}
+
+bool StandaloneBattle::rewriteLevel(int chapter, int level, const LevelRewrite& rewrite) {
+    const rapidjson::Value* const found = play::findLevelRow(chapter, level);
+    if (found == nullptr) {
+        return false;
+    }
+    // The game reads its tables only; a test or benchmark rewrites the loaded copy in memory.
+    rapidjson::Document& table = const_cast<rapidjson::Document&>(ConfigDataCenter::instance()->tblGameLevel());
+    rapidjson::Value& row = const_cast<rapidjson::Value&>(*found);
+    auto& allocator = table.GetAllocator();
+    const auto set = [&row, &allocator](const char* column, rapidjson::Value value) {
+        if (row.HasMember(column)) {
+            row[column] = value;
+        } else {
+            row.AddMember(rapidjson::Value(column, allocator), value, allocator);
+        }
+    };
+    set(cols::TblGameLevelTable::MonsterID.name, rapidjson::Value(rewrite.monsterIds.c_str(), allocator));
+    set(cols::TblGameLevelTable::MonsterSum.name, rapidjson::Value(rewrite.monsterSums.c_str(), allocator));
+    set(cols::TblGameLevelTable::WaveSum.name, rapidjson::Value(rewrite.waveCount));
+    set(cols::TblGameLevelTable::StoryID.name, rapidjson::Value(rewrite.storyIds.c_str(), allocator));
+    return true;
 }

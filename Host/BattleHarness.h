@@ -126,6 +126,17 @@ public:
     // Ends the game and leaves a clean process behind.
     void leave();
 
+    // Rewrites, in the loaded tables, the waves and stories of a main-chapter level row (between
+    // `launch` and `enterBattle`): a level the data set does not hold, such as an empty level or a
+    // stress level. False when the row is missing.
+    struct LevelRewrite {
+        std::string monsterIds;   // "MonsterID": per wave a comma list of candidates, waves by "|"
+        std::string monsterSums;  // "MonsterSum": per wave the count, waves by "|"
+        int waveCount = 0;        // "WaveSum"
+        std::string storyIds = "NA";
+    };
+    static bool rewriteLevel(int chapter, int level, const LevelRewrite& rewrite);
+
     // Sets the player up for a main-chapter level: the login answer of a new account, the chapter
     // and level, the chapter opened, and (when asked) every tutorial guide and item marked done.
     static void preparePlayer(Player& player, const LevelChoice& level);

@@ -13,10 +13,6 @@
 #include <string>
 
 #include "BattleHarness.h"
-#include "Config/ConfigDataCenter.h"
-#include "Config/JsonWraper.h"
-#include "Config/TableColumns.h"
-#include "GUI/Play/Rules/LevelSettlement.h"
 
 namespace {
 
@@ -28,24 +24,13 @@ constexpr int kStressWaves = 3;
 
 // The level-2 row of chapter 1 holding three waves of 30 ranged monsters and no story.
 void rewriteAsStressLevel() {
-    const rapidjson::Value* const found = play::findLevelRow(1, kStressLevel);
-    if (found == nullptr) {
-        return;
-    }
-    // The tables are read-only to the game; the benchmark alone rewrites its copy in memory.
-    rapidjson::Document& table = const_cast<rapidjson::Document&>(ConfigDataCenter::instance()->tblGameLevel());
-    rapidjson::Value& row = const_cast<rapidjson::Value&>(*found);
-    std::string ids;
-    std::string sums;
+    StandaloneBattle::LevelRewrite stress;
     for (int wave = 0; wave < kStressWaves; ++wave) {
-        ids += (wave == 0 ? "" : "|") + std::string(kRangedMonster);
-        sums += (wave == 0 ? "" : "|") + std::to_string(kStressMonstersPerWave);
+        stress.monsterIds += (wave == 0 ? "" : "|") + std::string(kRangedMonster);
+        stress.monsterSums += (wave == 0 ? "" : "|") + std::to_string(kStressMonstersPerWave);
     }
-    auto& allocator = table.GetAllocator();
-    row[cols::TblGameLevelTable::MonsterID.name].SetString(ids.c_str(), allocator);
-    row[cols::TblGameLevelTable::MonsterSum.name].SetString(sums.c_str(), allocator);
-    row[cols::TblGameLevelTable::WaveSum.name].SetInt(kStressWaves);
-    row[cols::TblGameLevelTable::StoryID.name].SetString("NA", allocator);
+    stress.waveCount = kStressWaves;
+    StandaloneBattle::rewriteLevel(1, kStressLevel, stress);
 }
 
 void playLevels(benchmark::State& state, int level, bool stress) {

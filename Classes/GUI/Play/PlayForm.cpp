@@ -159,6 +159,9 @@ void PlayForm::setCookUseCount() {
 }
 
 void PlayForm::calcStory(const rapidjson::Value* levelRow) {
+    openingStoryId_ = -1;
+    strongEnemyStoryId_ = -1;
+    closingStoryId_ = -1;
     const std::string text = config::readStr(levelRow, cols::TblGameLevelTable::StoryID, "NA");
     if (text == "NA") {
         return;
@@ -264,7 +267,7 @@ void PlayForm::autoHuifuFunc(float dt) {
         return;
     }
     regenerationTimer_ = 0.0f;
-    const std::vector<float>& property = hero_->getPropertyVector();
+    const std::vector<float>& property = player()->totalProperty;
     if (play::chanceBelow(play::drawUniform(), propertyOf(property, kRegenerationChanceProperty))) {
         hero_->addBloodCallFunc(kRegenerationShare * propertyOf(property, logic::kPropMaxBlood), 1);
     }

@@ -107,12 +107,13 @@ TEST_F(Host, ASnapshotRunPlaysEachRoadThrough) {
     }
 }
 
-// 25 s of game time after login, with the heartbeat due after 20 s of silence.
+// The road's battle and 25 s of game time after it, with the heartbeat due after 20 s of silence:
+// how many fit depends on the battle's length, and each is answered.
 TEST_F(Host, AFastRunSendsAHeartbeat) {
     const HostRun fast = run({"--after", "1500"});
     EXPECT_EQ(fast.status, 0) << fast.trace;
-    EXPECT_EQ(fast.count("-> req_heartbeat{}"), 1u) << fast.trace;
-    EXPECT_EQ(fast.count("<- ack_heartbeat{}"), 1u);
+    EXPECT_GE(fast.count("-> req_heartbeat{}"), 1u) << fast.trace;
+    EXPECT_EQ(fast.count("<- ack_heartbeat{}"), fast.count("-> req_heartbeat{}"));
 }
 
 // Servers of this test stand for a login web service elsewhere; their saved state leads to the

@@ -1,0 +1,49 @@
+// A seeded level of chapter 1 played from entry to its last wave by the hero's basic attacks, in
+// a game of its own (no servers): the level ends with every wave spawned and every monster
+// killed, and a second run of the same seed in the same process sees the same battle, frame by
+// frame (the digest), while another seed does not.
+#include <gtest/gtest.h>
+
+#include "BattleHarness.h"
+
+namespace {
+
+BattleOutcome playLevel(long seed, const LevelChoice& level) {
+    StandaloneBattle game(QEL_SOURCE_DIR "/Data");
+    BattleHarnessOptions options;
+    options.seed = seed;
+    BattleHarness harness(options);
+    EXPECT_TRUE(game.enter(harness, level)) << "the battle screen did not open";
+    return harness.playToEnd();
+}
+
+}  // namespace
+
+TEST(LevelPlay, AChapterOneLevelIsPlayedToItsLastWaveTheSameWayTwice) {
+    struct Case {
+        LevelChoice level;
+        int monsters;  // the level's waves together
+    };
+    const Case cases[] = {
+        {{1, 1, true}, 2 + 3},  // an opening story before the hero comes
+        {{1, 2, true}, 3 + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level.level);
+        const BattleOutcome first = playLevel(7, c.level);
+        ASSERT_EQ(first.kind, BattleOutcome::LevelEnded) << first.text;
+        EXPECT_EQ(first.last.wavesSpawned, first.last.waveCount);
+        EXPECT_EQ(first.last.kills, c.monsters) << first.text;
+        EXPECT_EQ(first.last.liveMonsters, 0);
+        EXPECT_FALSE(first.last.heroDead);
+        EXPECT_GT(first.last.heroBlood, 0);
+
+        const BattleOutcome second = playLevel(7, c.level);
+        EXPECT_EQ(second.kind, BattleOutcome::LevelEnded) << second.text;
+        EXPECT_EQ(second.last.frame, first.last.frame);
+        EXPECT_EQ(second.digest, first.digest) << first.text << "\n" << second.text;
+
+        const BattleOutcome other = playLevel(8, c.level);
+        EXPECT_NE(other.digest, first.digest) << "the digest does not follow the battle";
+    }
+}

@@ -617,27 +617,32 @@ TEST_F(MonsterTest, TheHurtSequence) {
         std::vector<std::vector<float>> effects;  // the monster's own effects first
         float reflectPercent;
         float reflectedDamage;
+        float lowMonsterHpBonus;  // set-bonus value 15
         int hpBefore;
         int taken;  // returned
         int hpAfter;
         bool dead;
     };
     const std::vector<Case> cases = {
-        {"physical past the defence", {100, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 260, 96, 164, false},
-        {"physical under the defence keeps a tenth", {3, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 260, 0, 260, false},
-        {"several types", {100, 50, 50, 0, 0}, kRoleAttack, {}, 0, 0, 260, 192, 68, false},
-        {"physical immunity", {100, 50, 0, 0, 0}, kRoleAttack, {{32, 5}}, 0, 0, 260, 48, 212, false},
-        {"reduction", {104, 0, 0, 0, 0}, kRoleAttack, {{29, 50, 5}}, 0, 0, 260, 50, 210, false},
-        {"defence up", {104, 0, 0, 0, 0}, kRoleAttack, {{20, 100, 5}}, 0, 0, 260, 96, 164, false},
-        {"death at exactly 0", {264, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 260, 260, 0, true},
-        {"death below 0", {500, 0, 0, 0, 0}, kRoleSkillFirst, {}, 0, 0, 100, 496, -396, true},
-        {"alive at 1", {263, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 260, 259, 1, false},
-        {"reflection takes 30 %", {0, 0, 0, 0, 0}, kRoleAttack, {}, 100, 101, 260, 0, 230, false},
-        {"no reflection at 0 %", {0, 0, 0, 0, 0}, kRoleAttack, {}, 0, 101, 260, 0, 260, false},
-        {"reflection kills", {0, 0, 0, 0, 0}, kRoleAttack, {}, 100, 100, 30, 0, 0, true},
+        {"physical past the defence", {100, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 0, 260, 96, 164, false},
+        {"physical under the defence keeps a tenth", {3, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 0, 260, 0, 260, false},
+        {"several types", {100, 50, 50, 0, 0}, kRoleAttack, {}, 0, 0, 0, 260, 192, 68, false},
+        {"physical immunity", {100, 50, 0, 0, 0}, kRoleAttack, {{32, 5}}, 0, 0, 0, 260, 48, 212, false},
+        {"reduction", {104, 0, 0, 0, 0}, kRoleAttack, {{29, 50, 5}}, 0, 0, 0, 260, 50, 210, false},
+        {"defence up", {104, 0, 0, 0, 0}, kRoleAttack, {{20, 100, 5}}, 0, 0, 0, 260, 96, 164, false},
+        {"death at exactly 0", {264, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 0, 260, 260, 0, true},
+        {"death below 0", {500, 0, 0, 0, 0}, kRoleSkillFirst, {}, 0, 0, 0, 100, 496, -396, true},
+        {"alive at 1", {263, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 0, 260, 259, 1, false},
+        {"reflection takes 30 %", {0, 0, 0, 0, 0}, kRoleAttack, {}, 100, 101, 0, 260, 0, 230, false},
+        {"no reflection at 0 %", {0, 0, 0, 0, 0}, kRoleAttack, {}, 0, 101, 0, 260, 0, 260, false},
+        {"reflection kills", {0, 0, 0, 0, 0}, kRoleAttack, {}, 100, 100, 0, 30, 0, 0, true},
+        {"low monster HP bonus on a basic hit", {104, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 50, 70, 150, -80, true},
+        {"no such bonus for a skill", {104, 0, 0, 0, 0}, kRoleSkillFirst, {}, 0, 0, 50, 70, 100, -30, true},
+        {"nor above 30 % HP", {54, 0, 0, 0, 0}, kRoleAttack, {}, 0, 0, 50, 100, 50, 50, false},
     };
     for (const Case& c : cases) {
         hero.props[25] = c.reflectPercent;
+        hero.bonus[15] = c.lowMonsterHpBonus;
         Probe* const bandit = spawn(kBandit, 1500.0f);
         bandit->hp_ = c.hpBefore;
         for (const std::vector<float>& effect : c.effects) bandit->setSkillEffect(effect);
@@ -799,6 +804,21 @@ TEST_F(MonsterTest, ADeathByDamageGivesExpAndAchievementsAndTheDeathAnimationEnd
     EXPECT_NE(bandit->getParent(), nullptr);
     stepSeconds(0.8f + 0.35f);  // the die animation, then the fade
     EXPECT_EQ(bandit->getParent(), nullptr);
+}
+
+TEST_F(MonsterTest, AKillThatRaisesTheHerosLevelReportsTheNewLevel) {
+    Player& p = player();
+    p.level = 1;
+    p.exp = 100;  // 104 to level 2
+    int* const levelUps = watch("NOTIFY_HEROUPLEVEL_EFFECT");
+    spawn(kBandit, 1500.0f)->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_EQ(p.level, 2);
+    EXPECT_EQ(p.exp, 8);
+    EXPECT_EQ(*levelUps, 1);
+    EXPECT_EQ(sentCount("req_role_battle_status"), 1);
+    spawn(kBandit, 1500.0f)->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_EQ(p.exp, 20);
+    EXPECT_EQ(sentCount("req_role_battle_status"), 1);  // no level, no report
 }
 
 TEST_F(MonsterTest, CopyModesCollectTheirExpAside) {

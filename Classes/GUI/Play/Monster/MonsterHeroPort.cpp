@@ -58,7 +58,7 @@ public:
 private:
     static RoleControl* role() {
         SceneManager* const scenes = SceneManager::instance();
-        return scenes != nullptr ? dynamic_cast<RoleControl*>(scenes->getGameRole()) : nullptr;
+        return scenes != nullptr ? scenes->getGameRole() : nullptr;
     }
     static const Player* player() {
         EntityMgr* const entities = EntityMgr::instance();

@@ -81,14 +81,18 @@ public:
         reductions.push_back({reduction, on, armour});
     }
     void setGuardActive(bool active) override { guardActive = active; }
-    void enableSkillCards() override { ++cardsEnabled; }
+    void setSkillCardsEnabled(bool enabled) override {
+        cardsOn = enabled;
+        cardsEnabled += enabled ? 1 : 0;
+    }
 
     engine::Node* node = nullptr;
     std::vector<float> moves;
     std::vector<std::pair<float, int>> heals;
     std::vector<Reduction> reductions;
     bool guardActive = false;
-    int cardsEnabled = 0;
+    bool cardsOn = true;
+    int cardsEnabled = 0;  // times the cards were given back
 };
 
 class SkillFixture : public LogicFixture {
@@ -132,13 +136,15 @@ protected:
     }
 
     void TearDown() override {
+        kept.clear();
         engine::setLogSink(previousSink_);
         SkillBase::useHeroPort(nullptr);
         ObjectMgr::destroyInstance();
         LogicFixture::TearDown();
     }
 
-    // The skill of the id, placed as the hero places it: dash and buffs on the hero at (0, 0),
+    // The skill of the id (kept alive for the test, so it can be asked about after it left),
+    // placed as the hero places it: dash and buffs on the hero at (0, 0),
     // the guard 100 px ahead in the role layer, the others in the role layer at the hero.
     SkillBase* place(EGameSkillID id) {
         SkillBase* const skill = SkillFactory::instance()->Create(id);
@@ -153,6 +159,7 @@ protected:
             roleLayer->addChild(skill, id == kSkillDuyan ? -1 : 100);
         }
         if (id != kSkillGuinu) list->addSkillWidget(skill);
+        kept.emplace_back(skill);
         return skill;
     }
 
@@ -188,6 +195,7 @@ protected:
     RecordingHeroPort port;
     ObjectList* list = nullptr;
     std::vector<std::string> logLines;
+    std::vector<engine::RefPtr<SkillBase>> kept;
 
 private:
     engine::LogSink previousSink_;

@@ -125,6 +125,7 @@ TEST_F(SkillDashTest, TheBurstHitsLivingMonstersWithinTwiceTheSweepOnce) {
 
 TEST_F(SkillDashTest, TheEndGivesTheCardsBackAndLeaves) {
     SkillHuben* const skill = dash();
+    EXPECT_FALSE(port.cardsOn);  // held off from the start
     stepSeconds(0.5f);
     skill->changeSkillEffect();  // the hero's "changeeffect"
     const float heroAtEnd = heroNode->getPositionX();
@@ -133,6 +134,7 @@ TEST_F(SkillDashTest, TheEndGivesTheCardsBackAndLeaves) {
     EXPECT_EQ(port.cardsEnabled, 0);
     stepSeconds(0.2f);  // the end animation (0.4 s) has completed
     EXPECT_EQ(port.cardsEnabled, 1);
+    EXPECT_TRUE(port.cardsOn);
     stepSeconds(0.35f);  // and the 0.3 s fade
     EXPECT_EQ(list->skillCount(), 0u);
     EXPECT_EQ(skill->getParent(), nullptr);
@@ -144,8 +146,10 @@ TEST_F(SkillDashTest, TakenAwayEarlyItStopsAndGivesTheCardsBack) {
     stepSeconds(0.3f);
     const std::size_t moves = port.moves.size();
     ASSERT_GT(moves, 0u);
+    EXPECT_FALSE(port.cardsOn);
     list->removeAllSkills();  // the hero was stopped
     EXPECT_EQ(port.cardsEnabled, 1);
+    EXPECT_TRUE(port.cardsOn);
     stepSeconds(1.0f);
     EXPECT_EQ(port.moves.size(), moves);
     EXPECT_EQ(heroNode->getChildrenCount(), 0u);
@@ -156,6 +160,7 @@ TEST_F(SkillDashTest, ASkillThatGoesWithTheHerosNodeLeavesTheList) {
     place(kSkillXieshenti);
     stepSeconds(0.3f);
     ASSERT_EQ(list->skillCount(), 2u);
+    kept.clear();
     heroNode->removeFromParent();  // the hero's node goes, and its children with it
     heroNode = nullptr;
     port.node = nullptr;

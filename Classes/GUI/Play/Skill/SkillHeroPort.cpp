@@ -6,7 +6,7 @@
 
 namespace {
 
-RoleControl* liveHero() { return dynamic_cast<RoleControl*>(SceneManager::instance()->getGameRole()); }
+RoleControl* liveHero() { return SceneManager::instance()->getGameRole(); }
 
 // The battle's hero and HUD, looked up on every call; an absent one is skipped.
 class LiveSkillHeroPort : public SkillHeroPort {
@@ -28,10 +28,8 @@ public:
     void setGuardActive(bool active) override {
         if (RoleControl* const hero = liveHero()) hero->setGuardActive(active);
     }
-    void enableSkillCards() override {
-        if (auto* const hud = dynamic_cast<MenuControl*>(SceneManager::instance()->getMenuCtrl())) {
-            hud->setSkillsEnabled(true);
-        }
+    void setSkillCardsEnabled(bool enabled) override {
+        if (MenuControl* const hud = SceneManager::instance()->getMenuCtrl()) hud->setSkillsEnabled(enabled);
     }
 };
 

@@ -24,8 +24,8 @@ public:
     virtual void setReduceHurtRate(const play::DamageFloats& reduction, bool on, bool armour) = 0;
     // The hero's guard flag: while set, the guard takes the hero's damage.
     virtual void setGuardActive(bool active) = 0;
-    // The HUD's skills-enabled flag, set again when the dash ends.
-    virtual void enableSkillCards() = 0;
+    // The HUD's skills-enabled flag: held off while the dash runs, set again when it ends.
+    virtual void setSkillCardsEnabled(bool enabled) = 0;
 };
 
 // The port to the battle's hero and HUD.

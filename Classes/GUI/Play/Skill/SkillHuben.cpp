@@ -45,7 +45,11 @@ void SkillHuben::showSkillEffect() {
     const std::vector<std::string> files = effectFiles();
     mySpine* const skeleton =
         playEffect(files.empty() ? std::string() : files.front(), nameAt(names_, kStart), false, true);
-    if (skeleton != nullptr) skeleton->addAnimation(0, nameAt(names_, kLoop), true);
+    if (skeleton == nullptr) return;
+    skeleton->addAnimation(0, nameAt(names_, kLoop), true);
+    // The hero took the cards away when the dash began; removing the other skill effects before
+    // placing the dash may have given them back, so the dash holds them off itself until it ends.
+    hero().setSkillCardsEnabled(false);
 }
 
 void SkillHuben::onEffectEvent(const std::string& name) {
@@ -114,7 +118,7 @@ void SkillHuben::onEffectComplete(int /*track*/) {
 }
 
 void SkillHuben::delSkillEffect() {
-    hero().enableSkillCards();
+    hero().setSkillCardsEnabled(true);
     fadeOutAndLeave(kFadeSeconds);
 }
 
@@ -122,5 +126,5 @@ void SkillHuben::delSkillEffect() {
 // HUD's skill cards, held back while it ran, come back.
 void SkillHuben::destroySkillEffect() {
     unscheduleUpdate();
-    hero().enableSkillCards();
+    hero().setSkillCardsEnabled(true);
 }

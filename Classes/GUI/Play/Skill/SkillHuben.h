@@ -3,8 +3,8 @@
 // base speed x speed factor x dt, the factor starting at 4.5 and falling by 6 per second (0.1 per
 // 1/60 s, whatever the frame length); every monster the sweep reaches is hit once; a boss in the
 // sweep stops the hero and the pushing. "chuxian" is the closing burst over twice the sweep width;
-// the hero's "changeeffect" plays the end animation, after which the skill leaves and gives the
-// HUD's skill cards back.
+// the hero's "changeeffect" plays the end animation, after which the skill leaves. The HUD's skill
+// cards stay off from the dash's start to its end, or until it is taken away early.
 #pragma once
 
 #include <string>

@@ -20,6 +20,8 @@
 #include "GUI/Play/Monster/MonsterHeroPort.h"
 #include "Config/ConfigDataCenter.h"
 #include "Logic/EntityMgr.h"
+#include "Engine/UILayout.h"
+#include "GUI/Play/MapControl.h"
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Skill/SkillGuinu.h"
@@ -850,4 +852,40 @@ TEST_F(RoleControlTest, TheStandingGuardTakesTheHitsUntilItLeaves) {
     engine::sys::queueRandom01({0.9f});
     EXPECT_FLOAT_EQ(hero->hurtLogic(1, physical(50), 2, false, 0), 50.0f);
     EXPECT_EQ(hero->getHP(), 400);
+}
+
+// --- the map scrolls with the hero ---------------------------------------------------------------
+
+TEST_F(RoleControlTest, RunningScrollsTheMapUntilTheScrollStops) {
+    player().gameModel = 0;
+    player().nextLevelId = 1;
+    MapControl* const map = MapControl::create();
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    hero->removeFromParent();
+    hero = RoleControl::createPlayerWithMap(map);
+    ASSERT_NE(hero, nullptr);
+    map->addChildforRole(hero);
+    enterBattle();
+    engine::Node* const roleLayer = map->getRoleLayer();
+    const auto onScreen = [&] { return hero->getPositionX() + roleLayer->getPositionX(); };
+    const float screenX = onScreen();
+    const float layerX = roleLayer->getPositionX();
+    frames(30);
+    EXPECT_NEAR(roleLayer->getPositionX(), layerX - 240 * 30 * kFrame, 0.05);  // the layer scrolls by each step
+    EXPECT_NEAR(onScreen(), screenX, 0.05);                                     // so the hero stays put
+    // A knock-back moves the hero back and scrolls the map back by as much.
+    hero->setHeroJitui();
+    seconds(0.45f);
+    EXPECT_NEAR(roleLayer->getPositionX(), layerX - 240 * 30 * kFrame + 200, 0.05);
+    seconds(0.6f);
+    // The level's end stops the scroll: the hero runs on off the screen.
+    hero->setMapScrollStop(true);
+    const float stopped = roleLayer->getPositionX();
+    const float before = onScreen();
+    frames(30);
+    EXPECT_FLOAT_EQ(roleLayer->getPositionX(), stopped);
+    EXPECT_NEAR(onScreen() - before, 240 * 30 * kFrame, 0.05);
+    ObjectMgr::instance()->getObjectList()->removeAllMonsters();
+    map->removeFromParent();
 }

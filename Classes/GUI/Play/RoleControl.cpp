@@ -23,11 +23,10 @@
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/Rules/DamageInputs.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/Rules/RevivePrice.h"
 #include "GUI/Play/Rules/RunExit.h"
 #include "GUI/Play/Skill/SkillFactory.h"
 #include "GUI/UIFactory.h"
-#include "GUI/Play/FuhuoForm.h"
-#include "GUI/Play/GameOverForm.h"
 #include "Logic/Battle.h"
 #include "Logic/BattleResultInfo.h"
 #include "Logic/EntityMgr.h"
@@ -44,7 +43,6 @@ namespace {
 constexpr int kSetBonusFreeRevive = 13;
 constexpr int kAchievementDeaths = 0;
 constexpr int kAchievementFirstAid = 7;
-constexpr int kMaxRevives = 3;
 constexpr int kSkillZ = 100;
 constexpr int kEffectZ = 100;
 constexpr float kExpTextY = 200.0f;
@@ -757,7 +755,7 @@ void RoleControl::afterDeathAnimation() {
             return;
         }
     }
-    if (revives < kMaxRevives) {
+    if (revives < play::kMaxPaidRevives) {
         UIFactory::instance()->showFuhuoForm();
         return;
     }

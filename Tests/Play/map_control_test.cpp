@@ -57,7 +57,9 @@ const char* const kSeededLevels = R"([
   {"ID": 7, "MapID": 9, "LevelID": 7, "WaveSum": -1, "MonsterID": "101", "MonsterSum": "1",
    "MonsterBornDIS": "520,900", "MonsterAniID": "100"},
   {"ID": 8, "MapID": 9, "LevelID": 8, "WaveSum": 2, "MonsterID": "101|103", "MonsterSum": "1|1",
-   "MonsterBornDIS": "x", "MonsterAniID": "100"}
+   "MonsterBornDIS": "x", "MonsterAniID": "100"},
+  {"ID": 9, "MapID": 9, "LevelID": 9, "WaveSum": 2, "MonsterID": "104|101", "MonsterSum": "1|1",
+   "MonsterBornDIS": "520,900", "MonsterAniID": "400"}
 ])";
 
 }  // namespace
@@ -178,6 +180,25 @@ TEST_F(MapControlTest, EachSeededLevelPlacesItsWavesAndEndsOnceAtTheLastRemoval)
         EXPECT_EQ(list().monsterCount(), 0u);
         dropMap();
     }
+}
+
+TEST_F(MapControlTest, AWaveAskedForWhileAWaveIsPlacedIsIgnored) {
+    // Level 9's first wave is an elite, whose creation raises the strong-enemy banner: a wave
+    // asked for from there, before the elite is listed, must not place the second wave too.
+    playSeededLevel(9);
+    NotificationObservers nested;
+    int asked = 0;
+    nested.observe(NOTIFY_QIANGDILAIXI, [&] {
+        ++asked;
+        list().removeHitMonster(nullptr);
+        ASSERT_NE(list().getWaveMap(), nullptr);  // the map being built
+        list().getWaveMap()->addMonstersToLayer();
+    });
+    makeMap();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(map_->getWaveCounter(), 2);
+    ASSERT_EQ(list().monsterCount(), 1u);
+    EXPECT_EQ(list().getMonsterList()[0]->getMonsterType(), 1);
 }
 
 TEST_F(MapControlTest, ALevelWithoutItsRowPlacesNothingAndNeverEnds) {

@@ -23,14 +23,20 @@
 
 namespace {
 
-// A skill effect that counts its undo.
+// A skill effect that counts its undo and, when asked, its end.
 class CountingSkill : public SkillBase {
 public:
-    explicit CountingSkill(int* undone) : SkillBase(kSkillYanpo), undone_(undone) {}
+    explicit CountingSkill(int* undone, int* gone = nullptr) : SkillBase(kSkillYanpo), undone_(undone), gone_(gone) {}
+    ~CountingSkill() override {
+        if (gone_ != nullptr) {
+            ++*gone_;
+        }
+    }
     void destroySkillEffect() override { ++*undone_; }
 
 private:
     int* undone_;
+    int* gone_;
 };
 
 }  // namespace
@@ -69,8 +75,8 @@ protected:
         return bullet;
     }
 
-    SkillBase* addSkill(int* undone) {
-        CountingSkill* const skill = new CountingSkill(undone);
+    SkillBase* addSkill(int* undone, int* gone = nullptr) {
+        CountingSkill* const skill = new CountingSkill(undone, gone);
         parent_->addChild(skill);
         skill->release();
         list_->addSkillWidget(skill);
@@ -100,6 +106,20 @@ TEST_F(ObjectListTest, ARemovalDropsEveryEntryOfTheObjectAndTakesItOffItsParent)
     EXPECT_EQ(list_->skillCount(), 0u);
     EXPECT_EQ(skill->getParent(), nullptr);
     EXPECT_EQ(undone, 0);  // a hit removal is no undo
+}
+
+TEST_F(ObjectListTest, AListedObjectStaysValidUntilTheEndOfTheFrameItLeavesTheList) {
+    int undone = 0;
+    int gone = 0;
+    SkillBase* const skill = addSkill(&undone, &gone);
+    parent_->removeChild(skill);  // let go by the scene while still listed
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(list_->getSkillList(), std::vector<SkillBase*>{skill});
+    list_->removeHitSkill(skill);
+    EXPECT_EQ(gone, 0);  // the rest of this frame still sees it
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(gone, 1);
 }
 
 TEST_F(ObjectListTest, AnObjectRemovedDuringAWalkIsSkippedAndLivesToTheEndOfTheFrame) {

@@ -25,7 +25,7 @@ void ObjectList::detach(engine::Node* node) {
         return;
     }
     // The code that asked for the removal may be running on the node (a monster's update, a
-    // projectile's hit): it stays alive until the frame's pool is drained.
+    // projectile's hit): it stays alive until the frame's pool is drained, listed or not.
     node->retain();
     node->autorelease();
     node->removeFromParent();

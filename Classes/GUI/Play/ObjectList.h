@@ -3,13 +3,15 @@
 // tests, the skills' hit tests and the wave logic walk these lists. `ObjectMgr` holds the one list
 // of the current battle (null outside a battle).
 //
-// The entries are plain references: the scene graph owns the nodes. A node leaves its list when it
-// is removed through the list, which also takes it off its parent. Duplicates are allowed and a
-// removal drops every entry equal to the object.
+// The scene graph shows the nodes; the list also holds one reference to each entry, so a listed
+// object is never a dangling one, whoever else let it go. A node leaves its list when it is
+// removed through the list, which also takes it off its parent; the list's reference is given up
+// at the end of that frame. Duplicates are allowed and a removal drops every entry equal to the
+// object.
 //
 // Walking and removal. An object may be removed while its list is being walked (a monster killed
 // by a hit removes itself, a projectile that hits takes itself away): the walk skips what left,
-// visits only the entries it started with, and a removed node is kept alive until the end of the
+// visits only the entries it started with, and a removed node stays alive until the end of the
 // frame, so the code running on it finishes on a live object.
 //
 // Waves. Removing the last monster asks the map for the next wave (or the level end) within the
@@ -35,11 +37,12 @@ namespace engine {
 class Node;
 }
 
-// Entries of one kind in insertion order, safe to change while walked.
+// Entries of one kind in insertion order, safe to change while walked. Each entry holds one
+// reference to its object, given up at the end of the frame it is dropped (null is not added).
 template <class T>
 class WalkableList {
 public:
-    void add(T* object) { entries_.push_back(object); }
+    void add(T* object);
     // Drops every entry equal to the object; the number dropped.
     std::size_t remove(const T* object);
     // Drops every entry (during a walk the walk sees none of them any more).
@@ -63,10 +66,20 @@ private:
 };
 
 template <class T>
+void WalkableList<T>::add(T* object) {
+    if (object == nullptr) {
+        return;
+    }
+    object->retain();
+    entries_.push_back(object);
+}
+
+template <class T>
 std::size_t WalkableList<T>::remove(const T* object) {
     std::size_t dropped = 0;
     for (T*& entry : entries_) {
         if (entry != nullptr && entry == object) {
+            entry->autorelease();
             entry = nullptr;
             ++dropped;
         }
@@ -79,11 +92,15 @@ std::size_t WalkableList<T>::remove(const T* object) {
 
 template <class T>
 void WalkableList<T>::clear() {
+    for (T*& entry : entries_) {
+        if (entry != nullptr) {
+            entry->autorelease();
+            entry = nullptr;
+        }
+    }
     if (walks_ == 0) {
         entries_.clear();
-        return;
     }
-    std::fill(entries_.begin(), entries_.end(), nullptr);
 }
 
 template <class T>

@@ -474,6 +474,14 @@ TEST_F(MapControlTest, CopyNodeRebuildsLayoutsAndClonesWidgetsOnly) {
     EXPECT_FLOAT_EQ(copiedImage->getPositionX(), 5.f);
 }
 
+TEST_F(MapControlTest, TheMapsEndTakesItsObjectsOffTheList) {
+    makeMap();
+    ASSERT_EQ(list().monsterCount(), 2u);
+    dropMap();
+    EXPECT_EQ(list().monsterCount(), 0u);
+    EXPECT_EQ(list().getWaveMap(), nullptr);
+}
+
 TEST_F(MapControlTest, TheHeroJoinsTheRoleLayer) {
     makeMap();
     engine::Node* const hero = engine::Node::create();

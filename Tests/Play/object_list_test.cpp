@@ -108,18 +108,16 @@ TEST_F(ObjectListTest, ARemovalDropsEveryEntryOfTheObjectAndTakesItOffItsParent)
     EXPECT_EQ(undone, 0);  // a hit removal is no undo
 }
 
-TEST_F(ObjectListTest, AListedObjectStaysValidUntilTheEndOfTheFrameItLeavesTheList) {
+TEST_F(ObjectListTest, AnObjectRemovedThroughTheListLivesToTheEndOfTheFrame) {
     int undone = 0;
     int gone = 0;
     SkillBase* const skill = addSkill(&undone, &gone);
-    parent_->removeChild(skill);  // let go by the scene while still listed
-    engine::AutoreleasePool::current().drain();
-    EXPECT_EQ(gone, 0);
-    EXPECT_EQ(list_->getSkillList(), std::vector<SkillBase*>{skill});
     list_->removeHitSkill(skill);
+    EXPECT_EQ(skill->getParent(), nullptr);
     EXPECT_EQ(gone, 0);  // the rest of this frame still sees it
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(gone, 1);
+    EXPECT_EQ(list_->skillCount(), 0u);
 }
 
 TEST_F(ObjectListTest, AnObjectRemovedDuringAWalkIsSkippedAndLivesToTheEndOfTheFrame) {

@@ -134,10 +134,15 @@ bool MapControl::init() {
 
 MapControl::~MapControl() {
     observers_.stopObserving();
+    // The role layer's monsters, projectiles and effects go with the map: a list that outlives it
+    // must not keep them.
     if (ObjectMgr::hasInstance()) {
         ObjectList* const list = ObjectMgr::instance()->getObjectList();
         if (list != nullptr && list->getWaveMap() == this) {
             list->setWaveMap(nullptr);
+            list->removeAllMonsters();
+            list->removeAllBullets();
+            list->removeAllSkills();
         }
     }
     removeMonsterData();

@@ -3,11 +3,10 @@
 // tests, the skills' hit tests and the wave logic walk these lists. `ObjectMgr` holds the one list
 // of the current battle (null outside a battle).
 //
-// The scene graph shows the nodes; the list also holds one reference to each entry, so a listed
-// object is never a dangling one, whoever else let it go. A node leaves its list when it is
-// removed through the list, which also takes it off its parent; the list's reference is given up
-// at the end of that frame. Duplicates are allowed and a removal drops every entry equal to the
-// object.
+// The entries are plain references: the scene graph owns the nodes. A node leaves its list when it
+// is removed through the list, which also takes it off its parent; an object that goes another way
+// must leave the list itself first (a skill effect does, in its destructor). Duplicates are
+// allowed and a removal drops every entry equal to the object.
 //
 // Walking and removal. An object may be removed while its list is being walked (a monster killed
 // by a hit removes itself, a projectile that hits takes itself away): the walk skips what left,
@@ -37,8 +36,7 @@ namespace engine {
 class Node;
 }
 
-// Entries of one kind in insertion order, safe to change while walked. Each entry holds one
-// reference to its object, given up at the end of the frame it is dropped (null is not added).
+// Entries of one kind in insertion order, safe to change while walked (null is not added).
 template <class T>
 class WalkableList {
 public:
@@ -70,7 +68,6 @@ void WalkableList<T>::add(T* object) {
     if (object == nullptr) {
         return;
     }
-    object->retain();
     entries_.push_back(object);
 }
 
@@ -79,7 +76,6 @@ std::size_t WalkableList<T>::remove(const T* object) {
     std::size_t dropped = 0;
     for (T*& entry : entries_) {
         if (entry != nullptr && entry == object) {
-            entry->autorelease();
             entry = nullptr;
             ++dropped;
         }
@@ -92,15 +88,11 @@ std::size_t WalkableList<T>::remove(const T* object) {
 
 template <class T>
 void WalkableList<T>::clear() {
-    for (T*& entry : entries_) {
-        if (entry != nullptr) {
-            entry->autorelease();
-            entry = nullptr;
-        }
-    }
     if (walks_ == 0) {
         entries_.clear();
+        return;
     }
+    std::fill(entries_.begin(), entries_.end(), nullptr);
 }
 
 template <class T>

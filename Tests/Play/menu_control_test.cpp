@@ -13,10 +13,12 @@
 #include "Engine/UILoadingBar.h"
 #include "Engine/UIText.h"
 #include "GUI/FormKit.h"
+#include "GUI/GameText.h"
 #include "GUI/Play/HudRules.h"
 #include "GUI/Play/MenuControl.h"
 #include "Config/TableColumns.h"
 #include "Logic/Achieve.h"
+#include "Logic/Bag.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/HeroProperties.h"
@@ -604,6 +606,119 @@ TEST_F(MenuControlTest, GoldReachingTheGoldAchievementThresholdMakesItClaimable)
     EXPECT_EQ(achieve->getAchieverLevel(4), 1);
     EXPECT_TRUE(menu->hasMark());
     EXPECT_TRUE(node(menu, "Button_chengjiu")->getChildByName("Image_gantanhao")->isVisible());
+}
+
+TEST_F(MenuControlTest, ALevelUpListsTheSkillsItUnlocks) {
+    player().level = 3;
+    player().newSkills = {0};
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    sent.clear();
+    menu->refreshSkillStatus();
+    EXPECT_EQ(player().newSkills, (std::vector<int>{0, 2, 3}));  // "UnlockLevel" starting at 3
+    EXPECT_EQ(sent, (std::vector<std::string>{"req_skill_newunlock"}));
+    player().level = 4;  // nothing starts at 4: nothing is sent
+    sent.clear();
+    menu->refreshSkillStatus();
+    EXPECT_TRUE(sent.empty());
+    menu->setRestFormStatus();
+    menu->refreshHeroLevel();
+    EXPECT_TRUE(shown(menu, "Image_gantanhao_jineng"));
+    EXPECT_EQ(formkit::textOf(node(menu, "Text_Level")), "4");
+}
+
+TEST_F(MenuControlTest, TheChestAndGoldOfAClearedLevel) {
+    player().commonBoxInfo = {"a", "b", "c"};
+    player().goodBoxInfo = {"a"};
+    player().gold = 500;
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        int type;
+        int gold;
+        int bonus;
+        std::string sum;
+        std::string plus;
+        std::string image;
+    };
+    const std::vector<Case> cases = {
+        {EBAOXIANG_COMMON, 120, 0, "X2", "+120", "res/select/zhujiemian_diaoluo_baoxiang_2.png"},
+        {EBAOXIANG_GOOD, 130, 13, "X0", "+130(Gold bonus+13)", "res/select/zhujiemian_diaoluo_baoxiang_1.png"},
+    };
+    for (const Case& c : cases) {
+        menu->showBaoxiangAndGoldAni(c.type, c.gold, c.bonus);
+        EXPECT_EQ(formkit::textOf(node(menu, "Text_sum")), c.sum);
+        EXPECT_EQ(formkit::textOf(node(menu, "Text_gold_plus")), c.plus);
+        EXPECT_EQ(formkit::textOf(node(menu, "Text_gold")), "500");
+        auto* const icon = dynamic_cast<engine::ui::ImageView*>(
+            node(menu, "Image_baoxiang")->getChildByName("Image_icon"));
+        EXPECT_EQ(imageOf(icon), c.image);
+    }
+    // The timeline's "changecount" shows the chest just won and the gold the answer brought.
+    player().gold = 630;
+    stepSeconds(1.2f);
+    EXPECT_EQ(formkit::textOf(node(menu, "Text_sum")), "X1");
+    EXPECT_EQ(formkit::textOf(node(menu, "Text_gold")), "630");
+}
+
+TEST_F(MenuControlTest, LeavingTheRestStopWaitsForRoomInTheBag) {
+    player().restLevelId = 4;
+    Bag* const bag = player().getBag();
+    for (int index = 0; index < logic::kBagSlots; ++index) {
+        logic::BagItemPtr item = bag->createBagItem(1, 1, 1, 0, 0);
+        item->index = index;
+        bag->addBagItem(logic::kBagCommon, std::move(item));
+    }
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->setRestFormStatus();
+    PostRecorder walks({NOTIFY_PLAYWALKACTION});
+    // A full bag: only the message.
+    ASSERT_TRUE(tapNode(node(menu, "Button_back")));
+    ASSERT_NE(open(WINDOW_DIALOG), nullptr);
+    EXPECT_EQ(formkit::textOf(engine::ui::seekNodeByName(open(WINDOW_DIALOG), "Text_content")), getMessageStringID("Dialog41"));
+    EXPECT_TRUE(walks.posts.empty());
+    EXPECT_EQ(player().restLevelId, 4);
+    open(WINDOW_DIALOG)->removeFromParent();
+    bag->removeCommonBag();
+    ASSERT_TRUE(tapNode(node(menu, "Button_back")));
+    EXPECT_EQ(walks.posts.size(), 1u);
+    EXPECT_EQ(player().restLevelId, -1);
+    EXPECT_FALSE(dynamic_cast<engine::ui::Widget*>(node(menu, "Button_back"))->isTouchEnabled());
+}
+
+TEST_F(MenuControlTest, ContinuingTheChapterAsksWithThePartAndThePosition) {
+    battle().initInChapterSaveLevelId({-1, 5});
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->setSelectFormStatus();
+    ASSERT_TRUE(tapNode(node(menu, "Button_go")));
+    Form* const box = open(WINDOW_DIALOG);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(formkit::textOf(engine::ui::seekNodeByName(engine::ui::seekNodeByName(box, "Image_bg_level"), "Text_content")),
+              "Continue Bamboo Village - Bamboo Village 2 at level 2/3?");
+    PostRecorder sets({NOTIFY_PLAYWALKACTION, NOTIFY_PLAYJUMPACTION});
+    menu->onContinueGameCallBack(MBCLICK_YES, nullptr);
+    EXPECT_EQ(player().nextLevelId, 5);
+    EXPECT_EQ(sets.posts.size(), 2u);
+    // No: the saved level is dropped.
+    menu->onContinueGameCallBack(MBCLICK_NO, nullptr);
+    EXPECT_EQ(battle().getInChapterSaveLevelId(1), -1);
+}
+
+TEST_F(MenuControlTest, GivingUpAtTheRestStopReportsItAndGoesToTown) {
+    player().restLevelId = 4;
+    enterScene(SCENE_REST);
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    sent.clear();
+    menu->onGiveupBtnCallBack(MBCLICK_NO, nullptr);
+    EXPECT_TRUE(sent.empty());
+    menu->onGiveupBtnCallBack(MBCLICK_YES, nullptr);
+    EXPECT_EQ(sent, (std::vector<std::string>{"req_battle_giveup"}));
+    EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_REST);
+    stepSeconds(0.9f);
+    EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_SELECT);
 }
 
 }  // namespace

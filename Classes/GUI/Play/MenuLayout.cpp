@@ -30,6 +30,7 @@
 #include "GUI/Play/GoldBarForm.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Rules/RunExit.h"
 #include "GUI/SmallForms.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -37,7 +38,6 @@
 #include "Logic/Battle.h"
 #include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
-#include "Logic/Laohun.h"
 #include "Logic/Mail.h"
 #include "Logic/Player.h"
 #include "Logic/Rest.h"
@@ -576,13 +576,11 @@ void MenuControl::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
     if (click != MBCLICK_YES || player == nullptr) {
         return;
     }
-    player->getLaohun()->clearLaohunStatus();
-    player->getRest()->calcRandomEventRec(false, true);
-    player->getBattle()->reqBattleGiveup();
+    play::giveUpRun(*player);
     SceneManager::instance()->exChangeSceneAnimation_out();
     engine::Node* const self = this;
     self->runAction(engine::Sequence::create(engine::DelayTime::create(kSceneSwitchDelay),
-                                             engine::CallFunc::create([] { SceneManager::instance()->onStatusChanged(SCENE_SELECT); })));
+                                             engine::CallFunc::create([] { SceneManager::instance()->onStatusChanged(play::kSceneTown); })));
 }
 
 void MenuControl::showZhezhaoLayout() { formkit::showNode(zhezhaoPanel_, true); }

@@ -4,8 +4,9 @@
 // revives and leaves the battle. Its skeleton's events and completions drive the hits: the basic
 // hit lands on the attack events, skill effects are created on "effect".
 //
-// The state machine is known by number (`ERoleState`); every state but -1 and 20 restarts the
-// skeleton from its setup pose. The hit-lock says what may interrupt the hero: a skill, the dash
+// The state machine is known by number (`ERoleState`); every state but -1 and 20 (and the
+// numbers above, which only record the state) restarts the skeleton from its setup pose. Each
+// frame steps the state the frame began in, so the attack timer moves once a frame. The hit-lock says what may interrupt the hero: a skill, the dash
 // and super armour keep stuns and knock-backs away, the dash also every damage. Timed effects
 // (stun, the two debuffs, food ticks) are (duration, elapsed) pairs advanced by the per-frame
 // update and counted only while their duration is above 0.
@@ -13,9 +14,12 @@
 // The damage arithmetic is the damage model's (Rules/DamageModel.h); this class orders a hit
 // through the guard, the shield, the dodge, the defences, heal on hit, death and the emergency
 // shield, and applies it to the hero, the HUD, the player model and the screen. The floating words
-// and hit effects are FloatingWords'. It keeps no pointer to a skill
-// effect or guard that has left the scene: both are held by reference count and dropped once
-// they have no parent. Main thread only.
+// and hit effects are FloatingWords'. It keeps no pointer to a skill effect or guard that has left
+// the scene: both are held in skill handles, which read as empty once the skill is gone.
+//
+// Every formation's ultimate plays state 19 with its own row (animation, heal-on-hit pair and
+// duration); the line of the pair is the carried artifacts' rounded-up average level, held to the
+// row's last line. Main thread only.
 #pragma once
 
 #include <array>

@@ -101,7 +101,13 @@ mySpine* makeSkeleton(const std::string& stem) {
 
 MonsterBase::MonsterBase(const rapidjson::Value* row) : row_(row) {}
 
-MonsterBase::~MonsterBase() = default;
+MonsterBase::~MonsterBase() {
+    // The skeleton is a child and goes with the monster, unless something else still holds it.
+    if (skeleton_ != nullptr) {
+        skeleton_->setCompleteListener(nullptr);
+        skeleton_->setEventListener(nullptr);
+    }
+}
 
 void MonsterBase::useHeroPort(MonsterHeroPort* port) { g_heroPort = port; }
 

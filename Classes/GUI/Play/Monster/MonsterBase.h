@@ -5,6 +5,11 @@
 // timers, dies, gives its EXP, achievement and mission credit, and leaves the monster list.
 // Its skeleton's animation completions and events drive the hits. The damage arithmetic is the
 // damage model's; the floating words and hit effects are the battle words' unit.
+//
+// A dead monster leaves through the object list when its fade ends, or as soon as the hero is
+// 300 points past it; either way its kill credit (mission, elite and boss achievements) is given
+// once. Timed effects count only while their duration is above 0, and one of no positive duration
+// is not applied. The hero is reached through `MonsterHeroPort`. Main thread only.
 #pragma once
 
 #include <array>

@@ -6,6 +6,7 @@
 #include "Engine/UIImageView.h"
 #include "GUI/Play/BattleInfoForm.h"
 #include "GUI/Play/GameOverForm.h"
+#include "GUI/Play/GoldBarForm.h"
 #include "Logic/BattleResultInfo.h"
 
 class GameOverTest : public EndScreenTest {
@@ -174,4 +175,30 @@ TEST_F(BattleInfoTest, PanelsFromTheRecord) {
         step(1);
         EXPECT_EQ(recorder.posts, std::vector<std::string>{"NOTIFY_REFRESHTISHENGTIPS"});
     }
+}
+
+// The currency bar shows the three balances and writes them again on every refresh.
+TEST_F(GameOverTest, TheCurrencyBarFollowsTheBalances) {
+    player().gouyu = 12;
+    player().gold = 3400;
+    player().daibi = 5;
+    GoldBarForm* const bar = GoldBarForm::create();
+    ASSERT_NE(bar, nullptr);
+    scene()->addChild(bar);
+    auto texts = [bar] {
+        std::vector<std::string> out;
+        for (const char* name : {"Text_gouyu", "Text_jinbi", "Text_daibi"}) {
+            out.push_back(formkit::textOf(engine::ui::seekNodeByName(bar, name)));
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12", "3400", "5"}));
+    player().gold = 2147483647;
+    player().daibi = 0;
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12", "3400", "5"}));
+    notify::post(NOTIFY_REFRESHGOLDCOUNT);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12", "2147483647", "0"}));
+    bar->removeFromParent();
+    step(1);
+    notify::post(NOTIFY_REFRESHGOLDCOUNT);  // no observer is left behind
 }

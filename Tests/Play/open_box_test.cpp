@@ -270,3 +270,24 @@ TEST_F(OpenBoxTest, ADungeonsRewardsOnPinnedDrawsAreDrawnInOrder) {
         EXPECT_EQ(gift(static_cast<int>(i + 1)), gifts[i]) << i;
     }
 }
+
+// Without a readable chest skeleton the chests still open one after another and the screen goes.
+TEST_F(OpenBoxTest, ChestsOpenWithoutTheChestSkeleton) {
+    testsupport::TempDir shadow;
+    shadow.write("res/spine/baoxiang.json", "{");
+    const std::string data = QEL_SOURCE_DIR "/Data";
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setResourceRoot(shadow.path());
+    files->setSearchPaths({data, data + "/res", data + "/Config", data + "/Sound"});
+    player().goodBoxInfo = {"{1,1,1}"};
+    player().commonBoxInfo = {"{1,5,1}"};
+    ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+    appear();
+    EXPECT_EQ(sentCount("req_role_openbox"), 1);
+    stepSeconds(OpenBoxForm::kOpenSecondsWithoutChest + 0.05f);
+    EXPECT_EQ(sentCount("req_role_openbox"), 2);
+    stepSeconds(OpenBoxForm::kOpenSecondsWithoutChest + OpenBoxForm::kCloseSeconds + 0.05f);
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_TRUE(player().goodBoxInfo.empty());
+    EXPECT_TRUE(player().commonBoxInfo.empty());
+}

@@ -197,6 +197,7 @@ void OpenBoxForm::delayOpenBox(float) {
     SoundManage::instance()->playSound(good ? "sound_box1" : "sound_box2");
     writeCounter();
     playGiftAni();
+    endOpeningWithoutChest();
 }
 
 void OpenBoxForm::calcGiftFunc(bool good) {
@@ -243,9 +244,17 @@ void OpenBoxForm::delayOpenSuccessBox(float) {
     calcCopySuccessGiftFunc();
     goodLeft_ = 0;
     playGiftAni();
-    if (chest_ == nullptr) {
-        onChestAnimationComplete(kOpenTrack);  // no chest to wait for
+    endOpeningWithoutChest();
+}
+
+void OpenBoxForm::endOpeningWithoutChest() {
+    if (chest_ != nullptr) {
+        return;  // the chest's opening animation ends the opening
     }
+    // Without the chest skeleton (logged when it failed to load) the opening lasts as long as
+    // the chest's would, so the sequence still runs to its end.
+    runAction(engine::Sequence::create(engine::DelayTime::create(kOpenSecondsWithoutChest),
+                                       engine::CallFunc::create([this] { onChestAnimationComplete(kOpenTrack); })));
 }
 
 void OpenBoxForm::calcCopySuccessGiftFunc() {

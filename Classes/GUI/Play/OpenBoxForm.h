@@ -36,6 +36,7 @@ public:
     static constexpr float kCloseSeconds = 1.5f;
     static constexpr float kGiftStagger = 0.02f;
     static constexpr float kGiftFlySeconds = 0.2f;
+    static constexpr float kOpenSecondsWithoutChest = 0.8f;
     // Child tags on a gift image, so that a slot is cleared before it is reused.
     static constexpr int kCountTag = 10000;
     static constexpr int kNameTag = 20000;
@@ -69,6 +70,7 @@ public:
 
 private:
     void onChestAnimationComplete(int track);
+    void endOpeningWithoutChest();
     void playAppear();
     void writeCounter();
     void closeLater();

@@ -23,6 +23,7 @@
 #include "Logic/EntityMgr.h"
 #include "Logic/HeroProperties.h"
 #include "Logic/LogicPorts.h"
+#include "Logic/Mail.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
 
@@ -719,6 +720,39 @@ TEST_F(MenuControlTest, GivingUpAtTheRestStopReportsItAndGoesToTown) {
     EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_REST);
     stepSeconds(0.9f);
     EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_SELECT);
+}
+
+TEST_F(MenuControlTest, TheMailListIsAskedForOnceAndANewMailMarksTheMenu) {
+    Mail* const mail = player().getMail();
+    mail->openWhenLoaded = true;
+    TestMenu* const menu = makeMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(sent, (std::vector<std::string>{"req_mail_list"}));
+    EXPECT_FALSE(mail->openWhenLoaded);  // its arrival opens no screen
+    menu->removeFromParent();
+    mail->listLoaded = true;
+    sent.clear();
+    TestMenu* const again = makeMenu();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(sent.empty());
+
+    again->setSelectFormStatus();
+    engine::Node* const mailMark = node(again, "Button_mail")->getChildByName("Image_gantanhao");
+    obj_mail_data read;
+    read.id = 1;
+    read.status = 1;
+    mail->addMail(1, read);
+    notify::post(NOTIFY_CHANGETANHAO);
+    EXPECT_FALSE(mailMark->isVisible());
+    obj_mail_data fresh;
+    fresh.id = 2;
+    fresh.status = 0;
+    mail->addMail(2, fresh);
+    notify::post(NOTIFY_CHANGETANHAO);
+    EXPECT_TRUE(mailMark->isVisible());
+    EXPECT_TRUE(again->hasMark());
+    // The menu's own mark shows while the menu is folded.
+    EXPECT_TRUE(node(again, "Panel_menu")->getChildByName("Image_gantanhao")->isVisible());
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "GUI/Play/Monster/MonsterBase.h"
 #include "GUI/Play/Skill/SkillBase.h"
 
-ObjectList* ObjectList::create() { return engine::makeAutoreleased<ObjectList>(); }
-
 bool ObjectList::init() { return true; }
 
 ObjectList::~ObjectList() {

@@ -148,7 +148,6 @@ void WalkableList<T>::compact() {
 
 class ObjectList : public engine::Ref {
 public:
-    static ObjectList* create();  // autoreleased
     bool init();
     // Removes every monster, skill effect and projectile (in that order), without wave logic.
     ~ObjectList() override;
@@ -188,9 +187,7 @@ public:
 
 protected:
     ObjectList() = default;
-    template <class T, class... Args>
-    friend T* engine::makeAutoreleased(Args&&...);
-    friend class ObjectMgr;
+    friend class ObjectMgr;  // makes the one list of a battle
 
 private:
     // Takes the node off its parent, keeping it alive until the end of the frame.

@@ -128,6 +128,10 @@ std::vector<std::string> SkillBase::animationNames() const {
     return lines(config::readStr(row_, cols::TblSkill::EffectAniName));
 }
 
+std::string SkillBase::entryAt(const std::vector<std::string>& entries, std::size_t i) {
+    return i < entries.size() ? entries[i] : std::string();
+}
+
 std::vector<float> SkillBase::heroProperties() const {
     const Player* const owner = player();
     std::vector<float> properties = owner != nullptr ? owner->totalProperty : std::vector<float>{};

@@ -13,6 +13,7 @@
 // a removed skill.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ protected:
     // "EffectAniFile" and "EffectAniName", each cut at every newline.
     std::vector<std::string> effectFiles() const;
     std::vector<std::string> animationNames() const;
+    // The first "EffectAniFile" entry: the skeleton of every skill but the fire chant.
+    std::string effectFile() const { return entryAt(effectFiles(), 0); }
+    // Entry `i` of a list of names; the empty text when the list is shorter.
+    static std::string entryAt(const std::vector<std::string>& entries, std::size_t i);
     // A copy of the hero's total properties, padded with 0 to 36 entries.
     std::vector<float> heroProperties() const;
     // The hero's attack by type: properties 1 (physical, "A"), 6, 7, 8 and 9.

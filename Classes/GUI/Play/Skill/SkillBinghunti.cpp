@@ -26,11 +26,7 @@ bool SkillBinghunti::init() {
 }
 
 void SkillBinghunti::showSkillEffect() {
-    const std::vector<std::string> files = effectFiles();
-    if (playEffect(files.empty() ? std::string() : files.front(), names_.empty() ? std::string() : names_.front(),
-                   true, true) == nullptr) {
-        return;
-    }
+    if (playEffect(effectFile(), entryAt(names_, 0), true, true) == nullptr) return;
     ticks_ = 0;
     onTick();
     if (hero().exists()) hero().setReduceHurtRate(reduction_, true, false);
@@ -42,7 +38,7 @@ void SkillBinghunti::onTick() {
     if (ticks_ > kLastTick) {
         unschedule(kTickKey);
         ending_ = true;
-        if (names_.size() < 2 || !replayEffect(0, names_[1], true)) delSkillEffect();
+        if (!replayEffect(0, entryAt(names_, 1), true)) delSkillEffect();
         takeReductionBack();
     }
     if (hero().exists()) hero().heal(static_cast<float>(healPerTick_), kHealOverTimeWord);

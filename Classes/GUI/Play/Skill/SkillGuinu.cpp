@@ -44,16 +44,12 @@ bool SkillGuinu::init() {
 }
 
 void SkillGuinu::showSkillEffect() {
-    const std::vector<std::string> files = effectFiles();
-    const std::string appear = names_.empty() ? std::string() : names_.front();
-    mySpine* const skeleton = playEffect(files.empty() ? std::string() : files.front(), appear, false, false);
+    mySpine* const skeleton = playEffect(effectFile(), entryAt(names_, kAppear), false, false);
     if (skeleton != nullptr) skeleton->setScale(-kSkeletonScale, kSkeletonScale);
 }
 
 bool SkillGuinu::play(Animation animation, bool loop) {
-    const auto at = static_cast<std::size_t>(animation);
-    if (at >= names_.size()) return false;
-    return replayEffect(static_cast<int>(animation), names_[at], loop);
+    return replayEffect(static_cast<int>(animation), entryAt(names_, static_cast<std::size_t>(animation)), loop);
 }
 
 void SkillGuinu::onEffectComplete(int track) {

@@ -14,11 +14,6 @@ namespace {
 
 enum DashAnimation : std::size_t { kStart = 0, kLoop = 1, kEnd = 2 };
 
-const std::string& nameAt(const std::vector<std::string>& names, std::size_t i) {
-    static const std::string none;
-    return i < names.size() ? names[i] : none;
-}
-
 float valueAt(const std::vector<float>& values, std::size_t i) { return i < values.size() ? values[i] : 0.0f; }
 
 }  // namespace
@@ -42,11 +37,9 @@ bool SkillHuben::init() {
 }
 
 void SkillHuben::showSkillEffect() {
-    const std::vector<std::string> files = effectFiles();
-    mySpine* const skeleton =
-        playEffect(files.empty() ? std::string() : files.front(), nameAt(names_, kStart), false, true);
+    mySpine* const skeleton = playEffect(effectFile(), entryAt(names_, kStart), false, true);
     if (skeleton == nullptr) return;
-    skeleton->addAnimation(0, nameAt(names_, kLoop), true);
+    skeleton->addAnimation(0, entryAt(names_, kLoop), true);
     // The hero took the cards away when the dash began; removing the other skill effects before
     // placing the dash may have given them back, so the dash holds them off itself until it ends.
     hero().setSkillCardsEnabled(false);
@@ -110,7 +103,7 @@ void SkillHuben::changeSkillEffect() {
     unscheduleUpdate();
     if (ending_) return;
     ending_ = true;
-    if (!replayEffect(0, nameAt(names_, kEnd), false)) delSkillEffect();
+    if (!replayEffect(0, entryAt(names_, kEnd), false)) delSkillEffect();
 }
 
 void SkillHuben::onEffectComplete(int /*track*/) {

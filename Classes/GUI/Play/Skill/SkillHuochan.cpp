@@ -10,8 +10,6 @@ namespace {
 constexpr std::size_t kEffectEntry = 1;  // the entry whose skeleton hits and ends the skill
 constexpr std::size_t kBesideEntry = 0;
 
-std::string entry(const std::vector<std::string>& entries, std::size_t i) { return i < entries.size() ? entries[i] : ""; }
-
 }  // namespace
 
 bool SkillHuochan::init() {
@@ -24,9 +22,9 @@ bool SkillHuochan::init() {
 void SkillHuochan::showSkillEffect() {
     const std::vector<std::string> files = effectFiles();
     const std::vector<std::string> names = animationNames();
-    if (playEffect(entry(files, kEffectEntry), entry(names, kEffectEntry), false, true) == nullptr) return;
-    if (mySpine* const beside = addSkeleton(entry(files, kBesideEntry))) {
-        beside->setAnimation(0, entry(names, kBesideEntry), false);
+    if (playEffect(entryAt(files, kEffectEntry), entryAt(names, kEffectEntry), false, true) == nullptr) return;
+    if (mySpine* const beside = addSkeleton(entryAt(files, kBesideEntry))) {
+        beside->setAnimation(0, entryAt(names, kBesideEntry), false);
     }
 }
 

@@ -7,9 +7,7 @@
 #include "Spine/mySpine.h"
 
 void SkillStrike::showSkillEffect() {
-    const std::vector<std::string> files = effectFiles();
-    const std::vector<std::string> names = animationNames();
-    playEffect(files.empty() ? std::string() : files.front(), names.empty() ? std::string() : names.front(), false, true);
+    playEffect(effectFile(), entryAt(animationNames(), 0), false, true);
 }
 
 play::DamageFloats SkillStrike::elementAndSteel(play::EAttackAndDefenseType element,

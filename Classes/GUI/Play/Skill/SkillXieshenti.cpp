@@ -22,11 +22,7 @@ bool SkillXieshenti::init() {
 }
 
 void SkillXieshenti::showSkillEffect() {
-    const std::vector<std::string> files = effectFiles();
-    if (playEffect(files.empty() ? std::string() : files.front(), names_.empty() ? std::string() : names_.front(),
-                   true, true) == nullptr) {
-        return;
-    }
+    if (playEffect(effectFile(), entryAt(names_, 0), true, true) == nullptr) return;
     if (hero().exists()) hero().setReduceHurtRate(reduction_, true, true);
     schedule([this](float /*dt*/) { onTimeUp(); }, kBuffSeconds, kTimeKey);
 }
@@ -34,7 +30,7 @@ void SkillXieshenti::showSkillEffect() {
 void SkillXieshenti::onTimeUp() {
     unschedule(kTimeKey);
     ending_ = true;
-    if (names_.size() < 2 || !replayEffect(0, names_[1], false)) delSkillEffect();
+    if (!replayEffect(0, entryAt(names_, 1), false)) delSkillEffect();
     takeBuffBack();
 }
 

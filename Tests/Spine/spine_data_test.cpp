@@ -122,6 +122,36 @@ TEST_F(SpineDataTest, PreloadListsAndSkillEffectsLoad) {
     }
 }
 
+TEST_F(SpineDataTest, SkillEffectsRaiseEveryEventTheirSkillsActOn) {
+    // A skill acts on named events of its effect: the strikes hit on each of theirs, the dash
+    // moves from "move" of its start and bursts on "chuxian" of its end, the guard strikes on
+    // "attack" while it stands. Entry: the position in "EffectAniName" (and in "EffectAniFile"
+    // when the row names several files).
+    struct Case {
+        int id;
+        std::size_t entry;
+        std::vector<const char*> events;
+    };
+    const Case cases[] = {
+        {0, 0, {"attack"}},  {2, 0, {"attack1", "attack2"}}, {3, 0, {"attack"}},  {5, 0, {"attack"}},
+        {6, 0, {"attack"}},  {8, 1, {"attack1", "attack2", "attack3"}},       {10, 0, {"attack"}},
+        {1, 0, {"move"}},    {1, 2, {"chuxian"}},                            {9, 2, {"attack"}},
+    };
+    const rapidjson::Document& skills = ConfigDataCenter::instance()->skillItems();
+    for (const Case& c : cases) {
+        const rapidjson::Value& skill = skills[static_cast<rapidjson::SizeType>(c.id)];
+        const auto files = piecesOf(skill["EffectAniFile"].GetString(), '\n');
+        const auto names = piecesOf(skill["EffectAniName"].GetString(), '\n');
+        ASSERT_LT(c.entry, names.size()) << c.id;
+        const std::string& file = files.size() == 1 ? files[0] : files.at(c.entry);
+        const engine::skel::SkeletonData* const data = load(file);
+        ASSERT_NE(data, nullptr) << file;
+        for (const char* event : c.events) {
+            EXPECT_TRUE(raises(*data, names[c.entry], {event})) << "skill " << c.id << ": " << names[c.entry] << " " << event;
+        }
+    }
+}
+
 TEST_F(SpineDataTest, HeroHasTheDressedSlotsSkinsAndBattleEvents) {
     for (const char* stem : {"res/spine/hero", "res/spine/chuxinzhe"}) {
         const engine::skel::SkeletonData* data = load(stem);

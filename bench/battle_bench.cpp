@@ -3,7 +3,8 @@
 // multiple of real time at 60 frames a second ("x_realtime"; the aim for a chapter-1 level is
 // 2,000 or more on one core). Two levels: level 2 of chapter 1 as the data set has it (two waves
 // of normal monsters, basic attacks only), and a stress level of three waves of 30 ranged
-// monsters each (level 2's row rewritten in memory after the tables load).
+// monsters each (level 2's row rewritten in memory after the tables load). The hero gets blood
+// enough to outlive every wave.
 //
 // Setting a game up (launch, player, scene entry) is outside the timed part; the battle's own
 // frames are inside. A run that does not end its level within the harness's frame cap is reported
@@ -13,6 +14,9 @@
 #include <string>
 
 #include "BattleHarness.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/HeroProperties.h"
+#include "Logic/Player.h"
 
 namespace {
 
@@ -21,6 +25,9 @@ constexpr int kStressLevel = 2;
 constexpr const char* kRangedMonster = "102";  // a normal monster whose skin shoots
 constexpr int kStressMonstersPerWave = 30;
 constexpr int kStressWaves = 3;
+// The hero's blood in the benchmark: enough to outlive every wave, so each run plays its level to
+// the end (a death would end it early and shorten the measured battle).
+constexpr float kHeroBlood = 1.0e6f;
 
 // The level-2 row of chapter 1 holding three waves of 30 ranged monsters and no story.
 void rewriteAsStressLevel() {
@@ -46,6 +53,9 @@ void playLevels(benchmark::State& state, int level, bool stress) {
         if (stress) {
             rewriteAsStressLevel();
         }
+        Player& player = *EntityMgr::instance()->getPlayer();
+        player.totalProperty[logic::kPropMaxBlood] = kHeroBlood;
+        player.curBlood = kHeroBlood;
         const bool entered = game.enterBattle(harness);
         state.ResumeTiming();
         if (!entered) {

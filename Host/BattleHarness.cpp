@@ -248,6 +248,8 @@ void StandaloneBattle::launch(BattleHarness& harness, const LevelChoice& level) 
     app_ = std::make_unique<AppDelegate>();
     app_->setSurfaceSize(engine::Size(640, 1136));
     app_->applicationDidFinishLaunching();
+    // Nothing is shown: the frames are not recorded.
+    engine::Director::getInstance()->setFrameRecording(false);
     // No server: the screens see the socket up, and requests wait in the offline queue.
     guiServices().isSocketConnected = [] { return true; };
     preparePlayer(*EntityMgr::instance()->createPlayer(), level);

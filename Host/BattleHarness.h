@@ -9,9 +9,9 @@
 // following the simulated time, until the level ends, the hero dies or a frame cap is reached.
 // `StandaloneBattle` is a game of its own for tests and benchmarks: the application started over
 // a data folder, a new account's player set to a main-chapter level (the tutorial marked done
-// when asked) and the battle scene entered, without servers; the screens are told the socket is
-// up, so the battle's requests wait in the offline queue and nothing pauses the battle. Main
-// thread only.
+// when asked) and the battle scene entered, without servers and without recording the frames
+// (nothing is shown); the screens are told the socket is up, so the battle's requests wait in the
+// offline queue and nothing pauses the battle. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -28,6 +28,8 @@ constexpr int kStressWaves = 3;
 // The hero's blood in the benchmark: enough to outlive every wave, so each run plays its level to
 // the end (a death would end it early and shorten the measured battle).
 constexpr float kHeroBlood = 1.0e6f;
+// An hour of game time: the hero clears the stress level's 90 monsters one basic attack at a time.
+constexpr long kFrameCap = 60L * 60 * 60;
 
 // The level-2 row of chapter 1 holding three waves of 30 ranged monsters and no story.
 void rewriteAsStressLevel() {
@@ -48,6 +50,7 @@ void playLevels(benchmark::State& state, int level, bool stress) {
         state.PauseTiming();
         BattleHarnessOptions options;
         options.seed = seed++;
+        options.frameCap = kFrameCap;
         BattleHarness harness(options);
         game.launch(harness, LevelChoice{1, level, true});
         if (stress) {

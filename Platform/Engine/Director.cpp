@@ -192,7 +192,7 @@ void Director::mainLoop(float dt) {
         scheduler_->update(deltaTime_);
         actionManager_->update(deltaTime_ * scheduler_->getTimeScale());
         lastFrame_->clear();
-        if (runningScene_) runningScene_->visit(*lastFrame_, AffineTransform::identity());
+        if (runningScene_ && recordsFrames_) runningScene_->visit(*lastFrame_, AffineTransform::identity());
         ++totalFrames_;
     }
     AutoreleasePool::current().drain();
@@ -215,6 +215,7 @@ void Director::reset() {
     policy_ = ResolutionPolicy::ShowAll;
     animationInterval_ = 1.0 / 60;
     animating_ = true;
+    recordsFrames_ = true;
     ending_ = false;
     totalFrames_ = 0;
     deltaTime_ = 0.f;

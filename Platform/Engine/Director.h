@@ -79,6 +79,10 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     // What the last frame drew.
     const DrawRecorder& getLastFrame() const { return *lastFrame_; }
+    // Whether step 4 visits the scene and records the frame (on by default, and after `reset`). A
+    // fixed-step simulation that shows nothing turns it off; nothing but the record depends on it.
+    void setFrameRecording(bool on) { recordsFrames_ = on; }
+    bool isFrameRecording() const { return recordsFrames_; }
 
     // Leaves the running scene and starts afresh: new scheduler, action manager and event
     // dispatcher, no scene, default sizes (tests).
@@ -92,6 +96,7 @@ private:
     void applyResolution();
     static void leaveAndRelease(Scene* scene);
 
+    bool recordsFrames_ = true;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     Size frameSize_{640, 1136};

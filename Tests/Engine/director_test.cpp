@@ -123,6 +123,33 @@ TEST_F(DirectorTest, OneFrameRunsTheSchedulerThenTheActionsThenRecordsTheDrawing
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.5f);
 }
 
+TEST_F(DirectorTest, WithFrameRecordingOffTheFrameRunsButRecordsNothingUntilItIsOnOrReset) {
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    Marker* marker = Marker::create();
+    scene->addChild(marker);
+    marker->runAction(engine::MoveBy::create(1.f, Vec2(100, 0)));
+    int runs = 0;
+    marker->schedule([&](float) { ++runs; }, 0.f, "tick");
+    director->mainLoop(0.5f);
+    ASSERT_NE(director->getLastFrame().find(marker), nullptr);
+
+    director->setFrameRecording(false);
+    director->mainLoop(0.5f);
+    EXPECT_TRUE(director->getLastFrame().empty());
+    EXPECT_EQ(runs, 2);
+    EXPECT_FLOAT_EQ(marker->getPositionX(), 50.f);
+    EXPECT_EQ(director->getTotalFrames(), 2u);
+
+    director->setFrameRecording(true);
+    director->mainLoop(0.5f);
+    ASSERT_NE(director->getLastFrame().find(marker), nullptr);
+    EXPECT_FLOAT_EQ(director->getLastFrame().find(marker)->quad[0].x, 100.f);
+    director->setFrameRecording(false);
+    director->reset();
+    EXPECT_TRUE(director->isFrameRecording());
+}
+
 TEST_F(DirectorTest, TheAutoreleasePoolIsDrainedEveryFrame) {
     Scene* scene = Scene::create();
     director->runWithScene(scene);

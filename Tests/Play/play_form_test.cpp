@@ -156,6 +156,24 @@ TEST_F(PlayFormTest, WhatFollowsTheEndOfALevel) {
     }
 }
 
+// At 60 frames a second: a tick every 60 frames (sixty steps of 1/60 s add up to a hair under 1 s
+// in floats, which still counts as the period reached).
+TEST_F(PlayFormTest, RageTicksFivePerSecondWhileTicking) {
+    PlayForm* const form = enter({0, 3, true}, &kEmptyLevel);
+    ASSERT_NE(form, nullptr);
+    const float start = player().rage;
+    stepSeconds(2.95f);
+    EXPECT_FLOAT_EQ(player().rage, start + 10.0f);
+    stepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(player().rage, start + 15.0f);
+    form->setRageTicking(false);
+    stepSeconds(2.0f);
+    EXPECT_FLOAT_EQ(player().rage, start + 15.0f);
+    form->setRageTicking(true);
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(player().rage, start + 20.0f);
+}
+
 TEST_F(PlayFormTest, RegenerationRollsOnceEveryFiveSeconds) {
     // Chance 100 %: every roll heals 5 % of the maximum blood.
     game.launch(harness, {0, 3, true});

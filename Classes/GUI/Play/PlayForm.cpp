@@ -39,6 +39,12 @@ constexpr float kExpOrbMove = 0.5f;
 constexpr float kExpOrbAboveHero = 70.0f;
 constexpr int kExpOrbZ = 100;
 
+// A timer counts as having reached its period within this much: steps of 1/60 s add up to a
+// little less than a whole second in floats.
+constexpr float kTimerTolerance = 1e-4f;
+
+bool reached(float timer, float period) { return timer + kTimerTolerance >= period; }
+
 Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
@@ -263,7 +269,7 @@ void PlayForm::autoHuifuFunc(float dt) {
         return;
     }
     regenerationTimer_ += dt;
-    if (regenerationTimer_ < kRegenerationPeriod) {
+    if (!reached(regenerationTimer_, kRegenerationPeriod)) {
         return;
     }
     regenerationTimer_ = 0.0f;
@@ -278,7 +284,7 @@ void PlayForm::rageTick(float dt) {
         return;
     }
     rageTimer_ += dt;
-    if (rageTimer_ < ragePeriod_) {
+    if (!reached(rageTimer_, ragePeriod_)) {
         return;
     }
     rageTimer_ = 0.0f;

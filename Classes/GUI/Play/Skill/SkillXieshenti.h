@@ -3,29 +3,14 @@
 // skill leaves. Removed early, it takes both back.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "GUI/Play/Skill/SkillBuff.h"
 
-#include "GUI/Play/Skill/SkillBase.h"
-
-class SkillXieshenti : public SkillBase {
+class SkillXieshenti : public SkillBuff {
 public:
     static constexpr float kBuffSeconds = 10.0f;
 
-    SkillXieshenti() : SkillBase(kSkillXieshenti) {}
+    SkillXieshenti();
 
     bool init() override;
     void showSkillEffect() override;
-    void delSkillEffect() override;
-    void destroySkillEffect() override;
-
-protected:
-    void onTimeUp();
-    void onEffectComplete(int track) override;
-    void takeBuffBack();
-
-    std::vector<float> rates_;        // "EffectRate"
-    std::vector<float> perLevel_;     // "AddValuePer"
-    std::vector<std::string> names_;  // active, end
-    bool ending_ = false;
 };

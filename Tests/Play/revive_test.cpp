@@ -154,3 +154,27 @@ TEST_F(ReviveTest, SoulStoneLines) {
         EXPECT_EQ(FuhuoForm::soulStoneLine(3, c.value, c.unit), c.line);
     }
 }
+
+// A price table without the revive row offers no paid revive: the button takes no touch, nothing
+// is sent, and giving up still leads out.
+TEST_F(ReviveTest, NoPriceRowOffersOnlyTheGiveUp) {
+    testsupport::TempDir shadow;
+    shadow.write("Config/TblCunzhang.json", R"({"0.0": {"GouyuSum": "{10}", "DaibiCount": 5}})");
+    const std::string data = QEL_SOURCE_DIR "/Data";
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setResourceRoot(shadow.path());
+    files->setSearchPaths({data, data + "/res", data + "/Config", data + "/Sound"});
+    ConfigDataCenter::destroyInstance();
+    EXPECT_TRUE(FuhuoForm::revivePrices().empty());
+    player().gouyu = 1000;
+    FuhuoForm* const form = showRevive();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->price().offered);
+    EXPECT_FALSE(widget(WINDOW_FUHUO, "Button_fuhuo")->isTouchEnabled());
+    form->onHuifuButtonClicked();
+    EXPECT_EQ(sentCount("req_role_battle_fuhuo"), 0);
+    EXPECT_EQ(battle().revivesUsed, 0);
+    ASSERT_TRUE(tap(WINDOW_FUHUO, "Button_giveup"));
+    step(30);
+    EXPECT_NE(open(WINDOW_GAME_OVER), nullptr);
+}

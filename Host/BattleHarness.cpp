@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
-#include "Engine/Audio.h"
+#include "Config/TableColumns.h"
 #include "Engine/Director.h"
 #include "Engine/FileUtils.h"
-#include "Engine/HttpClient.h"
-#include "Engine/NotificationCenter.h"
-#include "Engine/Ref.h"
 #include "Engine/System.h"
 #include "Engine/UILayout.h"
-#include "Engine/UILayoutLoader.h"
 #include "Engine/UserDefault.h"
-#include "Config/TableColumns.h"
 #include "FixedStepPacer.h"
-#include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/GuiServices.h"
 #include "GUI/Play/Bullet/BulletBase.h"
 #include "GUI/Play/MapControl.h"
@@ -30,14 +23,12 @@
 #include "GUI/Play/ObjectList.h"
 #include "GUI/Play/PlayForm.h"
 #include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
 #include "GameSingletons.h"
-#include "GameWiring.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
-#include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
 #include "Net/Messages.h"
-#include "Net/NetUiHooks.h"
 #include "SceneManager.h"
 
 // --- BattleWatch ----------------------------------------------------------------------------------
@@ -210,29 +201,11 @@ StandaloneBattle::StandaloneBattle(std::string dataFolder) : dataFolder_(std::mo
 StandaloneBattle::~StandaloneBattle() { leave(); }
 
 void StandaloneBattle::resetWorld(const std::string& dataFolder) {
-    SceneManager::destroyInstance();   // takes the game's singletons with it
-    game::destroyServiceSingletons();  // the same list, when there was no scene manager
-    ObjectMgr::destroyInstance();
-    engine::HttpClient::destroyInstance();
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::current().drain();
-    engine::NotificationCenter::getInstance()->reset();
-    engine::AudioEngine::getInstance()->reset();
-    engine::ui::LayoutLoader::purgeCache();
-    engine::UserDefault::getInstance()->reset();
-    engine::FileUtils* const files = engine::FileUtils::getInstance();
-    files->reset();
-    files->setResourceRoot(dataFolder);
+    game::resetProcess(dataFolder);
     const std::string writable = writableFolder();
     std::filesystem::create_directories(writable);
-    files->setWritablePath(writable);
+    engine::FileUtils::getInstance()->setWritablePath(writable);
     engine::UserDefault::getInstance()->setFilePath(writable + "userdefault.json");
-    engine::sys::reset();
-    guiServices().reset();
-    logic::resetPorts();
-    net::setNetUiHooks(nullptr);
-    wiring::setMessageObserver(nullptr);
-    QelLayout::QelLayoutReset();
 }
 
 bool StandaloneBattle::enter(BattleHarness& harness, const LevelChoice& level) {

@@ -64,27 +64,7 @@ protected:
         resetWorld();
     }
 
-    static void resetWorld() {
-        SceneManager::destroyInstance();  // takes the game's singletons with it
-        game::destroyServiceSingletons();  // the same list, when there was no scene manager
-        engine::HttpClient::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::current().drain();
-        engine::NotificationCenter::getInstance()->reset();
-        engine::AudioEngine::getInstance()->reset();
-        engine::ui::LayoutLoader::purgeCache();
-        engine::UserDefault::getInstance()->reset();
-        engine::FileUtils* const files = engine::FileUtils::getInstance();
-        files->reset();
-        files->setResourceRoot(QEL_SOURCE_DIR "/Data");
-        engine::sys::reset();
-        guiServices().reset();
-        logic::resetPorts();
-        net::setNetUiHooks(nullptr);
-        wiring::setMessageObserver(nullptr);
-        jni::JavaSide::getInstance().reset();
-        QelLayout::QelLayoutReset();
-    }
+    static void resetWorld() { game::resetProcess(QEL_SOURCE_DIR "/Data"); }
 
     // Starts the game on a device surface of this size (none: the desktop window).
     void launch(engine::Size surface = engine::Size(640, 1136), bool hasSurface = true) {

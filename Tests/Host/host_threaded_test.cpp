@@ -1,5 +1,6 @@
 // The host executable as `scripts/run` starts it, each run with a writable folder of its own: a
-// fast run of a road prints the same trace every time, plays the opening story through, sends a
+// fast run of a road prints the same trace every time, plays the default road's battle to its
+// last wave, plays the opening story through, sends a
 // heartbeat once the connection has been silent long enough in game time, must reach the scene
 // it names also against a login web service elsewhere, tells the text of a message box that
 // stops the road, and plays a road file it is given, naming the step that fails.
@@ -82,6 +83,24 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
         EXPECT_EQ(first.count("road done"), 1u);
         EXPECT_EQ(first.trace, second.trace);
     }
+}
+
+// The default road: after the login the tutorial chapter's level 3, its two waves of 2 and 3
+// monsters cleared by basic attacks, the level settled with the server and its result shown.
+TEST_F(Host, TheDefaultRoadPlaysItsBattleToTheLastWave) {
+    const HostRun fast = run({});
+    EXPECT_EQ(fast.status, 0) << fast.trace;
+    const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
+    const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
+    const std::size_t end = fast.trace.find("level end: waves 2 of 2, 5 killed, hero blood ");
+    ASSERT_NE(firstWave, std::string::npos) << fast.trace;
+    ASSERT_NE(secondWave, std::string::npos) << fast.trace;
+    ASSERT_NE(end, std::string::npos) << fast.trace;
+    EXPECT_LT(firstWave, secondWave);
+    EXPECT_LT(secondWave, end);
+    EXPECT_EQ(fast.count("-> req_battle_main_end{"), 1u);
+    EXPECT_EQ(fast.count("<- ack_battle_main_end{0,"), 1u);
+    EXPECT_GT(fast.trace.find("screen result screen opened"), end);
 }
 
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "BattleHarness.h"
+#include "Logic/EntityMgr.h"
+#include "Logic/Player.h"
 
 namespace {
 
@@ -45,5 +47,36 @@ TEST(LevelPlay, AChapterOneLevelIsPlayedToItsLastWaveTheSameWayTwice) {
 
         const BattleOutcome other = playLevel(8, c.level);
         EXPECT_NE(other.digest, first.digest) << "the digest does not follow the battle";
+    }
+}
+
+TEST(LevelPlay, ABattleThatDoesNotEndSaysWhereItStands) {
+    struct Case {
+        long frameCap;
+        float heroBlood;  // the player's blood at entry; 0 keeps the new account's
+        BattleOutcome::Kind kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {90, 0.0f, BattleOutcome::FrameCap, "stalled at the frame cap: frame 90: wave 1 of 2, 3 monsters alive, 0 killed"},
+        {60L * 60 * 15, 1.0f, BattleOutcome::HeroDied, "the hero died: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        StandaloneBattle game(QEL_SOURCE_DIR "/Data");
+        BattleHarnessOptions options;
+        options.seed = 7;
+        options.frameCap = c.frameCap;
+        BattleHarness harness(options);
+        game.launch(harness, {1, 2, true});
+        if (c.heroBlood > 0.0f) {
+            EntityMgr::instance()->getPlayer()->curBlood = c.heroBlood;
+        }
+        ASSERT_TRUE(game.enterBattle(harness));
+        const BattleOutcome outcome = harness.playToEnd();
+        EXPECT_EQ(outcome.kind, c.kind) << outcome.text;
+        EXPECT_EQ(outcome.text.rfind(c.says, 0), 0u) << outcome.text;
+        EXPECT_NE(outcome.text.find("hero in state "), std::string::npos) << outcome.text;
+        EXPECT_FALSE(outcome.last.levelEnded);
     }
 }

@@ -91,6 +91,14 @@ TEST_F(PlayFormTest, TheStoriesOfALevelRow) {
         EXPECT_EQ(form->getStrongEnemyStoryId(), c.strongEnemy);
         EXPECT_EQ(form->getClosingStoryId(), c.closing);
     }
+
+    // The strong-enemy banner's story: in the main chapters only.
+    player().gameModel = 1;
+    form->beforeStory();
+    EXPECT_EQ(form->getStoryPhase(), PlayForm::kNoStory) << "a dungeon shows no strong-enemy story";
+    player().gameModel = 0;
+    form->beforeStory();
+    EXPECT_EQ(form->getStoryPhase(), PlayForm::kStrongEnemyStory);
 }
 
 TEST_F(PlayFormTest, AnOpeningStoryHoldsTheHeroBackUntilItCloses) {

@@ -102,6 +102,13 @@ public:
     WaitForm* showWaitingForm() { return networkFlows_.showWaitingForm(); }
     void hideWaitingForm() { networkFlows_.hideWaitingForm(); }
 
+    // --- Screens not built yet ---
+    // The show operation of a screen that is not part of this build: the gate of its window
+    // applies (a refusal shows the lock text), then one log line names the screen and nothing
+    // opens. Each request that passed the gate is kept, in order, for the host's trace and tests.
+    void showPendingScreen(int windowId);
+    const std::vector<int>& pendingScreenRequests() const { return pendingRequests_; }
+
     // --- Screens: the show operations of the window table (each defined in its screen's source file) ---
 #define QEL_SHOW(name, form, operation, params) form* operation params;
 #include "GUI/Windows.def"
@@ -139,5 +146,6 @@ private:
 
     NetworkFlows networkFlows_;
     std::map<int, DataOpener> awaiting_;
+    std::vector<int> pendingRequests_;
     NotificationObservers observers_;
 };

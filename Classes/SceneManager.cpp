@@ -25,6 +25,7 @@
 #include "GUI/Form.h"
 #include "GUI/GameText.h"
 #include "GUI/Play/PlayForm.h"
+#include "GUI/Town/SelectForm.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -400,10 +401,13 @@ void SceneManager::setHeroAvatar(mySpine* hero) {
 }
 
 MenuControl* SceneManager::getMenuCtrl() const {
-    const PlayForm* const battle = PlayForm::getInstance();
     // The battle screen's HUD from the battle screen's own initialisation on, before the switch
-    // records the battle's id.
-    return battle != nullptr ? battle->getMenuControl() : nullptr;
+    // records the battle's id; while the battle scene replaces the town, the battle's.
+    if (const PlayForm* const battle = PlayForm::getInstance()) {
+        return battle->getMenuControl();
+    }
+    const SelectForm* const town = SelectForm::getInstance();
+    return town != nullptr ? town->getMenuControl() : nullptr;
 }
 
 MapControl* SceneManager::getGameMap() const {

@@ -6,6 +6,7 @@
 #include "GUI/Start/HomeForm.h"
 #include "GUI/Start/LoadingForm.h"
 #include "GUI/Start/LogoForm.h"
+#include "GUI/Town/SelectForm.h"
 #include "GUI/UIFactory.h"
 
 namespace {
@@ -53,5 +54,11 @@ bool GameScene::init() {
 void PlayScene::openScreens() {
     if (UIFactory::instance()->showPlayForm() == nullptr) {
         QEL_LOGE("PlayScene: the battle screen could not be opened");
+    }
+}
+
+void SelectScene::openScreens() {
+    if (UIFactory::instance()->showSelectForm() == nullptr) {
+        QEL_LOGE("SelectScene: the town screen could not be opened");
     }
 }

@@ -2,8 +2,9 @@
 // logo screen, the home scene the title screen, the loading scene the relay that restarts the
 // battle. The town hub, the battle, the rest stop and the martial-trial lobby share one contract
 // (`GameScene`): the scene becomes current, preloads the skeletons its screens use, opens its
-// screens and asks to reconnect when the game socket is down. The battle opens the battle screen;
-// the screens of the other three come with their own units and are opened here once they exist.
+// screens and asks to reconnect when the game socket is down. The town hub opens the town screen
+// and the battle the battle screen; the screens of the other two come with their own units and are
+// opened here once they exist.
 #pragma once
 
 #include "GUI/SceneBase.h"
@@ -44,9 +45,13 @@ private:
     bool needsConnection_;
 };
 
+// The town hub: opens the town screen.
 class SelectScene : public GameScene {
 public:
     SelectScene() : GameScene(SCENE_SELECT, "SelectScene", true) {}
+
+protected:
+    void openScreens() override;
 };
 
 // The battle: opens the battle screen, which runs the level.

@@ -1067,8 +1067,8 @@ TEST_F(ConfigFixture, TheValidatorReportsACellOfTheWrongKindFromTheOneSchema) {
          "TblXingzhouItem 101.0 ronglianPoolId: not a brace list of numbers"},
         {"WebHeroProperty", "BodyRect", R"("{80}")", "WebHeroProperty BodyRect: not a size {w,h}"},
         {"WebHeroProperty", "Blood", R"({"a":1})", "WebHeroProperty Blood: not a number"},
-        {"TblNPC", "NPCPos", R"("{160,420}")", "TblNPC 1.0 NPCPos: not a point [x,y]"},
-        {"TblNPC", "NPCSize", R"("[140,220]")", "TblNPC 1.0 NPCSize: not a size {w,h}"},
+        {"TblTishengTip", "currPosition", R"("{160,420}")", "TblTishengTip 0.0 currPosition: not a point [x,y]"},
+        {"TblMonsterSkin", "BodyRect", R"("[140,220]")", "TblMonsterSkin 1.0 BodyRect: not a size {w,h}"},
         {"TblMissionItem", "MissionValue", R"("{1,3}")", ""},
         {"TblMissionItem", "MissionValue", "[1,3]", "TblMissionItem [0] MissionValue: neither number nor text"},
     };

@@ -40,7 +40,9 @@ TEST_F(Road, FromTheLogoToEachFirstSceneOfTheSavedProgress) {
     };
     const Case cases[] = {
         {"town hub", [](testserver::WireBody& info) { info.setInt("current_chapter", 1); }, SCENE_SELECT,
-         "SelectScene", [](const Player& p) { EXPECT_TRUE(p.townEntryAfterLogin); }},
+         "SelectScene",
+         // The start sets the town-entry flag; the town reads it once and clears it.
+         [](const Player& p) { EXPECT_FALSE(p.townEntryAfterLogin); }},
         {"rest stop", [](testserver::WireBody& info) { info.setInt("rest_guide", 1); }, SCENE_REST, "RestScene",
          [](const Player& p) {
              EXPECT_EQ(p.nextLevelId, 2);
@@ -72,6 +74,10 @@ TEST_F(Road, FromTheLogoToEachFirstSceneOfTheSavedProgress) {
         EXPECT_EQ(player()->gouyu, 200);
         EXPECT_TRUE(SocketProxy::instance()->isOnline());
         c.check(*player());
+        if (c.scene == SCENE_SELECT) {
+            // The flagged town entry without a saved level gives the run up at once.
+            EXPECT_TRUE(pumpUntil([this] { return serverGot("req_battle_giveup") == 1u; }));
+        }
         stepThroughTransitionIn();
         EXPECT_EQ(SceneManager::instance()->getCurrentScene()->getChildByName("transition_curtain"), nullptr);
         EXPECT_FALSE(boxOpen()) << "connected: no reconnect question";

@@ -1,10 +1,17 @@
 """Town NPCs, upgrade hints, rest stops and their encounters, mini-games, the pet, shops, servers."""
 from common import keyed, array, braces, commas, lines
 
-TOWN_NPCS = [  # (name, animation, show animation, image)
-    ("Healer", 1000, 1012), ("Cook", 1001, 1013), ("Blacksmith", 1002, 1014), ("Merchant", 1003, 1015),
-    ("Altar keeper", 1005, 1005), ("Village elder", 1007, 1007),
-]
+# The town's NPCs by tag (the key of what a tap opens): name, standing and appearance animations
+# (-1: the standing one), the upgrade hint shown over it (-1 none).
+TOWN_NPCS = {
+    0: ("Village chief", 1007, -1, 0), 1: ("Mission board", 1006, -1, 7), 2: ("Cook", 1001, 1013, 3),
+    3: ("Restaurant owner", 1000, 1012, 4), 4: ("Blacksmith", 1002, 1014, -1), 5: ("Pawnbroker", 1003, 1015, -1),
+    6: ("Merchant", 1009, -1, 5), 7: ("Altar keeper", 1005, -1, 2), 8: ("Trial master", 1004, -1, 8),
+    9: ("Star gate keeper", 1008, -1, -1), 10: ("Challenge master", 1006, -1, 6), 11: ("Pet", 1010, 1011, 1),
+}
+# The seven groups of the town's carousel, each up to three NPC tags.
+TOWN_GROUPS = [[0, 1], [2, 3], [4, 5], [6, 8], [7], [10, 9], [11]]
+TOWN_PLACES = ["[60,120]", "[220,120]", "[380,120]"]
 
 # Rest-stop encounters: id -> (name, animation, dialog)
 REST_ITEMS = {
@@ -36,13 +43,23 @@ RIDDLES = [
 
 
 def build_town():
-    keyed("TblNPC", ((i + 1, {"NPCID": str(i + 1), "NPCAniID": str(ani), "NPCShowAniID": str(show),
-                              "NPCAniScale": "1.0", "NPCName": name, "NPCImg": "res/npc/npc_name_%d.png" % (i + 1),
-                              "NPCPos": "[%d,420]" % (160 + 120 * i), "NPCSize": "{140,220}",
-                              "currTipsId": str(i % 10), "leftTipsId": str((i + 9) % 10),
-                              "rightTipsId": str((i + 1) % 10)})
-                     for i, (name, ani, show) in enumerate(TOWN_NPCS)))
-    keyed("TblTishengTip", ((t, {"IconImg": "res/tisheng/tip_%d.png" % t, "currPosition": "[%d,980]" % (60 + 55 * t)})
+    def hints(group):
+        return [TOWN_NPCS[tag][3] for tag in TOWN_GROUPS[group % len(TOWN_GROUPS)] if TOWN_NPCS[tag][3] != -1]
+
+    rows = []
+    for group, tags in enumerate(TOWN_GROUPS):
+        npcs = [TOWN_NPCS[tag] for tag in tags]
+        rows.append((group, {
+            "NPCID": commas(tags), "NPCAniID": commas(n[1] for n in npcs),
+            "NPCShowAniID": commas(n[2] for n in npcs), "NPCAniScale": commas(1.0 for _ in npcs),
+            "NPCName": "|".join(n[0] for n in npcs), "NPCImg": "res/select/town_group_%d.png" % group,
+            "NPCPos": "|".join(TOWN_PLACES[:len(tags)]), "NPCSize": "|".join("{140,220}" for _ in tags),
+            "NPCNameImg": lines("res/select/npc_name_%d.png" % tag for tag in tags),
+            "NPCNamePos": lines("[0,236]" for _ in tags),
+            "currTipsId": commas(n[3] for n in npcs),
+            "leftTipsId": commas(hints(group - 1)), "rightTipsId": commas(hints(group + 1))}))
+    keyed("TblNPC", rows)
+    keyed("TblTishengTip", ((t, {"IconImg": "res/tisheng/tip_%d.png" % t, "currPosition": "[70,250]"})
                             for t in range(10)))
 
 

@@ -30,6 +30,7 @@
 #include "GUI/Play/GoldBarForm.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Rules/ContinueQuestion.h"
 #include "GUI/Play/Rules/RunExit.h"
 #include "GUI/SmallForms.h"
 #include "GUI/UIFactory.h"
@@ -83,20 +84,6 @@ void pulseForever(engine::Node* mark) {
         engine::DelayTime::create(kMarkPulseWait))));
 }
 
-// The level-table row whose "ID" is `id`, or null.
-const rapidjson::Value* levelRowById(int id) {
-    const rapidjson::Document& table = ConfigDataCenter::instance()->tblGameLevel();
-    if (!table.IsArray() || id < 0) {
-        return nullptr;
-    }
-    for (const rapidjson::Value& row : table.GetArray()) {
-        if (config::readInt(&row, cols::TblGameLevelTable::ID) == id) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // The row of the level being played: the main story's level row, or the copy row of the
 // player's copy level in the other game models.
 const rapidjson::Value* currentLevelRow(const Player& player, bool& copy) {
@@ -104,7 +91,7 @@ const rapidjson::Value* currentLevelRow(const Player& player, bool& copy) {
     if (copy) {
         return ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblGameCopyLevel(player.gameModel), player.copyLevelId);
     }
-    return levelRowById(SceneManager::instance()->getGameLevelTabelIndex());
+    return play::levelRowById(SceneManager::instance()->getGameLevelTabelIndex());
 }
 
 const rapidjson::Value* partRow(int partId) {
@@ -518,22 +505,13 @@ void MenuControl::onGoButtonClicked() {
         QEL_LOGE("HUD: the chapter selection is not part of this build");
         return;
     }
-    const std::string chapterName =
-        config::readStr(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblChapter(), chapter), cols::TblChapter::ChapterName);
-    const GameLevel* const entry = player->getGameLevelList() != nullptr ? player->getGameLevelList()->getGameLevel(chapter, level) : nullptr;
-    const rapidjson::Value* const levelRow = entry != nullptr ? levelRowById(entry->id()) : nullptr;
-    const rapidjson::Value* const part = partRow(config::readInt(levelRow, cols::TblGameLevelTable::PartID, -1));
-    const std::vector<int> levels = qel::QelUtils::ReadIntList(config::readStr(part, cols::TblGamePart::LevelList));
-    const std::string position = std::to_string(levelPositionInPart(levels, level)) + "/" +
-                                 std::to_string(config::readInt(part, cols::TblGamePart::LevelCount));
+    const play::ContinueQuestion question = play::continueQuestion(*player, chapter, level);
     continueLevel_ = level;
-    showMessageBoxID(textid::Dialog26, chapterName, config::readStr(part, cols::TblGamePart::PartName), position,
-                     AlertHandler(this, &MenuControl::onContinueGameCallBack), MT_YESNO);
+    showMessageBoxID(textid::Dialog26, question.chapterName, question.partName, question.position, AlertHandler(this, &MenuControl::onContinueGameCallBack), MT_YESNO);
 }
 
 int MenuControl::levelPositionInPart(const std::vector<int>& levels, int level) {
-    const auto found = std::find(levels.begin(), levels.end(), level);
-    return static_cast<int>(found - levels.begin()) + 1;
+    return play::levelPositionInPart(levels, level);
 }
 
 void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {

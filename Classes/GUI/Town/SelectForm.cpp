@@ -286,32 +286,31 @@ void SelectForm::TurnRight(int group) {
     turning_ = true;
 }
 
-void SelectForm::HandleArrowLeft() {
-    if (leaving_) {
-        return;
-    }
-    TurnLeft(currentGroup_);
-    heroSettled_ = false;
-    WidgetTurnEffect(NPC_PREVIOUS, true, false);
-    WidgetTurnEffect(NPC_CURRENT, true, false);
-    WidgetTurnEffect(NPC_NEXT, true, true);
-    TurnLeftWuyan();
-    scenery_->startScroll(false);
-    scenery_->updatePreBgLayer(true, TownScenery::kScreenWidth * QEL_SCALE_X);
-}
+void SelectForm::HandleArrowLeft() { turnCarousel(true); }
 
-void SelectForm::HandleArrowRight() {
+void SelectForm::HandleArrowRight() { turnCarousel(false); }
+
+void SelectForm::turnCarousel(bool toNext) {
     if (leaving_) {
         return;
     }
-    TurnRight(currentGroup_);
+    if (toNext) {
+        TurnLeft(currentGroup_);
+    } else {
+        TurnRight(currentGroup_);
+    }
     heroSettled_ = false;
-    WidgetTurnEffect(NPC_PREVIOUS, false, true);
-    WidgetTurnEffect(NPC_CURRENT, false, false);
-    WidgetTurnEffect(NPC_NEXT, false, false);
-    TurnRightWuyan();
-    scenery_->startScroll(true);
-    scenery_->updatePreBgLayer(false, TownScenery::kScreenWidth * QEL_SCALE_X);
+    // The slot that comes to the centre: the next one on a turn to the next group, else the previous.
+    WidgetTurnEffect(NPC_PREVIOUS, toNext, !toNext);
+    WidgetTurnEffect(NPC_CURRENT, toNext, false);
+    WidgetTurnEffect(NPC_NEXT, toNext, toNext);
+    if (toNext) {
+        TurnLeftWuyan();
+    } else {
+        TurnRightWuyan();
+    }
+    scenery_->startScroll(!toNext);
+    scenery_->updatePreBgLayer(toNext, TownScenery::kScreenWidth * QEL_SCALE_X);
 }
 
 void SelectForm::turnBy(town::Turn turn) {
@@ -737,24 +736,11 @@ void SelectForm::initWuyan() {
     SceneManager::instance()->setHeroAvatar(hero_);
 }
 
-void SelectForm::TurnLeftWuyan() {
-    if (heroHolder_ == nullptr || heroPos_ == nullptr) {
-        return;
-    }
-    heroHolder_->stopAllActions();
-    heroPos_->stopAllActions();
-    if (hero_ != nullptr) {
-        hero_->setToSetupPose();
-        hero_->setAnimation(0, "idle", true);
-    }
-    if (dial_ != nullptr) {
-        dial_->runAction(engine::RotateBy::create(kTurnSeconds, kDialDegrees));
-    }
-    heroHolder_->runAction(engine::RotateTo::create(kTurnSeconds, kDialDegrees));
-    heroPos_->runAction(engine::RotateTo::create(kTurnSeconds, -kDialDegrees));
-}
+void SelectForm::TurnLeftWuyan() { swingHero(kDialDegrees); }
 
-void SelectForm::TurnRightWuyan() {
+void SelectForm::TurnRightWuyan() { swingHero(-kDialDegrees); }
+
+void SelectForm::swingHero(float degrees) {
     if (heroHolder_ == nullptr || heroPos_ == nullptr) {
         return;
     }
@@ -765,10 +751,11 @@ void SelectForm::TurnRightWuyan() {
         hero_->setAnimation(0, "idle", true);
     }
     if (dial_ != nullptr) {
-        dial_->runAction(engine::RotateBy::create(kTurnSeconds, -kDialDegrees));
+        dial_->runAction(engine::RotateBy::create(kTurnSeconds, degrees));
     }
-    heroHolder_->runAction(engine::RotateTo::create(kTurnSeconds, -kDialDegrees));
-    heroPos_->runAction(engine::RotateTo::create(kTurnSeconds, kDialDegrees));
+    // The hero swings out along the dial and stays upright.
+    heroHolder_->runAction(engine::RotateTo::create(kTurnSeconds, degrees));
+    heroPos_->runAction(engine::RotateTo::create(kTurnSeconds, -degrees));
 }
 
 void SelectForm::MoveInHero() {

@@ -170,6 +170,10 @@ private:
     void open(town::Destination destination);
     void openTrialLobby(bool throughHint);
     void turnBy(town::Turn turn);
+    // A turn to the next group (`HandleArrowLeft`) or the previous one (`HandleArrowRight`).
+    void turnCarousel(bool toNext);
+    // The dial and the hero holder by `degrees`, the hero's place back by as much.
+    void swingHero(float degrees);
     void addHintBadge(engine::Node* place, int hintId, float npcScale);
     void dressChest(engine::Node* boxPanel, bool withCount);
     int boxCount() const;

@@ -24,9 +24,11 @@
 #include "GameSingletons.h"
 #include "GUI/Form.h"
 #include "GUI/GameText.h"
+#include "GUI/HeroOutfit.h"
 #include "GUI/Play/PlayForm.h"
 #include "GUI/Town/SelectForm.h"
 #include "GUI/SceneBase.h"
+#include "GUI/Town/WushenjieForm.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
@@ -107,19 +109,6 @@ void loadOrRemoveStem(const std::string& stem, bool load) {
     } else {
         SpineCache::instance()->RemoveData(stem + ".json");
     }
-}
-
-// The worn item's "SkinName" in `TblEquip`, or empty when nothing is worn there.
-std::string wornSkin(const Bag* bag, int slot) {
-    const obj_bag_item* const item = bag != nullptr ? bag->getEquipSlotItemByIdx(slot) : nullptr;
-    if (item == nullptr) {
-        return std::string();
-    }
-    const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->equip(), item->id);
-    if (row == nullptr) {
-        QEL_LOGE("SceneManager: no equipment row %d for a worn item", item->id);
-    }
-    return config::readStr(row, cols::TblEquip::SkinName);
 }
 
 }  // namespace
@@ -379,35 +368,23 @@ void SceneManager::removeUnusedTextures() {
 }
 
 void SceneManager::setHeroAvatar(mySpine* hero) {
-    if (hero == nullptr) {
-        return;
-    }
     const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
-    const Bag* const bag = player != nullptr ? player->getBag() : nullptr;
-
-    std::vector<std::string> masks;
-    qel::QelString::split(masks, wornSkin(bag, 0), "|", true);
-    if (masks.size() < 2) {
-        masks = {"res/Avatar/mianju.png", "res/Avatar/B_mianju.png"};
-    }
-    hero->setSkinFile("mianju", masks[0]);
-    hero->setSkinFile("B_mianju", masks[1]);
-
-    const std::string weapon = wornSkin(bag, 2);
-    hero->setSkinFile("weapon", weapon.empty() ? "res/Avatar/weapon.png" : weapon);
-
-    const std::string costume = wornSkin(bag, 3);
-    hero->setSkin(costume.empty() ? "chushiwumianju" : costume);
+    dressHero(hero, outfitFromBag(player != nullptr ? player->getBag() : nullptr));
 }
 
 MenuControl* SceneManager::getMenuCtrl() const {
-    // The battle screen's HUD from the battle screen's own initialisation on, before the switch
-    // records the battle's id; while the battle scene replaces the town, the battle's.
+    // A main screen's HUD from that screen's own initialisation on, before the switch records the
+    // scene's id; while the battle scene replaces a place, the battle's.
     if (const PlayForm* const battle = PlayForm::getInstance()) {
         return battle->getMenuControl();
     }
-    const SelectForm* const town = SelectForm::getInstance();
-    return town != nullptr ? town->getMenuControl() : nullptr;
+    if (const SelectForm* const town = SelectForm::getInstance()) {
+        return town->getMenuControl();
+    }
+    if (const WushenjieForm* const lobby = WushenjieForm::getInstance()) {
+        return lobby->getMenuControl();
+    }
+    return nullptr;
 }
 
 MapControl* SceneManager::getGameMap() const {

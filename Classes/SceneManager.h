@@ -128,8 +128,8 @@ public:
     void setHeroAvatar(mySpine* hero);
 
     // --- Shortcuts into the current scene ---
-    // The HUD of the current scene's main screen (the battle screen's, else the town screen's; the
-    // rest-stop and lobby screens come with their own units, so null there), the battle map and
+    // The HUD of the current scene's main screen (the battle screen's, else the town or the lobby
+    // screen's; the rest-stop screen comes with its own unit, so null there), the battle map and
     // the battle hero of the live battle screen; null when there is none.
     MenuControl* getMenuCtrl() const;
     MapControl* getGameMap() const override;

@@ -33,5 +33,11 @@ QEL_PENDING_SCREEN(PetForm, showPetForm, WINDOW_PET)
 QEL_PENDING_SCREEN(ZYCopyForm, showZYCopyForm, WINDOW_ZY_COPY)
 QEL_PENDING_SCREEN(JYCopyForm, showJYCopyForm, WINDOW_JY_COPY)
 QEL_PENDING_SCREEN(YXCopyForm, showYXCopyForm, WINDOW_YX_COPY)
+QEL_PENDING_SCREEN(WuLianForm, showWuLianForm, WINDOW_WULIAN)
 
 #undef QEL_PENDING_SCREEN
+
+RoleInfoForm* UIFactory::showRoleInfoForm(const obj_rank_playerinfo*) {
+    showPendingScreen(WINDOW_PLAYER_INFO);
+    return nullptr;
+}

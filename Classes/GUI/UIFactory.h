@@ -26,6 +26,7 @@
 #include "GUI/Notifications.h"
 #include "GUI/UIManager.h"
 #include "GUI/Windows.h"
+#include "Net/NetRecords.h"
 
 class Form;
 struct MessageBoxArg;

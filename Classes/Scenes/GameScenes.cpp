@@ -7,6 +7,7 @@
 #include "GUI/Start/LoadingForm.h"
 #include "GUI/Start/LogoForm.h"
 #include "GUI/Town/SelectForm.h"
+#include "GUI/Town/WushenjieForm.h"
 #include "GUI/UIFactory.h"
 
 namespace {
@@ -60,5 +61,11 @@ void PlayScene::openScreens() {
 void SelectScene::openScreens() {
     if (UIFactory::instance()->showSelectForm() == nullptr) {
         QEL_LOGE("SelectScene: the town screen could not be opened");
+    }
+}
+
+void WushenjieScene::openScreens() {
+    if (UIFactory::instance()->showWushenjieForm() == nullptr) {
+        QEL_LOGE("WushenjieScene: the lobby screen could not be opened");
     }
 }

@@ -68,7 +68,11 @@ public:
     RestScene() : GameScene(SCENE_REST, "RestScene", true) {}
 };
 
+// The martial-trial lobby: opens the lobby screen.
 class WushenjieScene : public GameScene {
 public:
     WushenjieScene() : GameScene(SCENE_WUSHENJIE, "WushenjieScene", true) {}
+
+protected:
+    void openScreens() override;
 };

@@ -5,6 +5,26 @@ HERO_ANI_IDS = list(range(1, 9))     # idle, run, attack, hit, knock-back, knock
 STARTER_EQUIP = [1001, 1101, 1201]   # the equipment a new hero wears (mask, armour, weapon)
 
 
+# The lobby's walkers: more rows than the most walkers a street holds (34), each a different mix of
+# mask, weapon and body (mask 1001-1015, weapon 1201-1215, body 1301-1315), some without a mask or
+# a weapon (-1), so the street shows every piece and the defaults.
+ROLE_POOL_ROWS = 40
+ROLE_MASKS = [1001, 1002, 1003, 1004, 1005, 1011, 1012, 1013, 1014, 1015]
+ROLE_WEAPONS = [1201, 1202, 1203, 1204, 1205, 1211, 1212, 1213, 1214, 1215]
+ROLE_BODIES = [(1301, "chushiwumianju"), (1302, "lanyi"), (1303, "heiyi"), (1304, "hongyi"), (1305, "jinyi"),
+               (1311, "chushiwumianju"), (1312, "lanyi"), (1313, "heiyi"), (1314, "hongyi"), (1315, "jinyi")]
+
+
+def role_pool():
+    rows = []
+    for i in range(ROLE_POOL_ROWS):
+        mask = -1 if i % 7 == 6 else ROLE_MASKS[i % 10]
+        weapon = -1 if i % 9 == 8 else ROLE_WEAPONS[(i * 3) % 10]
+        body, skin = ROLE_BODIES[(i * 7 + i // 10) % 10]
+        rows.append({"EquipId": braces([mask, weapon, body]), "ShizhuangId": body, "SkinName": skin})
+    return rows
+
+
 def need_experience(level):
     return 40 * level + 6 * level * level
 
@@ -61,8 +81,4 @@ def build():
          "info": "A rare mask from the festival."},
     ])
     array("TblSpecialCharTable", ({"Char": c} for c in ["admin", "GM", "<", ">", "&", "%", "\\", "\""]))
-    array("TblRolePool", [
-        {"EquipId": braces([1001, 1101, 1201]), "ShizhuangId": 1301, "SkinName": "chushiwumianju"},
-        {"EquipId": braces([1002, 1102, 1202]), "ShizhuangId": 1302, "SkinName": "lanyi"},
-        {"EquipId": braces([1003, 1103, 1203]), "ShizhuangId": 1303, "SkinName": "heiyi"},
-    ])
+    array("TblRolePool", role_pool())

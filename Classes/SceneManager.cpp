@@ -24,7 +24,7 @@
 #include "GameSingletons.h"
 #include "GUI/Form.h"
 #include "GUI/GameText.h"
-#include "GUI/HeroOutfit.h"
+#include "GUI/Town/HeroOutfit.h"
 #include "GUI/Play/PlayForm.h"
 #include "GUI/Town/SelectForm.h"
 #include "GUI/SceneBase.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Common/PeriodReached.h"
 #include "Common/QelString.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
@@ -38,12 +39,6 @@ constexpr float kExpOrbY = 420.0f;
 constexpr float kExpOrbMove = 0.5f;
 constexpr float kExpOrbAboveHero = 70.0f;
 constexpr int kExpOrbZ = 100;
-
-// A timer counts as having reached its period within this much: steps of 1/60 s add up to a
-// little less than a whole second in floats.
-constexpr float kTimerTolerance = 1e-4f;
-
-bool reached(float timer, float period) { return timer + kTimerTolerance >= period; }
 
 Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
@@ -269,7 +264,7 @@ void PlayForm::autoHuifuFunc(float dt) {
         return;
     }
     regenerationTimer_ += dt;
-    if (!reached(regenerationTimer_, kRegenerationPeriod)) {
+    if (!qel::periodReached(regenerationTimer_, kRegenerationPeriod)) {
         return;
     }
     regenerationTimer_ = 0.0f;
@@ -284,7 +279,7 @@ void PlayForm::rageTick(float dt) {
         return;
     }
     rageTimer_ += dt;
-    if (!reached(rageTimer_, ragePeriod_)) {
+    if (!qel::periodReached(rageTimer_, ragePeriod_)) {
         return;
     }
     rageTimer_ = 0.0f;

@@ -1,12 +1,13 @@
 #include "GUI/Town/RoleCtrl.h"
 
+#include "Common/PeriodReached.h"
 #include "Common/QelUtils.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
 #include "Engine/Director.h"
 #include "Engine/Log.h"
-#include "GUI/HeroOutfit.h"
+#include "GUI/Town/HeroOutfit.h"
 #include "Spine/SpineCache.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool RoleCtrl::init() {
 
 void RoleCtrl::update(float dt) {
     timer_ += dt;
-    if (timer_ >= town::kDecisionSeconds) {
+    if (qel::periodReached(timer_, town::kDecisionSeconds)) {
         timer_ = 0.f;
         refreshRoleStatus();
     }

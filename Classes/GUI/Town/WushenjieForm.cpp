@@ -12,7 +12,7 @@
 #include "Engine/Touch.h"
 #include "Engine/UIImageView.h"
 #include "GUI/FormKit.h"
-#include "GUI/HeroOutfit.h"
+#include "GUI/Town/HeroOutfit.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/SceneHost.h"
 #include "GUI/Town/LobbyWalkers.h"

@@ -1,4 +1,4 @@
-#include "GUI/HeroOutfit.h"
+#include "GUI/Town/HeroOutfit.h"
 
 #include "Common/QelString.h"
 #include "Config/ConfigDataCenter.h"

@@ -2,7 +2,8 @@
 // widget of the step's tag, a tap there reaches the widget and ends the step, and the guide holds
 // the battle paused from its first step to its last; a battle already paused by another screen is
 // left paused. Also the HUD in that battle: a pause stops the battle screen's rage tick, and
-// removing the skill effects gives the cards back.
+// removing the skill effects gives the dash's cards back and leaves the ultimate's off, and a
+// death in the ultimate leaves none off after the revive.
 #include <gtest/gtest.h>
 
 #include "EndScreenFixture.h"
@@ -113,8 +114,41 @@ TEST_F(HudGuideTest, RemovingTheSkillEffectsGivesTheCardsBack) {
     ASSERT_NE(hud(), nullptr);
     RoleControl* const hero = SceneManager::instance()->getGameRole();
     ASSERT_NE(hero, nullptr);
-    hud()->setSkillsEnabled(false);  // a dash under way
-    hero->destroySkillEffect();      // the dash goes with every other effect (death, level end)
+    player().skillLevels.assign(11, 1);
+    hero->skillLogic(kSkillHuben);
+    stepSeconds(0.35f);  // the dash is under way
+    ASSERT_NE(hero->getSkillEffect(), nullptr);
+    ASSERT_FALSE(hud()->isSkillsEnabled());
+    hero->destroySkillEffect();  // the dash goes with every other effect (death, level end)
+    EXPECT_EQ(hero->getSkillEffect(), nullptr);
+    EXPECT_TRUE(hud()->isSkillsEnabled());
+}
+
+TEST_F(HudGuideTest, TheUltimateKeepsItsCardsOffWhenTheSkillEffectsAreRemoved) {
+    ASSERT_NE(hud(), nullptr);
+    RoleControl* const hero = SceneManager::instance()->getGameRole();
+    ASSERT_NE(hero, nullptr);
+    hud()->setSkillsEnabled(false);  // the ultimate's portrait took them
+    hero->aoyiLogic(0);
+    stepSeconds(0.45f);  // the ultimate's effect plays
+    ASSERT_EQ(hero->getUltimateEffectPair().size(), 2u);
+    hero->pauseMove();  // the level's end
+    EXPECT_FALSE(hud()->isSkillsEnabled());
+}
+
+TEST_F(HudGuideTest, ADeathInTheUltimateLeavesNoCardsOffAfterTheFreeRevive) {
+    ASSERT_NE(hud(), nullptr);
+    RoleControl* const hero = SceneManager::instance()->getGameRole();
+    ASSERT_NE(hero, nullptr);
+    player().setBonusProperty.assign(22, 0.f);
+    player().setBonusProperty[13] = 30.f;  // a free revive at every death
+    hud()->setSkillsEnabled(false);        // the ultimate's portrait took them
+    hero->aoyiLogic(0);
+    stepSeconds(0.45f);  // its effect plays: its "end" would give them back, the death clears it first
+    hero->hurtLogic(1, play::DamageInts{1000000, 0, 0, 0, 0}, 2, false, 0);
+    ASSERT_TRUE(hero->isDead());
+    stepSeconds(1.05f);  // the death animation
+    ASSERT_FALSE(hero->isDead());
     EXPECT_TRUE(hud()->isSkillsEnabled());
 }
 

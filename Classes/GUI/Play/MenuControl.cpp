@@ -523,8 +523,6 @@ bool MenuControl::isAoyiAffordable() const {
     return static_cast<float>(static_cast<int>(player->rage)) >= need;
 }
 
-void MenuControl::giveCardsBack() { skillsEnabled_ = true; }
-
 // --- Ultimate -----------------------------------------------------------------------------------
 
 void MenuControl::onAoyiButtonClicked() {

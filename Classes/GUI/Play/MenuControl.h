@@ -189,9 +189,6 @@ public:
     engine::ui::ImageView* getCookImage() const { return cookImage_; }
     engine::ui::Text* getCookCountText() const { return cookCountText_; }
     float getAutoAttackTimer() const { return autoAttackTimer_; }
-    // Gives the cards back when the battle's skill effects were removed before the one that had
-    // taken them away (the dash) could give them back itself.
-    void giveCardsBack();
 
     // The position of a level in its part's level list, 1-based; the list length + 1 when absent.
     static int levelPositionInPart(const std::vector<int>& levels, int level);

@@ -728,8 +728,6 @@ void RoleControl::huifuLogic(int foodIndex) {
 
 void RoleControl::destroySkillEffect() {
     if (ObjectList* const list = ObjectMgr::instance()->getObjectList()) list->removeAllSkills();
-    // A dash removed before its end would otherwise keep the cards off.
-    if (MenuControl* const menu = hud()) menu->giveCardsBack();
 }
 
 // --- life ----------------------------------------------------------------------------------------
@@ -768,7 +766,11 @@ void RoleControl::reviveWith(int hp) {
     setRoleState(kRoleIdle);
     hp_ = std::min(hp, static_cast<int>(getMaxHP()));
     player().curBlood = static_cast<float>(hp_);
-    if (MenuControl* const menu = hud()) menu->setBloodStatus(static_cast<float>(hp_));
+    MenuControl* const menu = hud();
+    if (menu == nullptr) return;
+    menu->setBloodStatus(static_cast<float>(hp_));
+    // A death in a dash's run-up or in the ultimate took the cards with the skill that held them.
+    menu->setSkillsEnabled(true);
 }
 
 void RoleControl::heroFuhuo() {
@@ -777,7 +779,6 @@ void RoleControl::heroFuhuo() {
     MenuControl* const menu = hud();
     if (menu == nullptr) return;
     menu->setCookStatus(true);
-    menu->setSkillsEnabled(true);
     if (entryAt(player().shenqiSlots, 0, -1) != -1) menu->setAoyiAvailable(true);
 }
 

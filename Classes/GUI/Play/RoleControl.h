@@ -223,6 +223,7 @@ private:
     void clearAoyiEffectNode();
     void dieNow();
     void afterDeathAnimation();
+    // Both revives: alive again at `hp`, with the HUD's bar and skill cards.
     void reviveWith(int hp);
     void refreshHud();
     // The model list's animation of `entry` (its "AniName" + suffix) on `track`; false when the

@@ -40,8 +40,8 @@ void SkillHuben::showSkillEffect() {
     mySpine* const skeleton = playEffect(effectFile(), entryAt(names_, kStart), false, true);
     if (skeleton == nullptr) return;
     skeleton->addAnimation(0, entryAt(names_, kLoop), true);
-    // The hero took the cards away when the dash began; removing the other skill effects before
-    // placing the dash may have given them back, so the dash holds them off itself until it ends.
+    // The hero took the cards away when the dash was asked for; from here the dash holds them off
+    // itself until it ends or is taken away.
     hero().setSkillCardsEnabled(false);
 }
 

@@ -1,6 +1,9 @@
 // What a monster sees of, and does to, the hero it fights. The monsters reach the hero only
 // through this port: the live one (`liveHeroPort`) reads the battle's hero and the player, and a
-// test may install its own to drive a monster's AI and hits without a whole battle.
+// test may install its own (`MonsterBase::useHeroPort`) to drive a monster's AI and hits without a
+// whole battle. The skills have their own view of the same hero (`SkillHeroPort`): a monster only
+// reads and hits its target, a skill moves, heals and shields its owner; one live object
+// (GUI/Play/LiveHeroPort.cpp) serves both.
 #pragma once
 
 #include <vector>

@@ -2,7 +2,9 @@
 // port: the live one (`liveSkillHeroPort`) goes to the battle's hero (`SceneManager::getGameRole`)
 // and HUD (`SceneManager::getMenuCtrl`) each time and skips whatever is absent; a test may install
 // its own (`SkillBase::useHeroPort`) to watch a skill without a whole battle. The player model
-// (skill levels, properties, the empowered flag, the hero's body size) is read directly.
+// (skill levels, properties, the empowered flag, the hero's body size) is read directly. The
+// monsters' view of the same hero is `MonsterHeroPort`; one live object (GUI/Play/LiveHeroPort.cpp)
+// serves both.
 #pragma once
 
 #include "Engine/Types.h"

@@ -1,25 +1,30 @@
+// The one live port to the battle's hero, for both views of it: the monsters' (a target to read
+// and hit, `MonsterHeroPort`) and the skills' (an owner to move, heal and shield, with its HUD's
+// cards, `SkillHeroPort`). Every call finds the hero (`SceneManager::getGameRole`), the HUD and the
+// player again and skips whatever is absent, so a hero that left the battle is never reached.
+#include "GUI/Play/MenuControl.h"
 #include "GUI/Play/Monster/MonsterHeroPort.h"
-
 #include "GUI/Play/RoleControl.h"
+#include "GUI/Play/Skill/SkillHeroPort.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 #include "SceneManager.h"
 
 namespace {
 
-// The battle's hero as the scene manager hands it out, and the player for what the hero reads
-// from it (set bonuses, body size). Every call finds the hero again, so a hero that left the
-// battle is never reached.
-class LiveHeroPort final : public MonsterHeroPort {
+class LiveHeroPort final : public MonsterHeroPort, public SkillHeroPort {
 public:
+    // --- both views ---
     bool exists() const override { return role() != nullptr; }
-    bool isAlive() const override {
-        const RoleControl* const hero = role();
-        return hero != nullptr && !hero->isDead();
-    }
     engine::Vec2 position() const override {
         const RoleControl* const hero = role();
         return hero != nullptr ? hero->getPosition() : engine::Vec2();
+    }
+
+    // --- the monsters' view ---
+    bool isAlive() const override {
+        const RoleControl* const hero = role();
+        return hero != nullptr && !hero->isDead();
     }
     engine::Size bodySize() const override {
         const Player* const p = player();
@@ -55,6 +60,25 @@ public:
         if (RoleControl* const hero = role()) hero->setHeroJitui();
     }
 
+    // --- the skills' view ---
+    void moveBy(float step) override {
+        if (RoleControl* const hero = role()) hero->setRolePosition(step);
+    }
+    void heal(float amount, int word) override {
+        if (RoleControl* const hero = role()) hero->addBloodCallFunc(amount, word);
+    }
+    void setReduceHurtRate(const play::DamageFloats& reduction, bool on, bool armour) override {
+        if (RoleControl* const hero = role()) hero->setReduceHurtRate(reduction, on, armour);
+    }
+    void setGuardActive(bool active) override {
+        if (RoleControl* const hero = role()) hero->setGuardActive(active);
+    }
+    void setSkillCardsEnabled(bool enabled) override {
+        SceneManager* const scenes = SceneManager::instance();
+        MenuControl* const hud = scenes != nullptr ? scenes->getMenuCtrl() : nullptr;
+        if (hud != nullptr) hud->setSkillsEnabled(enabled);
+    }
+
 private:
     static RoleControl* role() {
         SceneManager* const scenes = SceneManager::instance();
@@ -68,9 +92,13 @@ private:
     std::vector<float> empty_;
 };
 
-}  // namespace
-
-MonsterHeroPort& liveHeroPort() {
+LiveHeroPort& theLivePort() {
     static LiveHeroPort port;
     return port;
 }
+
+}  // namespace
+
+MonsterHeroPort& liveHeroPort() { return theLivePort(); }
+
+SkillHeroPort& liveSkillHeroPort() { return theLivePort(); }

@@ -1,5 +1,7 @@
 #include "GameView.h"
 
+#include <functional>
+
 #include "Engine/Director.h"
 #include "Engine/Label.h"
 #include "Engine/Scene.h"
@@ -60,19 +62,34 @@ Form* openScreen(int window) {
     return screen != nullptr && screen->isRunning() ? screen : nullptr;
 }
 
-engine::Node* shownNode(engine::Node* root, const std::string& name) {
+namespace {
+
+engine::Node* shownNodeWhere(engine::Node* root, const std::string& name,
+                             const std::function<bool(const engine::Node&)>& accepts) {
     if (root == nullptr || !root->isVisible()) {
         return nullptr;
     }
-    if (root->getName() == name) {
+    if (root->getName() == name && accepts(*root)) {
         return root;
     }
     for (engine::Node* const child : root->getChildren()) {
-        if (engine::Node* const found = shownNode(child, name)) {
+        if (engine::Node* const found = shownNodeWhere(child, name, accepts)) {
             return found;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+engine::Node* shownNode(engine::Node* root, const std::string& name) {
+    return shownNodeWhere(root, name, [](const engine::Node&) { return true; });
+}
+
+engine::Node* shownTouchNode(engine::Node* root, const std::string& name) {
+    engine::Node* const touchable =
+        shownNodeWhere(root, name, [](const engine::Node& node) { return takesTouches(node); });
+    return touchable != nullptr ? touchable : shownNode(root, name);
 }
 
 bool holdsNode(engine::Node* root, const std::string& name) {

@@ -21,6 +21,9 @@ int currentScene();
 Form* openScreen(int window);
 // The first node of the name under `root` (itself included) that is shown, or null.
 engine::Node* shownNode(engine::Node* root, const std::string& name);
+// The first shown node of the name that takes touches (`takesTouches`), else the first shown one:
+// a layout that repeats a name (the cards of a carousel) is touched where a player could touch it.
+engine::Node* shownTouchNode(engine::Node* root, const std::string& name);
 // Whether `root` holds a node of the name at all, shown or not.
 bool holdsNode(engine::Node* root, const std::string& name);
 // The centre of the node's content in design points.

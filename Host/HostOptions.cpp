@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isState(const std::string& state) { return state == "town" || state == "rest" || state == "battle"; }
+bool isState(const std::string& state) {
+    return state == "town" || state == "rest" || state == "battle" || state == "lobby";
+}
 
 // "1,20,300" as frame numbers above 0; false for anything else.
 bool parseFrames(const std::string& text, std::set<long>& frames) {
@@ -26,8 +28,8 @@ void printHostUsage() {
         "  --data DIR         resource root (the data set)\n"
         "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
         "  --road FILE        play this road file (Data/roads/README.md tells how one is written)\n"
-        "  --state S          play the login road to the first scene S, town, rest or battle (default\n"
-        "                     battle): roads/S.road of the data set, whose saved state leads there\n"
+        "  --state S          play the road of the state S, town, rest, battle or lobby (default battle):\n"
+        "                     roads/S.road of the data set, whose saved state leads there\n"
         "  --account TEXT     the platform account's login text (default host-player)\n"
         "  --platform N       platform id set by the Java side (default 7)\n"
         "  --login-url URL    use this login web service and its game server instead of the local ones\n"
@@ -70,7 +72,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
         } else if (arg == "--state") {
             options.state = argv[++i];
             if (!isState(options.state)) {
-                std::fprintf(stderr, "qel_host: the state is town, rest or battle, not \"%s\"\n", argv[i]);
+                std::fprintf(stderr, "qel_host: the state is town, rest, battle or lobby, not \"%s\"\n", argv[i]);
                 return false;
             }
         } else if (arg == "--road") {

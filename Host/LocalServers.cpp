@@ -43,6 +43,7 @@ constexpr SavedState kSavedStates[] = {
     {"town", 1, 0, "{12,0}", ""},
     {"rest", 0, 1, "", ""},
     {"battle", 0, 0, "", "{3}"},
+    {"lobby", 1, 0, "{12,1}", ""},  // the town's progress and level 1-1, which opens the martial trial
 };
 
 }  // namespace

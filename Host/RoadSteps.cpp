@@ -38,7 +38,7 @@ struct Choice {
 constexpr Choice kUnits[] = {{"frames", 0}, {"frame", 0}, {"seconds", 1}, {"second", 1}};
 constexpr int kFrames = 0;
 constexpr Choice kCurrencies[] = {{"gold", 0}, {"gouyu", 1}, {"daibi", 2}};
-constexpr Choice kSavedStates[] = {{"town", 0}, {"rest", 1}, {"battle", 2}};
+constexpr Choice kSavedStates[] = {{"town", 0}, {"rest", 1}, {"battle", 2}, {"lobby", 3}};
 
 StepOutcome waiting(std::string why) { return {State::Waiting, std::move(why)}; }
 StepOutcome failed(std::string why) { return {State::Failed, std::move(why)}; }
@@ -77,7 +77,7 @@ engine::Node* touchable(const StepContext& context, int window, const std::strin
         why = windowConstant(window) + " is not open";
         return nullptr;
     }
-    engine::Node* const node = game_view::shownNode(screen, name);
+    engine::Node* const node = game_view::shownTouchNode(screen, name);
     if (node == nullptr) {
         why = game_view::holdsNode(screen, name) ? name + " is not shown"
                                                  : windowConstant(window) + " has no node " + name;
@@ -287,7 +287,7 @@ const char* placeholder(ArgKind kind) {
         case ArgKind::Offset: return "OFFSET";
         case ArgKind::Unit: return "frames|seconds";
         case ArgKind::Currency: return "gold|gouyu|daibi";
-        case ArgKind::SavedState: return "town|rest|battle";
+        case ArgKind::SavedState: return "town|rest|battle|lobby";
         case ArgKind::File: return "FILE";
     }
     return "?";

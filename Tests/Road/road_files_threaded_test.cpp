@@ -16,6 +16,9 @@
 #include "Road.h"
 #include "Road/RoadFixture.h"
 #include "RoadPlayer.h"
+#include "GUI/Town/RoleCtrl.h"
+#include "GUI/Town/WushenjieForm.h"
+#include "Spine/mySpine.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ protected:
 
 TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
     const std::pair<const char*, ESceneID> roads[] = {
-        {"town", SCENE_SELECT}, {"rest", SCENE_REST}, {"battle", SCENE_PLAY}};
+        {"town", SCENE_SELECT}, {"rest", SCENE_REST}, {"battle", SCENE_PLAY}, {"lobby", SCENE_WUSHENJIE}};
     for (const auto& [name, scene] : roads) {
         SCOPED_TRACE(name);
         const RoadLoad load = loadRoadFiles({{kRoads + "/" + name + ".road", name}});
@@ -88,6 +91,35 @@ TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
         EXPECT_EQ(serverGot("req_login_info"), 1u);
         restart();
     }
+}
+
+// The lobby road: from the town's trial master into the lobby, whose street holds its walkers on
+// their lanes, pages to its end, and shows the top three of the server's trial ranking in their
+// worn equipment (the third rival wears none).
+TEST_F(RoadFiles, TheLobbyRoadShowsItsWalkersAndTheTopThreeInTheirEquipment) {
+    const RoadLoad load = loadRoadFiles({{kRoads + "/lobby.road", "lobby"}});
+    ASSERT_TRUE(load.ok) << load.error;
+    play(load.road);
+    ASSERT_FALSE(player_->hasFailed()) << player_->failure();
+    WushenjieForm* const lobby = WushenjieForm::getInstance();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->getPage(), 2) << "two swipes along the street";
+    ASSERT_GE(lobby->getWalkers().size(), 20u);
+    ASSERT_LE(lobby->getWalkers().size(), 34u);
+    int walking = 0;
+    for (const auto& walker : lobby->getWalkers()) {
+        walking += walker->getStatus() != town::ROLE_IDLE;
+        EXPECT_EQ(walker->getPositionY(), town::kLaneY[static_cast<std::size_t>(walker->getLocalZOrder())]);
+    }
+    EXPECT_GT(walking, 0) << "some walkers stroll";
+    const auto maskOf = [lobby](int rank) {
+        const mySpine* const figure = lobby->getTopFigure(rank);
+        const engine::Texture2D* const mask = figure != nullptr ? figure->getSkinFile("mianju") : nullptr;
+        return mask != nullptr ? mask->getPath() : std::string();
+    };
+    EXPECT_NE(maskOf(1).find("res/Avatar/mianju_5.png"), std::string::npos) << maskOf(1);
+    EXPECT_NE(maskOf(2).find("res/Avatar/mianju_3.png"), std::string::npos) << maskOf(2);
+    EXPECT_NE(maskOf(3).find("res/Avatar/mianju.png"), std::string::npos) << maskOf(3);
 }
 
 // Balances and bag counts as the server's ledger has them, the back key's question and a tap on

@@ -93,6 +93,27 @@ WireValue stringList(const WireValue& bag) {
     return list;
 }
 
+// The worn equipment of the fixed rivals, as item strings (worn slot 0 mask, 2 weapon, 3 body):
+// each wears a different set, the last one nothing.
+WireValue rivalEquipment(std::int64_t id) {
+    static const std::vector<std::vector<std::string>> kOutfits = {
+        {"0|0|1005|1|0|3|{}|{}|{}", "2|0|1205|1|0|3|{}|{}|{}", "3|0|1305|1|0|3|{}|{}|{}"},
+        {"0|0|1003|1|0|1|{}|{}|{}", "3|0|1303|1|0|1|{}|{}|{}"},
+        {},
+    };
+    WireValue list;
+    list.type = net::WireType::ListString;
+    const std::size_t rival = static_cast<std::size_t>(id - 800001);
+    if (rival >= kOutfits.size()) return list;
+    for (const std::string& item : kOutfits[rival]) {
+        WireValue text;
+        text.type = net::WireType::String;
+        text.text = item;
+        list.items.push_back(std::move(text));
+    }
+    return list;
+}
+
 // The profile of a ranked player; the player's own comes from the saved state.
 WireValue profile(const net::RecordInfo& record, const Ranked& player, std::int64_t place, const PlayerState& state) {
     WireValue value = emptyRecord(record);
@@ -103,7 +124,10 @@ WireValue profile(const net::RecordInfo& record, const Ranked& player, std::int6
     fieldOf(value, "head_icon")->number = player.headIcon;
     fieldOf(value, "carried_dish")->number = -1;
     fieldOf(value, "skill_slots")->text = "{-1,-1,-1,-1}";
-    if (!player.own) return value;
+    if (!player.own) {
+        *fieldOf(value, "equips") = rivalEquipment(player.id);
+        return value;
+    }
     const WireBody& info = state.loginInfo();
     *fieldOf(value, "equips") = stringList(*info.find("worn_equipment"));
     *fieldOf(value, "star_items") = stringList(*info.find("worn_star_items"));

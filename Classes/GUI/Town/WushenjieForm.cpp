@@ -262,6 +262,7 @@ void WushenjieForm::initRole() {
     heroHolder_->setLocalZOrder(kHeroZ);
     hero_ = SpineCache::instance()->AddSpineAni(kHeroJson, kHeroAtlas);
     if (hero_ != nullptr) {
+        hero_->setName(kHeroName);
         hero_->setPosition(0.f, 0.f);
         hero_->setScaleX(-1.f);
         heroHolder_->addChild(hero_);

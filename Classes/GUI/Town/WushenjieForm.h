@@ -44,6 +44,7 @@ public:
     static constexpr const char* kTrialNpcJson = "res/spine/wuqi.json";
     static constexpr const char* kTrialNpcAtlas = "res/spine/wuqi.atlas";
     static constexpr const char* kMusic = "music_game_wushenjie";
+    static constexpr const char* kHeroName = "hero";  // the hero skeleton, where a road swipes the street
     static constexpr int kTopPlayers = 3;
     static constexpr int kHudZ = 100;
     static constexpr int kArrowZ = 10;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Common/QelActions.h"
 #include "Common/QelFormat.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
@@ -36,17 +35,7 @@ engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
 
 FuhuoForm* UIFactory::showFuhuoForm() { return show<FuhuoForm>(); }
 
-FuhuoForm::FuhuoForm() : Form(kWindowId) {}
-
-bool FuhuoForm::init() {
-    if (initWithLayout(kLayout) == nullptr) {
-        return false;
-    }
-    initData();
-    pause_.take();
-    qel::QelActions::BulgeNode(frame_, 0.f, 1.0f);
-    return true;
-}
+FuhuoForm::FuhuoForm() : BattleOverlayForm(kWindowId, kLayout) {}
 
 std::vector<int> FuhuoForm::revivePrices() {
     const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblCunzhang(), kPriceRow);
@@ -62,15 +51,13 @@ void FuhuoForm::initData() {
     const int used = player != nullptr ? player->getBattle()->revivesUsed : 0;
     price_ = play::revivePrice(used, revivePrices());
 
-    engine::Node* const root = getRootNode();
-    frame_ = findWidget(root, "Image_bg");
-    formkit::scalePosition(frame_);
-    formkit::setText(findWidget(frame_, "Text_costvalue"), "x" + std::to_string(price_.price));
-    engine::Node* const left = findWidget(frame_, "Text_fuhuocount");
+    engine::Node* const frame = this->frame();
+    formkit::setText(findWidget(frame, "Text_costvalue"), "x" + std::to_string(price_.price));
+    engine::Node* const left = findWidget(frame, "Text_fuhuocount");
     formkit::setText(left, qel::formatText(formkit::textOf(left), {price_.left}));
 
-    reviveButton_ = findWidget(frame_, "Button_fuhuo");
-    giveUpButton_ = findWidget(frame_, "Button_giveup");
+    reviveButton_ = findWidget(frame, "Button_fuhuo");
+    giveUpButton_ = findWidget(frame, "Button_giveup");
     formkit::bindTap(reviveButton_, [this] { onHuifuButtonClicked(); });
     formkit::bindTap(giveUpButton_, [this] { onGiveupButtonClicked(); });
     if (!price_.offered && reviveButton_ != nullptr) {
@@ -92,7 +79,7 @@ std::string FuhuoForm::soulStoneLine(int stone, int value, int unitSize) {
 
 void FuhuoForm::refreshLaohunEffect() {
     const Player* const player = currentPlayer();
-    engine::Node* const panel = findWidget(frame_, "Image_laohunBg");
+    engine::Node* const panel = findWidget(frame(), "Image_laohunBg");
     if (player == nullptr || panel == nullptr) {
         return;
     }
@@ -146,6 +133,5 @@ void FuhuoForm::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
 
 void FuhuoForm::closeThen(std::function<void()> then) {
     closing_ = true;
-    pause_.release();
-    formkit::closeScreen(this, frame_, std::move(then));
+    closeOverBattle(std::move(then));
 }

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "GUI/AlertHandler.h"
-#include "GUI/Form.h"
-#include "GUI/Play/BattlePauseHold.h"
+#include "GUI/Play/BattleOverlayForm.h"
 #include "GUI/Play/Rules/RevivePrice.h"
 
 namespace engine {
@@ -23,7 +22,7 @@ class Widget;
 
 class Player;
 
-class FuhuoForm : public Form {
+class FuhuoForm : public BattleOverlayForm {
 public:
     static constexpr int kWindowId = WINDOW_FUHUO;
     static constexpr const char* kLayout = "uifuhuo.csb";
@@ -32,9 +31,8 @@ public:
     static constexpr int kSoulStoneTexts = 11;
 
     FuhuoForm();
-    bool init() override;
 
-    void initData();
+    void initData() override;
     // "Text_1".."Text_11": each soul stone's name and bonus, and "item22" at its maximum.
     void refreshLaohunEffect();
     // The text of one soul stone's line.
@@ -55,8 +53,6 @@ private:
     void closeThen(std::function<void()> then);
 
     play::RevivePrice price_;
-    BattlePauseHold pause_;
-    engine::ui::Widget* frame_ = nullptr;  // "Image_bg"
     engine::ui::Widget* reviveButton_ = nullptr;
     engine::ui::Widget* giveUpButton_ = nullptr;
     bool closing_ = false;

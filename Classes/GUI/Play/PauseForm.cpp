@@ -1,6 +1,5 @@
 #include "GUI/Play/PauseForm.h"
 
-#include "Common/QelActions.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Log.h"
@@ -22,26 +21,15 @@ Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance(
 
 PauseForm* UIFactory::showPauseForm() { return show<PauseForm>(); }
 
-PauseForm::PauseForm() : Form(kWindowId) {}
-
-bool PauseForm::init() {
-    if (initWithLayout(kLayout) == nullptr) {
-        return false;
-    }
-    initData();
-    pause_.take();
-    qel::QelActions::BulgeNode(frame_, 0.f, 1.0f);
-    return true;
-}
+PauseForm::PauseForm() : BattleOverlayForm(kWindowId, kLayout) {}
 
 void PauseForm::initData() {
-    frame_ = formkit::find<engine::ui::Widget>(getRootNode(), "Image_bg", kLayout);
-    formkit::scalePosition(frame_);
-    switches_.bind(frame_, kLayout, [this] { onMusicOffButtonClicked(); }, [this] { onMusicOnButtonClicked(); },
+    engine::Node* const frame = this->frame();
+    switches_.bind(frame, kLayout, [this] { onMusicOffButtonClicked(); }, [this] { onMusicOnButtonClicked(); },
                    [this] { onSoundOffButtonClicked(); }, [this] { onSoundOnButtonClicked(); });
-    resumeButton_ = formkit::find<engine::ui::Widget>(frame_, "Button_resume", kLayout);
+    resumeButton_ = formkit::find<engine::ui::Widget>(frame, "Button_resume", kLayout);
     formkit::bindTap(resumeButton_, [this] { onResumeButtonClicked(); });
-    formkit::bindTap(formkit::find<engine::ui::Widget>(frame_, "Button_select", kLayout),
+    formkit::bindTap(formkit::find<engine::ui::Widget>(frame, "Button_select", kLayout),
                      [this] { onSelectButtonClicked(); });
 }
 
@@ -54,8 +42,7 @@ void PauseForm::onResumeButtonClicked() {
     if (resumeButton_ != nullptr) {
         resumeButton_->setTouchEnabled(false);
     }
-    pause_.release();
-    formkit::closeScreen(this, frame_);
+    closeOverBattle();
 }
 
 const char* PauseForm::giveUpTextId(int gameModel) {

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "GUI/AlertHandler.h"
-#include "GUI/Form.h"
-#include "GUI/Play/BattlePauseHold.h"
+#include "GUI/Play/BattleOverlayForm.h"
 #include "GUI/SoundSwitches.h"
 
 namespace engine {
@@ -16,14 +15,13 @@ class Widget;
 }
 }  // namespace engine
 
-class PauseForm : public Form {
+class PauseForm : public BattleOverlayForm {
 public:
     static constexpr int kWindowId = WINDOW_PAUSE;
     static constexpr const char* kLayout = "uipause.csb";
 
     PauseForm();
-    bool init() override;
-    void initData();
+    void initData() override;
 
     // --- handlers (touch ended) ---
     void onMusicOffButtonClicked();
@@ -38,15 +36,12 @@ public:
 
     // The give-up question's text id for a game model: "Dialog12" in the main story, else "Dialog36".
     static const char* giveUpTextId(int gameModel);
-    bool holdsBattlePause() const { return pause_.holds(); }
 
     const SoundSwitches& switches() const { return switches_; }
     static constexpr float kSceneSwitchDelay = 0.8f;
 
 private:
-    BattlePauseHold pause_;
     SoundSwitches switches_;
-    engine::ui::Widget* frame_ = nullptr;  // "Image_bg"
     engine::ui::Widget* resumeButton_ = nullptr;
     bool givenUp_ = false;
 };

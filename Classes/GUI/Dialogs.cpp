@@ -3,7 +3,6 @@
 #include "Common/QelActions.h"
 #include "Common/QelLayout.h"
 #include "Config/TextIds.h"
-#include "Engine/Actions.h"
 #include "GUI/FormKit.h"
 
 DialogBase::DialogBase(std::string textId, std::string content, const AlertHandler& handler, int windowId)
@@ -76,12 +75,5 @@ void DialogBase::answerYes() {
 }
 
 void DialogBase::closeThen(std::function<void()> afterClose) {
-    engine::RefPtr<Form> self(this);
-    auto finish = engine::CallFunc::create([self, afterClose = std::move(afterClose)] {
-        if (afterClose) {
-            afterClose();
-        }
-        self->removeFromParentAndCleanup(true);
-    });
-    qel::QelActions::BulgeNodeReverse(background_, 0.f, 1.0f, finish);
+    formkit::closeScreen(this, background_, std::move(afterClose));
 }

@@ -173,12 +173,7 @@ std::vector<std::string> SmallTipForm::shownLines() const {
     return texts;
 }
 
-void SmallTipForm::closeSmallTipForm() {
-    engine::RefPtr<Form> self(this);
-    qel::QelActions::BulgeNodeReverse(image_, 0.f, 1.0f, engine::CallFunc::create([self] {
-        self->removeFromParentAndCleanup(true);
-    }));
-}
+void SmallTipForm::closeSmallTipForm() { formkit::closeScreen(this, image_); }
 
 // --- UnLockTipForm ----------------------------------------------------------------------------
 
@@ -280,10 +275,7 @@ bool WinHelpForm::init() {
             if (button != nullptr) {
                 button->setTouchEnabled(false);
             }
-            engine::RefPtr<Form> self(this);
-            qel::QelActions::BulgeNodeReverse(background, 0.f, 1.0f, engine::CallFunc::create([self] {
-                self->removeFromParentAndCleanup(true);
-            }));
+            formkit::closeScreen(this, background);
         });
     }
     return true;

@@ -41,6 +41,14 @@ SettingForm::ItemDetailsOpener& itemDetailsOpener() {
 
 Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
+// Pops a panel of the screen out, then hides it and the layer behind it.
+void closePanel(engine::Node* panel, engine::Node* behind) {
+    qel::QelActions::BulgeNodeReverse(panel, 0.f, 1.0f, engine::CallFunc::create([panel, behind] {
+        formkit::showNode(panel, false);
+        formkit::showNode(behind, false);
+    }));
+}
+
 // The named widget below `parent`; null (logged) when the layout has none.
 engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
     return formkit::find<engine::ui::Widget>(parent, name, SettingForm::kLayout);
@@ -228,12 +236,7 @@ void SettingForm::onGiftCloseButtonClicked() {
     if (codeField_ != nullptr) {
         codeField_->detachWithIME();
     }
-    engine::Node* const panel = giftPanel_;
-    engine::Node* const catcher = giftCatcher_;
-    qel::QelActions::BulgeNodeReverse(giftPanel_, 0.f, 1.0f, engine::CallFunc::create([panel, catcher] {
-        showNode(panel, false);
-        showNode(catcher, false);
-    }));
+    closePanel(giftPanel_, giftCatcher_);
 }
 
 void SettingForm::miMaTextfieldEvent(engine::Ref*, engine::ui::TextFieldEventType event) {
@@ -460,22 +463,14 @@ void SettingForm::onJieShaoButtonClicked(const logic::Reward& reward) {
 // --- closing --------------------------------------------------------------------------------
 
 void SettingForm::onSuccessCloseButtonClicked() {
-    engine::Node* const panel = successPanel_;
-    engine::Node* const dim = successDim_;
-    qel::QelActions::BulgeNodeReverse(successPanel_, 0.f, 1.0f, engine::CallFunc::create([panel, dim] {
-        showNode(panel, false);
-        showNode(dim, false);
-    }));
+    closePanel(successPanel_, successDim_);
 }
 
 void SettingForm::onCloseButtonClicked() {
     if (engine::ui::Widget* const returnButton = findWidget(background_, "Button_return")) {
         returnButton->setTouchEnabled(false);
     }
-    engine::RefPtr<Form> self(this);
-    qel::QelActions::BulgeNodeReverse(background_, 0.f, 1.0f, engine::CallFunc::create([self] {
-        self->removeFromParentAndCleanup(true);
-    }));
+    formkit::closeScreen(this, background_);
 }
 
 SettingForm* UIFactory::showSettingForm() { return show<SettingForm>(); }

@@ -137,3 +137,93 @@ TEST_F(TownLeavingTest, TheJumpReachesTheBattleOnceHoweverOftenItIsAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guide steps the town starts and the dungeon screen it reopens set the group in the centre;
+// a guide also takes the place of the offer of an unfinished run (the hero is healed instead).
+TEST_F(TownLeavingTest, GuidesAndTheLastDungeonChooseTheGroupAndAGuideSkipsTheOffer) {
+    struct Case {
+        const char* what;
+        std::vector<int> itemsDone;
+        int gameModel;
+        int group;
+        bool offered;
+        int reopened;  // the dungeon screen asked for, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"nothing: the offer, group 0", {}, 0, 0, true, -1},
+        {"items 19 without 20: group 0, no offer", {19}, 0, 0, false, -1},
+        {"items 19 and 20 done: the offer again", {19, 20}, 0, 0, true, -1},
+        {"item 35 without 36: group 4", {35}, 0, 4, false, -1},
+        {"item 42 without 43: group 4", {42}, 0, 4, false, -1},
+        {"the elite dungeon last: group 0 and its screen", {}, 1, 0, true, WINDOW_JY_COPY},
+        {"the challenge dungeon last: group 5", {}, 2, 5, true, WINDOW_ZY_COPY},
+        {"the XZ dungeon last: group 5", {}, 3, 5, true, WINDOW_YX_COPY},
+        {"the dungeon reopened after a guide: its group", {35}, 2, 5, false, WINDOW_ZY_COPY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player().guideItemStatus.assign(50, 0);
+        for (const int item : c.itemsDone) {
+            player().guideItemStatus[static_cast<std::size_t>(item)] = 1;
+        }
+        player().gameModel = c.gameModel;
+        saveRun(2, 0, true);
+        const std::size_t before = requested().size();
+        enterScene(SCENE_SELECT);
+        EXPECT_EQ(town()->getCurrentGroup(), c.group);
+        EXPECT_EQ(open(WINDOW_DIALOG) != nullptr, c.offered);
+        EXPECT_EQ(requested().size(), before + (c.reopened >= 0 ? 1 : 0));
+        if (c.reopened >= 0) {
+            EXPECT_EQ(requested().back(), c.reopened);
+        }
+        if (Form* const box = open(WINDOW_DIALOG)) {
+            box->removeFromParent();
+        }
+        enterScene(SCENE_PLAY);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's go button in the town: without a saved level the chapter screen is asked for; with
+// one the continue question, whose yes jumps the hero into the battle and whose no clears the
+// saved level and asks for the chapter screen.
+TEST_F(TownLeavingTest, TheGoButtonContinuesTheSavedLevelOrAsksForTheChapterScreen) {
+    struct Case {
+        const char* what;
+        int savedLevel;
+        bool answerYes;
+        int scene;
+        bool chapterScreen;
+    };
+    const std::vector<Case> cases = {
+        {"no saved level", -1, false, SCENE_SELECT, true},
+        {"a saved level, yes", 2, true, SCENE_PLAY, false},
+        {"a saved level, no", 2, false, SCENE_SELECT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveRun(c.savedLevel, 0, false);
+        enterTown();
+        const std::size_t before = requested().size();
+        ASSERT_TRUE(tapNode(engine::ui::seekNodeByName(town()->getMenuControl(), "Button_go")));
+        if (c.savedLevel > 0) {
+            EXPECT_EQ(dialogText(), "Continue Bamboo Village - Bamboo Village 1 at level 2/3?");
+            stepSeconds(0.5f);
+            ASSERT_TRUE(answerBox(c.answerYes));
+        }
+        stepSeconds(kBoxCloseSeconds + kJumpSeconds + 0.1f);
+        EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), c.scene);
+        EXPECT_EQ(requested().size(), before + (c.chapterScreen ? 1 : 0));
+        if (c.chapterScreen) {
+            EXPECT_EQ(requested().back(), WINDOW_CHUANSONGZHEN);
+        }
+        enterScene(SCENE_PLAY);
+    }
+}
+
+}  // namespace

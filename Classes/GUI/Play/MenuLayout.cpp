@@ -502,7 +502,7 @@ void MenuControl::onGoButtonClicked() {
     const int chapter = battle->getCurrGameChapter();
     const int level = battle->getInChapterSaveLevelId(chapter);
     if (level == -1) {
-        QEL_LOGE("HUD: the chapter selection is not part of this build");
+        UIFactory::instance()->showChuansongzhenForm();
         return;
     }
     const play::ContinueQuestion question = play::continueQuestion(*player, chapter, level);
@@ -529,7 +529,7 @@ void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
         return;
     }
     battle->setInChapterSaveLevelId(chapter, -1);
-    QEL_LOGE("HUD: the chapter selection is not part of this build");
+    UIFactory::instance()->showChuansongzhenForm();
 }
 
 void MenuControl::onBackButtonClicked() {

@@ -27,6 +27,7 @@
 #include "GUI/Town/HeroOutfit.h"
 #include "GUI/Play/PlayForm.h"
 #include "GUI/Town/SelectForm.h"
+#include "GUI/Town/RestForm.h"
 #include "GUI/SceneBase.h"
 #include "GUI/Town/WushenjieForm.h"
 #include "GUI/UIFactory.h"
@@ -377,6 +378,9 @@ MenuControl* SceneManager::getMenuCtrl() const {
     // scene's id; while the battle scene replaces a place, the battle's.
     if (const PlayForm* const battle = PlayForm::getInstance()) {
         return battle->getMenuControl();
+    }
+    if (const RestForm* const rest = RestForm::getInstance()) {
+        return rest->getMenuControl();
     }
     if (const SelectForm* const town = SelectForm::getInstance()) {
         return town->getMenuControl();

@@ -128,9 +128,9 @@ public:
     void setHeroAvatar(mySpine* hero);
 
     // --- Shortcuts into the current scene ---
-    // The HUD of the current scene's main screen (the battle screen's, else the town or the lobby
-    // screen's; the rest-stop screen comes with its own unit, so null there), the battle map and
-    // the battle hero of the live battle screen; null when there is none.
+    // The HUD of the current scene's main screen (the battle screen's, else the rest stop's, the
+    // town's or the lobby's), the battle map and the battle hero of the live battle screen; null
+    // when there is none.
     MenuControl* getMenuCtrl() const;
     MapControl* getGameMap() const override;
     RoleControl* getGameRole() const;

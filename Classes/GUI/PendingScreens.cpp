@@ -35,10 +35,23 @@ QEL_PENDING_SCREEN(JYCopyForm, showJYCopyForm, WINDOW_JY_COPY)
 QEL_PENDING_SCREEN(YXCopyForm, showYXCopyForm, WINDOW_YX_COPY)
 QEL_PENDING_SCREEN(ChuansongzhenForm, showChuansongzhenForm, WINDOW_CHUANSONGZHEN)
 QEL_PENDING_SCREEN(WuLianForm, showWuLianForm, WINDOW_WULIAN)
+QEL_PENDING_SCREEN(DealerForm, showDealerForm, WINDOW_DEALER)
+QEL_PENDING_SCREEN(HuichengForm, showHuichengForm, WINDOW_HUICHENG)
+QEL_PENDING_SCREEN(CaidengmiForm, showCaidengmiForm, WINDOW_CAIDENGMI)
+QEL_PENDING_SCREEN(ShenmirenForm, showShenmirenForm, WINDOW_SHENMIREN)
+QEL_PENDING_SCREEN(LaohunshiForm, showLaohunshiForm, WINDOW_LAOHUNSHI)
+QEL_PENDING_SCREEN(ChihouForm, showChihouForm, WINDOW_CHIHOU)
 
 #undef QEL_PENDING_SCREEN
 
 RoleInfoForm* UIFactory::showRoleInfoForm(const obj_rank_playerinfo*) {
     showPendingScreen(WINDOW_PLAYER_INFO);
+    return nullptr;
+}
+
+// The encounter dialog: the encounter it was asked for is named too.
+RestDialogForm* UIFactory::showRestDialogForm(int kind, int itemType) {
+    QEL_LOGI("UIFactory: encounter dialog asked for kind %d, rest item %d", kind, itemType);
+    showPendingScreen(WINDOW_REST_DIALOG);
     return nullptr;
 }

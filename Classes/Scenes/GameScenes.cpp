@@ -7,6 +7,7 @@
 #include "GUI/Start/LoadingForm.h"
 #include "GUI/Start/LogoForm.h"
 #include "GUI/Town/SelectForm.h"
+#include "GUI/Town/RestForm.h"
 #include "GUI/Town/WushenjieForm.h"
 #include "GUI/UIFactory.h"
 
@@ -67,5 +68,11 @@ void SelectScene::openScreens() {
 void WushenjieScene::openScreens() {
     if (UIFactory::instance()->showWushenjieForm() == nullptr) {
         QEL_LOGE("WushenjieScene: the lobby screen could not be opened");
+    }
+}
+
+void RestScene::openScreens() {
+    if (UIFactory::instance()->showRestForm() == nullptr) {
+        QEL_LOGE("RestScene: the rest-stop screen could not be opened");
     }
 }

@@ -63,9 +63,13 @@ protected:
     void openScreens() override;
 };
 
+// The rest stop: opens the rest-stop screen, which holds the visit.
 class RestScene : public GameScene {
 public:
     RestScene() : GameScene(SCENE_REST, "RestScene", true) {}
+
+protected:
+    void openScreens() override;
 };
 
 // The martial-trial lobby: opens the lobby screen.

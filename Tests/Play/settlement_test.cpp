@@ -71,18 +71,20 @@ struct MainCase {
     int savedLevelId;
     int missionIndex;
     int currentChapterAfter;
+    int restLevelAfter;
 };
 
 TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
     const std::vector<MainCase> cases = {
-        {1, NextKind::LoadingRelay, 3.0f, 6, false, false, {}, 2, 99, -1, 1},
-        {2, NextKind::LoadingRelay, 3.0f, 6, false, false, {1, 4}, 3, 99, -1, 1},
-        {3, NextKind::RestStop, 2.0f, 5, true, true, {2}, -1, -1, 0, 1},
-        {4, NextKind::LoadingRelay, 3.0f, 6, false, false, {3}, 5, 99, -1, 1},
-        {5, NextKind::LoadingRelay, 3.0f, 6, false, false, {5}, 6, 99, -1, 1},
-        {6, NextKind::RestStop, 2.0f, 5, true, true, {6, 7}, -1, -1, -1, 1},
-        {7, NextKind::LoadingRelay, 3.0f, 6, false, false, {}, 8, 99, -1, 1},
-        {8, NextKind::ResultScreen, 1.0f, -1, true, true, {9}, -1, -1, -1, 2},
+        {1, NextKind::LoadingRelay, 3.0f, 6, false, false, {}, 2, 99, -1, 1, -1},
+        {2, NextKind::LoadingRelay, 3.0f, 6, false, false, {1, 4}, 3, 99, -1, 1, -1},
+        {3, NextKind::RestStop, 2.0f, 5, true, true, {2}, -1, -1, 0, 1, 1},
+        {4, NextKind::LoadingRelay, 3.0f, 6, false, false, {3}, 5, 99, -1, 1, -1},
+        {5, NextKind::LoadingRelay, 3.0f, 6, false, false, {5}, 6, 99, -1, 1, -1},
+        // The part's rest stop follows the result screen and its chest.
+        {6, NextKind::ResultScreen, 1.0f, -1, true, true, {6, 7}, -1, -1, -1, 1, 2},
+        {7, NextKind::LoadingRelay, 3.0f, 6, false, false, {}, 8, 99, -1, 1, -1},
+        {8, NextKind::ResultScreen, 1.0f, -1, true, true, {9}, -1, -1, -1, 2, -1},
     };
     for (const MainCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -109,7 +111,7 @@ TEST_F(SettlementTest, EveryLevelOfChapterOneOnItsFirstClear) {
         EXPECT_EQ(battle().getInChapterSaveLevelId(1), c.savedLevelId);
         EXPECT_EQ(s.missionIndex, c.missionIndex);
         EXPECT_EQ(sentCount("req_task_refurbish"), c.missionIndex >= 0 ? 1 : 0);
-        EXPECT_EQ(p().restLevelId != -1, c.next == NextKind::RestStop);
+        EXPECT_EQ(p().restLevelId, c.restLevelAfter);
         // A part that ends at a rest stop has no chest after it: its rewards are granted at once.
         const bool grantsPart = c.partComplete && c.next == NextKind::RestStop;
         EXPECT_EQ(s.partRewardsGranted, grantsPart);

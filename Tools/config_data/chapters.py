@@ -4,7 +4,9 @@ from battle import KINDS, skin_ani_id
 from common import keyed, array, braces, commas, lines
 
 CHAPTER_NAMES = ["Bamboo Village", "Misty Pass", "Red Lantern Town", "Frozen Shrine", "Demon Castle"]
-# Chapter 1: three parts; the others two. part -> (level numbers, rest stop after the part or -1)
+# Chapter 1: three parts; the others two. part -> (level numbers, rest stop after the part or -1). The
+# first part of a chapter names its stop on its last level too, so the battle goes to it at once;
+# a later part's stop follows the result screen and its chest.
 PARTS = {
     1: [([1, 2, 3], 1), ([4, 5, 6], 2), ([7, 8], -1)],
     2: [([1, 2, 3], 3), ([4, 5, 6], -1)],
@@ -27,7 +29,10 @@ CHAPTER1_WAVES = {
 # of chapter 1's monsters and maps, no stories; clearing it opens chapter 1. Its rows follow the
 # other chapters' in the level table, so their ids stay as they were.
 TUTORIAL_NAME = "Village Outskirts"
-TUTORIAL_PART = ([1, 2, 3], -1)
+TUTORIAL_PART = ([1, 2, 3], 0)
+# The tutorial's first rest stop (rest level 0) follows its level 1; the title screen's resumed
+# rest guide goes on to level 2.
+TUTORIAL_REST_AFTER = 1
 TUTORIAL_WAVES = {
     1: ([[1], [1]], [1, 2]),
     2: ([[1], [1, 3]], [2, 3]),
@@ -111,7 +116,7 @@ def build_chapters():
                     "LevelDesc": "%s, level %d" % (CHAPTER_NAMES[chapter - 1], number),
                     "StoryID": commas(stories) if stories else "NA",
                     "BaoxiangType": 1 if last_of_part else 0, "CookUseCount": 3,
-                    "RestLevelID": rest if last_of_part else -1,
+                    "RestLevelID": rest if last_of_part and index == 0 else -1,
                     "SaveID": braces([chapter, number]),
                     "UnlockList": commas(unlocks) if unlocks else "NA",
                 }
@@ -147,7 +152,8 @@ def build_tutorial_chapter(parts, levels, last_row_id):
             "ID": last_row_id + position + 1, "MapID": 0, "LevelID": number, "PartID": part_id,
             "LevelDesc": "%s, level %d" % (TUTORIAL_NAME, number), "StoryID": "NA",
             "BaoxiangType": 1 if last_of_part else 0, "CookUseCount": 3,
-            "RestLevelID": rest if last_of_part else -1, "SaveID": braces([0, number]), "UnlockList": "NA",
+            "RestLevelID": rest if number == TUTORIAL_REST_AFTER else -1, "SaveID": braces([0, number]),
+            "UnlockList": "NA",
         }
         row.update(reward_columns(number, 2, 20 + 10 * number))
         row.update(wave_columns(kinds, counts, lambda k: monster_id(1, k)))

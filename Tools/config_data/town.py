@@ -13,24 +13,42 @@ TOWN_NPCS = {
 TOWN_GROUPS = [[0, 1], [2, 3], [4, 5], [6, 8], [7], [10, 9], [11]]
 TOWN_PLACES = ["[60,120]", "[220,120]", "[380,120]"]
 
-# Rest-stop encounters: id -> (name, animation, dialog)
+# Rest-stop encounters (`ERestItemType` ids): id -> (name, animation, dialog, icon or "NA", name picture).
+# 1-3 reward items lying on the road, 5-8 the random events (fruit, flower, bees, lute girl), 9-10
+# the hidden events, 13 the scout, 14 the return-and-heal boatman, 16-22 the NPCs of the pool and the
+# lantern riddles (20).
 REST_ITEMS = {
-    1: ("Healer", 1000, 1), 2: ("Cook", 1001, 2), 3: ("Wandering merchant", 1003, 3), 4: ("Mysterious man", 1004, 4),
-    5: ("Treasure chest", 1008, 5), 6: ("Wanderer", 1009, 6), 7: ("Shrine", 1005, 7), 8: ("Village elder", 1007, 8),
-    16: ("Blacksmith", 1002, 9), 20: ("Lantern riddles", 1006, 10),
+    1: ("Coin pouch", 1008, 1, "res/rest/rest_item_1.png", "NA"),
+    2: ("Herb bundle", 1008, 1, "res/rest/rest_item_2.png", "NA"),
+    3: ("Old sword", 1008, 1, "res/rest/rest_item_3.png", "NA"),
+    5: ("Fruit tree", 1008, 2, "NA", "NA"),
+    6: ("Strange flower", 1008, 3, "NA", "NA"),
+    7: ("Bees", 1008, 4, "NA", "NA"),
+    8: ("Lute girl", 1006, 5, "NA", "res/rest/name_8.png"),
+    9: ("Wanderer", 1009, 6, "NA", "res/rest/name_9.png"),
+    10: ("Hermit", 1007, 7, "NA", "res/rest/name_10.png"),
+    13: ("Scout", 1003, 8, "NA", "res/rest/name_13.png"),
+    14: ("Boatman", 1000, 8, "NA", "res/rest/name_14.png"),
+    16: ("Blacksmith", 1002, 8, "NA", "res/rest/name_16.png"),
+    17: ("Black-market dealer", 1003, 8, "NA", "res/rest/name_17.png"),
+    18: ("Merchant", 1003, 8, "NA", "res/rest/name_18.png"),
+    19: ("Altar keeper", 1005, 8, "NA", "res/rest/name_19.png"),
+    20: ("Lantern riddles", 1006, 8, "NA", "res/rest/name_20.png"),
+    21: ("Mysterious man", 1004, 8, "NA", "res/rest/name_21.png"),
+    22: ("Soul-stone seller", 1007, 8, "NA", "res/rest/name_22.png"),
 }
 DIALOGS = {
-    1: ("Rest a while, I will tend your wounds.", ["Heal", "Leave"]),
-    2: ("Hungry? A hot meal makes you stronger.", ["Eat", "Leave"]),
-    3: ("Rare goods, fair prices!", ["Trade", "Leave"]),
-    4: ("Care for a game of chance?", ["Play", "Leave"]),
-    5: ("A chest lies by the road.", ["Open", "Leave"]),
-    6: ("A traveller asks for help on the road.", ["Help", "Ignore"]),
-    7: ("An old shrine hums with power.", ["Pray", "Leave"]),
-    8: ("The elder has a word of advice.", ["Listen", "Leave"]),
-    9: ("Need your blade sharpened?", ["Forge", "Leave"]),
-    10: ("Solve my riddles and win tokens!", ["Play", "Leave"]),
+    1: ("Something glints by the road.", ["Take it", "Leave"]),
+    2: ("Ripe fruit hangs from the tree.", ["Eat", "Leave"]),
+    3: ("A strange flower blooms here.", ["Smell it", "Leave"]),
+    4: ("Bees swarm around a hive full of honey.", ["Take the honey", "Leave"]),
+    5: ("A girl plays the lute by the road.", ["Listen", "Leave"]),
+    6: ("A traveller offers his wares.", ["Buy", "Leave"]),
+    7: ("A hermit meditates under a tree.", ["Greet", "Leave"]),
+    8: ("Welcome, traveller.", ["Talk", "Leave"]),
 }
+# Rest levels: 0 the tutorial's first stop, 1-6 the stops after the chapters' parts.
+REST_LEVELS = range(0, 7)
 RIDDLES = [
     ("What has keys but opens no lock?", "A piano", "A map", "A cloud", "A river"),
     ("What runs but never walks?", "Water", "A cat", "A stone", "A tree"),
@@ -64,22 +82,26 @@ def build_town():
 
 
 def build_rest():
-    keyed("TblRestItem", ((i, {"Name": name, "NPCNameImg": "res/rest/name_%d.png" % i, "NPCNamePos": "[0,260]",
-                               "NPCScale": "1.0", "AnthorPos": "[0.5,0]", "AniID": ani, "DialogID": str(dialog)})
-                          for i, (name, ani, dialog) in REST_ITEMS.items()))
+    keyed("TblRestItem", ((i, {"Name": name, "NPCNameImg": name_img, "NPCNamePos": "[0,260]", "NPCScale": "1.0",
+                               "AnthorPos": "0.5,0", "AniID": ani, "DialogID": str(dialog), "IconImg": icon})
+                          for i, (name, ani, dialog, icon, name_img) in REST_ITEMS.items()))
     keyed("TblRestDialog", ((d, {"Content": text, "BgHeight": 260, "ButtonCount": len(buttons),
                                  "ButtonDesc": "|".join(buttons), "ButtonPos": "[200,60]|[440,60]"})
                             for d, (text, buttons) in DIALOGS.items()))
     rows = []
-    for rest in range(1, 7):
+    for rest in REST_LEVELS:
+        step = max(1, rest)
         rows.append((rest, {
-            "NPCID": commas([1, 16]), "NPCRandomID": braces([2, 3, 4, 20]), "NPCCount": 2,
-            "RewardID": commas([5, 8]), "RewardInfo": "{2,0,%d}|{1,5,2}" % (100 * rest),
-            "RandomEventID": commas([6, 7]),
-            "RandomEventInfo": "1,%d,3|6,%d,2|2,-%d,2" % (50 * rest, 5 * rest, 3 * rest),
-            "RandomRate": commas([60, 40]), "HideEventID": "7", "HideEventInfo": "{3,0,%d}" % (5 * rest),
+            "NPCID": commas([13, 14, 20]), "NPCRandomID": braces([16, 17, 18, 19, 21, 22]), "NPCCount": 3,
+            "RewardID": commas([1, 2, 3]),
+            "RewardInfo": "{2,0,%d}|{1,5,2}|{1,6,1}" % (100 * step),
+            "RandomEventID": commas([5, 6, 7, 8]),
+            "RandomEventInfo": "1,%d,3|6,%d,2|2,-%d,2|0,%d,2" % (50 * step, 5 * step, 3 * step, 10 * step),
+            # reward items, random events, (unread), hidden event
+            "RandomRate": commas([100, 100, 0, 50]), "HideEventID": commas([9, 10]),
+            "HideEventInfo": "{3,0,%d}|{2,0,%d}" % (5 * step, 100 * step),
             "ChihouItem": commas([6, 7, 8]), "ChihouInfo": "{1,6,1}|{1,7,1}|{1,8,1}",
-            "DealerItemIdPool": commas([1, 2, 5, 9, 10]), "RewardCount": "2", "RandomEventCount": 1}))
+            "DealerItemIdPool": commas([1, 2, 5, 9, 10]), "RewardCount": commas([1, 3]), "RandomEventCount": 2}))
     keyed("TblGameRest", rows)
 
 

@@ -52,9 +52,9 @@ protected:
     static engine::Node* place(const std::string& name) {
         return engine::ui::seekNodeByName(RestForm::getInstance()->getRootNode(), name);
     }
-    // A drag across the screen's middle, clear of the HUD's buttons.
+    // A drag across the sky, clear of the encounters and of the HUD's buttons.
     static void swipe(float dx) {
-        const engine::Vec2 from(320.f - dx / 2.f, 700.f);
+        const engine::Vec2 from(320.f - dx / 2.f, 900.f);
         engine::Director::getInstance()->getEventDispatcher()->drag(from, engine::Vec2(from.x + dx, from.y), 8);
     }
     static const std::vector<int>& pendingRequests() { return UIFactory::instance()->pendingScreenRequests(); }
@@ -240,7 +240,16 @@ TEST_F(RestFormTest, TheWalkOffLeadsToTheBattleOnceHoweverOftenItIsAsked) {
     EXPECT_TRUE(rest->isLeaving());
     swipe(-300.f);
     EXPECT_EQ(rest->getPage(), 0) << "no paging while leaving";
-    stepSeconds(RestForm::kWalkOffSeconds + RestForm::kSceneSwitchDelay - 0.1f);
+    stepSeconds(RestForm::kWalkOffSeconds + 0.1f);
+    notify::post(NOTIFY_PLAYWALKACTION);  // a second go during the transition
+    stepSeconds(RestForm::kWalkOffSeconds + 0.05f);
+    int transitions = 0;
+    for (const auto& child : scene()->getChildren()) {
+        transitions += child->getLocalZOrder() == SceneManager::kTransitionSkeletonOutZ ? 1 : 0;
+    }
+    EXPECT_EQ(transitions, 1) << "one transition over the rest stop";
+    EXPECT_TRUE(scenes.empty());
+    stepSeconds(RestForm::kSceneSwitchDelay - RestForm::kWalkOffSeconds - 0.25f);
     EXPECT_TRUE(scenes.empty());
     stepSeconds(0.2f);
     EXPECT_EQ(scenes, std::vector<int>{SCENE_PLAY});

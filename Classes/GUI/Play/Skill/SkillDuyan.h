@@ -2,8 +2,6 @@
 // every 1.5 s, three times, of E[2] percent.
 #pragma once
 
-#include <vector>
-
 #include "GUI/Play/Skill/SkillStrike.h"
 
 class SkillDuyan : public SkillStrike {
@@ -17,7 +15,5 @@ public:
 protected:
     void onMonsterStruck(MonsterBase& monster, float dealt) override;
 
-    std::vector<float> rates_;     // "EffectRate"
-    std::vector<float> perLevel_;  // "AddValuePer"
-    float poisonRate_ = 0.0f;      // E[2]
+    float poisonRate_ = 0.0f;  // E[2]
 };

@@ -1,13 +1,12 @@
 #include "GUI/Play/Skill/SkillShuangzhan.h"
 
+#include <vector>
+
 #include "GUI/Play/Monster/MonsterBase.h"
-#include "GUI/Play/Rules/SkillValues.h"
 
 bool SkillShuangzhan::init() {
     if (!SkillBase::init()) return false;
-    rates_ = effectRates();
-    perLevel_ = ratesPerLevel();
-    const std::vector<float> e = play::grownRates(rates_, perLevel_, skillLevel(), 3);
+    const std::vector<float> e = grownEffectRates(3);
     slowRate_ = e[2];
     damage_ = elementAndSteel(play::kDamageIce, e);
     return finishInit();

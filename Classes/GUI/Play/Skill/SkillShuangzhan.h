@@ -2,8 +2,6 @@
 // their walk (factor E[2] / 100) and their attacks (by -E[2] / 100).
 #pragma once
 
-#include <vector>
-
 #include "GUI/Play/Skill/SkillStrike.h"
 
 class SkillShuangzhan : public SkillStrike {
@@ -16,7 +14,5 @@ public:
 protected:
     void onMonsterStruck(MonsterBase& monster, float dealt) override;
 
-    std::vector<float> rates_;     // "EffectRate"
-    std::vector<float> perLevel_;  // "AddValuePer"
-    float slowRate_ = 0.0f;        // E[2]
+    float slowRate_ = 0.0f;  // E[2]
 };

@@ -3,8 +3,10 @@
 // every skeleton atlas (res/spine/*.atlas) gets its page images with each region as a labelled
 // box. The kind comes from the file's name (buttons "anniu", panels "bg", "kuang", "tips"; the
 // rest are icons); the tint from a hash of the name, so a run gives the same bytes every time.
-// A page of one region is labelled with the skeleton's name.
-// Usage: placeholder_images <data folder>
+// A page of one region is labelled with the skeleton's name. An image the tables name and the
+// data set lacks is added by naming it after --make with its size; from then on it is one of the
+// images the tool redraws.
+// Usage: placeholder_images <data folder> [--make <width>x<height> <path below the folder>...]...
 #include <cairo.h>
 
 #include <algorithm>
@@ -154,13 +156,54 @@ bool drawAtlas(const fs::path& atlas, std::set<fs::path>& pages) {
     return ok;
 }
 
+// "<width>x<height>" with both above 0.
+bool readSize(const std::string& text, int& width, int& height) {
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) == 2 && width > 0 && height > 0;
+}
+
+// Adds the images named after each --make and its size that do not exist yet (a blank page of
+// that size, drawn with the others); false on bad arguments.
+bool makeMissing(const fs::path& data, int argc, char** argv) {
+    int width = 0;
+    int height = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--make") {
+            if (i + 1 >= argc || !readSize(argv[i + 1], width, height)) {
+                std::fprintf(stderr, "placeholder_images: --make needs <width>x<height>\n");
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        if (width == 0) {
+            std::fprintf(stderr, "placeholder_images: %s comes before any --make <width>x<height>\n", arg.c_str());
+            return false;
+        }
+        const fs::path path = data / arg;
+        if (path.extension() != ".png") {
+            std::fprintf(stderr, "placeholder_images: %s is no PNG name\n", arg.c_str());
+            return false;
+        }
+        if (fs::exists(path)) continue;
+        fs::create_directories(path.parent_path());
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        const bool saved = save(surface, path);
+        cairo_surface_destroy(surface);
+        if (!saved) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <data folder> [--make <width>x<height> <path>...]...\n", argv[0]);
         return 2;
     }
+    if (!makeMissing(argv[1], argc, argv)) return 2;
     const fs::path res = fs::path(argv[1]) / "res";
     std::vector<fs::path> images;
     std::vector<fs::path> atlases;

@@ -324,3 +324,26 @@ TEST_F(TownTest, TheChestIdlesWithoutBoxesAndOpensTheStoredBoxesUnlessTheBagIsFu
 }
 
 }  // namespace
+
+namespace {
+
+// The pet hint is checked at the first tick after entering and then once 21 s have passed since
+// the last check, on the wall clock.
+TEST_F(TownTest, ThePetHintIsCheckedAtTheFirstTickAndEvery21Seconds) {
+    constexpr int kUnchecked = 7;  // no check writes it
+    engine::sys::setFixedTime(1700000000);
+    enterTown();
+    EXPECT_NE(player().hintFlags[logic::kTipPet], kUnchecked);
+    struct Step {
+        int seconds;  // wall clock moved before the next tick
+        bool checked;
+    };
+    for (const Step s : {Step{20, false}, Step{1, true}, Step{5, false}, Step{16, true}}) {
+        player().hintFlags[logic::kTipPet] = kUnchecked;
+        engine::sys::advanceTime(s.seconds);
+        stepSeconds(1.f);
+        EXPECT_EQ(player().hintFlags[logic::kTipPet] != kUnchecked, s.checked) << s.seconds;
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "Engine/UserDefault.h"
 #include "FixedStepPacer.h"
 #include "GUI/GuiServices.h"
+#include "GUI/Notifications.h"
 #include "GUI/Play/Bullet/BulletBase.h"
 #include "GUI/Play/MapControl.h"
 #include "GUI/Play/Monster/MonsterBase.h"
@@ -33,11 +34,27 @@
 
 // --- BattleWatch ----------------------------------------------------------------------------------
 
+BattleWatch::BattleWatch() : observers_(std::make_unique<NotificationObservers>()) {}
+
+BattleWatch::~BattleWatch() = default;
+
 void BattleWatch::reset() {
     snapshot_ = BattleSnapshot();
     digest_ = kDigestStart;
     monsters_.clear();
 }
+
+void BattleWatch::observeHud() {
+    // A game started over drops every observer: look again each frame.
+    if (observers_->isObserving(NOTIFY_SKILLLOGIC)) {
+        return;
+    }
+    observers_->observe(NOTIFY_SKILLLOGIC, [this](const int&) { ++snapshot_.skillsReleased; });
+    observers_->observe(NOTIFY_AOYILOGIC, [this](const int&) { ++snapshot_.ultimates; });
+    observers_->observe(NOTIFY_HUIFULOGIC, [this](const int&) { ++snapshot_.dishesEaten; });
+}
+
+void BattleWatch::stopObserving() { observers_->stopObserving(); }
 
 void BattleWatch::fold(std::uint64_t value) {
     for (int i = 0; i < 8; ++i) {
@@ -53,6 +70,7 @@ void BattleWatch::fold(float value) {
 }
 
 void BattleWatch::afterFrame() {
+    observeHud();
     ++snapshot_.frame;
     fold(static_cast<std::uint64_t>(snapshot_.frame));
     const PlayForm* const form = PlayForm::getInstance();
@@ -126,6 +144,13 @@ std::string BattleWatch::describe() const {
     return text + line;
 }
 
+std::string BattleWatch::describeHud() const {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d skills, %d ultimates, %d dishes", snapshot_.skillsReleased,
+                  snapshot_.ultimates, snapshot_.dishesEaten);
+    return line;
+}
+
 // --- BattleHarness ----------------------------------------------------------------------------------
 
 BattleHarness::BattleHarness(BattleHarnessOptions options) : options_(options) {}
@@ -141,6 +166,9 @@ void BattleHarness::stepFrame() {
     followSimulatedTime(options_.startTime, options_.step, frames_);
     engine::Director::getInstance()->mainLoop(options_.step);
     watch_.afterFrame();
+    if (options_.pilot) {
+        pilot_.afterFrame();
+    }
 }
 
 BattleOutcome BattleHarness::playToEnd() {
@@ -245,7 +273,14 @@ void StandaloneBattle::leave() {
 }
 
 void StandaloneBattle::preparePlayer(Player& player, const LevelChoice& level) {
-    player.fillLoginInfo(ack_login_info());
+    ack_login_info login;
+    if (level.kit) {
+        login.skill_slots = BattleKit::kSkillSlots;
+        login.carried_dish = BattleKit::kCarriedDish;
+        login.artifact_slots = BattleKit::kArtifactSlots;
+    }
+    player.fillLoginInfo(login);
+    player.autoBattleAllowed = level.kit;
     Battle& battle = *player.getBattle();
     std::vector<int> chapters(6, -1);
     for (int c = 0; c <= level.chapter && c < static_cast<int>(chapters.size()); ++c) {

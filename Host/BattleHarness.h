@@ -19,7 +19,10 @@
 #include <string>
 #include <unordered_set>
 
+#include "BattlePilot.h"
+
 class AppDelegate;
+class NotificationObservers;
 class Player;
 
 // Where the battle stands after a frame.
@@ -37,10 +40,20 @@ struct BattleSnapshot {
     int heroState = -1;       // `ERoleState`
     bool heroDead = false;
     bool levelEnded = false;  // the battle screen took the end of its last wave
+    // What the HUD asked of the hero so far: skill cards released, ultimates fired (their portrait
+    // over) and dishes eaten.
+    int skillsReleased = 0;
+    int ultimates = 0;
+    int dishesEaten = 0;
 };
 
 class BattleWatch {
 public:
+    BattleWatch();
+    ~BattleWatch();
+    BattleWatch(const BattleWatch&) = delete;
+    BattleWatch& operator=(const BattleWatch&) = delete;
+
     // Forgets what it saw: the next frame starts a new digest and kill count.
     void reset();
     // Looks at the live battle (`PlayForm::getInstance`) after a frame.
@@ -50,14 +63,20 @@ public:
     std::uint64_t digest() const { return digest_; }
     // "frame F: wave W of N, M monsters alive, K killed, hero in state S with B/MAX blood".
     std::string describe() const;
+    // "S skills, U ultimates, D dishes".
+    std::string describeHud() const;
+    // Stops counting the HUD's requests (until the next frame looked at).
+    void stopObserving();
 
 private:
     void fold(std::uint64_t value);
     void fold(float value);
+    void observeHud();
 
     BattleSnapshot snapshot_;
     std::uint64_t digest_ = kDigestStart;
     std::unordered_set<const void*> monsters_;  // alive after the last frame (looked up, never walked)
+    std::unique_ptr<NotificationObservers> observers_;
 
     static constexpr std::uint64_t kDigestStart = 1469598103934665603ull;  // FNV-1a offset basis
 };
@@ -67,6 +86,8 @@ struct BattleHarnessOptions {
     float step = 1.0f / 60.0f;
     std::int64_t startTime = 1700000000;  // the clock at the first frame
     long frameCap = 60L * 60 * 15;        // 15 minutes of game time
+    // A player on the HUD (`BattlePilot`): auto-battle switched on and the ultimate fired when ready.
+    bool pilot = false;
 };
 
 // How a played battle ended.
@@ -93,12 +114,23 @@ public:
 
     const BattleWatch& watch() const { return watch_; }
     BattleWatch& watch() { return watch_; }
+    const BattlePilot& pilot() const { return pilot_; }
     long framesRun() const { return frames_; }
 
 private:
     BattleHarnessOptions options_;
     BattleWatch watch_;
+    BattlePilot pilot_;
     long frames_ = 0;
+};
+
+// What a player brings to auto-battle, as the login answer carries it: two equipped skills (both
+// open to a new hero), the first dish carried and a formation deployed whose ultimate strikes every enemy.
+// The standalone battle and the local game server's saved chapter run both give it.
+struct BattleKit {
+    static constexpr const char* kSkillSlots = "{0,1,-1,-1,-1}";
+    static constexpr int kCarriedDish = 0;
+    static constexpr const char* kArtifactSlots = "{2,-1,-1}";
 };
 
 // The level a standalone battle plays.
@@ -106,6 +138,8 @@ struct LevelChoice {
     int chapter = 1;
     int level = 1;
     bool tutorialDone = true;
+    // The player carries the `BattleKit` and may switch auto-battle on (a chapter cleared before).
+    bool kit = false;
 };
 
 class StandaloneBattle {
@@ -137,8 +171,9 @@ public:
     };
     static bool rewriteLevel(int chapter, int level, const LevelRewrite& rewrite);
 
-    // Sets the player up for a main-chapter level: the login answer of a new account, the chapter
-    // and level, the chapter opened, and (when asked) every tutorial guide and item marked done.
+    // Sets the player up for a main-chapter level: the login answer of a new account (with the kit
+    // when asked), the chapter and level, the chapter opened, and (when asked) every tutorial guide
+    // and item marked done.
     static void preparePlayer(Player& player, const LevelChoice& level);
 
 private:

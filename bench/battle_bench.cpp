@@ -1,10 +1,11 @@
 // How fast a whole level is simulated: the frames of a battle played headless at the fixed step of
 // 1/60 s, from entry to the end of its last wave, per second of wall time, and that rate as a
 // multiple of real time at 60 frames a second ("x_realtime"; the aim for a chapter-1 level is
-// 2,000 or more on one core). Two levels: level 2 of chapter 1 as the data set has it (two waves
-// of normal monsters, basic attacks only), and a stress level of three waves of 30 ranged
-// monsters each (level 2's row rewritten in memory after the tables load). The hero gets blood
-// enough to outlive every wave.
+// 2,000 or more on one core). Three runs: level 2 of chapter 1 as the data set has it (two waves
+// of normal monsters, basic attacks only); level 4 of chapter 1 (three waves, the last with a
+// boss) played by auto-battle with the player's kit: skill cards, the dish and the ultimate fired
+// from the HUD; and a stress level of three waves of 30 ranged monsters each (level 2's row
+// rewritten in memory after the tables load). The hero gets blood enough to outlive every wave.
 //
 // Setting a game up (launch, player, scene entry) is outside the timed part; the battle's own
 // frames are inside. A run that does not end its level within the harness's frame cap is reported
@@ -42,7 +43,9 @@ void rewriteAsStressLevel() {
     StandaloneBattle::rewriteLevel(1, kStressLevel, stress);
 }
 
-void playLevels(benchmark::State& state, int level, bool stress) {
+constexpr int kAutoBattleLevel = 4;
+
+void playLevels(benchmark::State& state, int level, bool stress, bool autoBattle = false) {
     StandaloneBattle game(QEL_SOURCE_DIR "/Data");
     long frames = 0;
     long seed = 1;
@@ -51,8 +54,9 @@ void playLevels(benchmark::State& state, int level, bool stress) {
         BattleHarnessOptions options;
         options.seed = seed++;
         options.frameCap = kFrameCap;
+        options.pilot = autoBattle;
         BattleHarness harness(options);
-        game.launch(harness, LevelChoice{1, level, true});
+        game.launch(harness, LevelChoice{1, level, true, autoBattle});
         if (stress) {
             rewriteAsStressLevel();
         }
@@ -79,11 +83,13 @@ void playLevels(benchmark::State& state, int level, bool stress) {
 }
 
 void BM_ChapterOneLevel(benchmark::State& state) { playLevels(state, kStressLevel, false); }
+void BM_ChapterOneLevelAutoBattle(benchmark::State& state) { playLevels(state, kAutoBattleLevel, false, true); }
 void BM_StressThirtyRangedPerWave(benchmark::State& state) { playLevels(state, kStressLevel, true); }
 
 }  // namespace
 
 BENCHMARK(BM_ChapterOneLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterOneLevelAutoBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressThirtyRangedPerWave)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

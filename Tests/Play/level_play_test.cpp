@@ -1,7 +1,9 @@
 // A seeded level of chapter 1 played from entry to its last wave by the hero's basic attacks, in
 // a game of its own (no servers): the level ends with every wave spawned and every monster
 // killed, and a second run of the same seed in the same process sees the same battle, frame by
-// frame (the digest), while another seed does not.
+// frame (the digest), while another seed does not. The same levels are played again by
+// auto-battle with the player's kit (skills, a dish, a formation), the ultimate fired from the
+// HUD as a player would, just as deterministically.
 #include <gtest/gtest.h>
 
 #include "BattleHarness.h"
@@ -14,9 +16,12 @@ BattleOutcome playLevel(long seed, const LevelChoice& level) {
     StandaloneBattle game(QEL_SOURCE_DIR "/Data");
     BattleHarnessOptions options;
     options.seed = seed;
+    options.pilot = level.kit;
     BattleHarness harness(options);
     EXPECT_TRUE(game.enter(harness, level)) << "the battle screen did not open";
-    return harness.playToEnd();
+    BattleOutcome outcome = harness.playToEnd();
+    outcome.text += " (" + harness.watch().describeHud() + ")";
+    return outcome;
 }
 
 }  // namespace
@@ -47,6 +52,36 @@ TEST(LevelPlay, AChapterOneLevelIsPlayedToItsLastWaveTheSameWayTwice) {
 
         const BattleOutcome other = playLevel(8, c.level);
         EXPECT_NE(other.digest, first.digest) << "the digest does not follow the battle";
+    }
+}
+
+TEST(LevelPlay, AutoBattleWithSkillsUltimateAndFoodPlaysALevelTheSameWayTwice) {
+    struct Case {
+        LevelChoice level;
+        int monsters;
+    };
+    const Case cases[] = {
+        // Levels long enough for the rage of an ultimate (level 2 ends before it fills).
+        {{1, 3, true, true}, 3 + 4 + 1},  // a story between the waves, a boss in the last
+        {{1, 4, true, true}, 3 + 4 + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level.level);
+        const BattleOutcome first = playLevel(7, c.level);
+        ASSERT_EQ(first.kind, BattleOutcome::LevelEnded) << first.text;
+        EXPECT_EQ(first.last.kills, c.monsters) << first.text;
+        EXPECT_GT(first.last.skillsReleased, 0) << first.text;
+        EXPECT_GT(first.last.ultimates, 0) << first.text;
+        EXPECT_GT(first.last.dishesEaten, 0) << first.text;
+
+        const BattleOutcome second = playLevel(7, c.level);
+        EXPECT_EQ(second.kind, BattleOutcome::LevelEnded) << second.text;
+        EXPECT_EQ(second.last.frame, first.last.frame);
+        EXPECT_EQ(second.digest, first.digest) << first.text << "\n" << second.text;
+
+        LevelChoice basic = c.level;
+        basic.kit = false;
+        EXPECT_NE(playLevel(7, basic).digest, first.digest) << "auto-battle played as basic attacks";
     }
 }
 

@@ -98,9 +98,9 @@ ARTIFACT_STARS = 10  # stars within a wake level
 # Formations: (artifact pair, name, properties (index, base, step), rage bonus, rage needed, portrait, effect).
 FORMATIONS = [
     ((0, 1), "Sun and Moon", [(1, 20, 5), (6, 10, 3)], 10, 100, "riyue", 0, "Burns every enemy on screen"),
-    ((2, 3), "Wind and Earth", [(0, 300, 80), (2, 10, 3)], 15, 120, "fengdi", 1, "Shields you and shakes the ground"),
-    ((4, 5), "Thunder and Jade", [(8, 15, 4), (2, 12, 3)], 12, 110, "leiyu", 0, "Calls thunder on every enemy"),
-    ((6, 1), "Flame and Moon", [(7, 15, 4), (6, 15, 4)], 12, 110, "yanyue", 0, "Sweeps the field with fire and frost"),
+    ((2, 3), "Wind and Earth", [(0, 300, 80), (2, 10, 3)], 100, 120, "fengdi", 1, "Shields you and shakes the ground"),
+    ((4, 5), "Thunder and Jade", [(8, 15, 4), (2, 12, 3)], 90, 110, "leiyu", 0, "Calls thunder on every enemy"),
+    ((6, 1), "Flame and Moon", [(7, 15, 4), (6, 15, 4)], 90, 110, "yanyue", 0, "Sweeps the field with fire and frost"),
 ]
 
 # Dishes: (name, hero level that unlocks it, healing per grade (kind, percent of blood, flat amount)).

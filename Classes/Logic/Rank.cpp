@@ -109,6 +109,7 @@ void Rank::storeRankings(const ack_rank& answer) {
 }
 
 void Rank::storeTrialRanking(const ack_wdsl& answer) {
+    removeRankWdsl();  // each answer is the whole ranking: a second one does not add its rows again
     for (const obj_rank_wdsl& row : answer.wdsl_ranks) {
         addRankWdsl(row);
     }

@@ -75,6 +75,9 @@ TEST_F(RankTest, TrialRankingAndProfiles) {
     EXPECT_EQ(rank->findPlayerInfoByIndex(1)->nickname, "first");
     EXPECT_EQ(rank->findPlayerInfoByIndex(2), nullptr);
     EXPECT_EQ(screenCalls, std::vector<std::string>{"scene 7"});
+    deliver(answer);
+    EXPECT_EQ(rank->trialRanks.size(), 3u) << "a second answer does not add its rows again";
+    screenCalls.pop_back();
 
     rank->reqRoleInfo(1234567890123LL);
     EXPECT_EQ(last<req_role_info>().player_id, 1234567890123LL);

@@ -13,6 +13,7 @@
 #include "GUI/Town/WushenjieForm.h"
 #include "Engine/UIImageView.h"
 #include "Logic/Battle.h"
+#include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
 #include "Logic/Player.h"

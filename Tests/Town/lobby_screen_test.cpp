@@ -272,11 +272,50 @@ TEST_F(LobbyTest, TheNpcsOpenTheTrialAndTheSheetAndTheTownOnce) {
     walker->release();
 }
 
-TEST_F(LobbyTest, BackFromATrialBattleTheTrialOpensAgain) {
-    player().gameModel = WushenjieForm::kModelTrial;
-    ASSERT_NE(enterLobby(), nullptr);
-    const std::vector<int>& asked = UIFactory::instance()->pendingScreenRequests();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), WINDOW_WULIAN), 1);
+TEST_F(LobbyTest, OnEntryTheTrialOpensAfterATrialBattleAndTheGuideGoesOn) {
+    struct Case {
+        const char* what;
+        int gameModel;
+        std::vector<int> guideItems;  // done flags by item
+        bool trialAsked;
+        bool guideAsked;  // guide 11 at step 2 (the data set has no such guide: its lookup is logged)
+    };
+    std::vector<int> before(38, 0);
+    std::vector<int> between(38, 0);
+    between[36] = 1;
+    std::vector<int> after = between;
+    after[37] = 1;
+    const std::vector<Case> cases = {
+        {"from the town", 0, before, false, false},
+        {"back from a trial battle", WushenjieForm::kModelTrial, before, true, false},
+        {"between guide items 36 and 37", 0, between, false, true},
+        {"guide item 37 done", 0, after, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player().gameModel = c.gameModel;
+        player().initGameGuideItemStatus(c.guideItems);
+        const std::vector<int>& asked = UIFactory::instance()->pendingScreenRequests();
+        const auto trialAsks = std::count(asked.begin(), asked.end(), WINDOW_WULIAN);
+        testsupport::LogCapture log;
+        ASSERT_NE(enterLobby(), nullptr);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), WINDOW_WULIAN) - trialAsks, c.trialAsked ? 1 : 0);
+        EXPECT_EQ(log.contains("TblGameGuide: no row 11"), c.guideAsked);
+        enterScene(SCENE_SELECT);
+    }
+}
+
+TEST_F(LobbyTest, TheHeroIsDressedAgainWhenTheBagChanges) {
+    WushenjieForm* const screen = enterLobby();
+    ASSERT_NE(screen, nullptr);
+    letTheHeroArrive();
+    EXPECT_TRUE(endsWith(skinFileOf(screen->getHero(), "weapon"), "res/Avatar/weapon.png"));
+    logic::BagItemPtr weapon = player().getBag()->createBagItem(0, 1204, 1, 0, 0);
+    weapon->index = 2;
+    player().getBag()->addBagItem(logic::kBagWornEquip, std::move(weapon));
+    notify::post(NOTIFY_REFRESH_BAGFORM);
+    EXPECT_TRUE(endsWith(skinFileOf(screen->getHero(), "weapon"), "res/Avatar/weapon_4.png"));
+    EXPECT_EQ(animationOf(screen->getHero()), "idle");
 }
 
 }  // namespace

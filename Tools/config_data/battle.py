@@ -183,6 +183,16 @@ def build_preload():
     return monster_stems
 
 
+# Rates of the strikes (150, 30 and 20 %, growing by 10, 2 and 1 a level) and of the skills that
+# differ: the dash (rate and push) and the two buffs, which take a share off the damage taken.
+STRIKE_RATES = ([150, 30, 20], [10, 2, 1])
+SKILL_RATES = {
+    1: ([120, 2], [8, 0]),
+    4: ([20, 30], [1, 2]),
+    7: ([25], [1]),
+}
+
+
 def build_skills():
     rows = []
     for sid, (name, desc, stem, anim, unlock) in enumerate(SKILLS):
@@ -197,8 +207,8 @@ def build_skills():
             "NuqiEffect": 1.5, "EffectAniFile": stem, "EffectAniName": anim,
             "SoundId": "role_sound_skill%d" % sid, "HeroAniName": "skill%d" % sid,
             "AttackDistance": distance,
-            "EffectRate": braces([150, 30, 20]) if sid != 1 else braces([120, 2]),
-            "AddValuePer": braces([10, 2, 1]) if sid != 1 else braces([8, 0]),
+            "EffectRate": braces(SKILL_RATES.get(sid, STRIKE_RATES)[0]),
+            "AddValuePer": braces(SKILL_RATES.get(sid, STRIKE_RATES)[1]),
             "ElementalRate": braces([0.5, 0.5]) if sid == 1 else 0.8,
         })
     array("TblSkill", rows)

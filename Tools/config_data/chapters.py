@@ -284,7 +284,7 @@ def build_story_and_guide():
     items = {
         1: (1, 2, [2, 0], [1, 1], ["NA", "{100,1}"], ["[320,420]", "[320,900]"],
             ["2.0:Tap a skill card to use it.", "2.0:Now tap it."], ["NA", "NA"]),
-        2: (1, -1, [3], [2], ["{100,2}"], ["[320,760]"], ["2.0:Tap the pause button if you need a break."],
+        2: (1, -1, [3], [2], ["{100,110}"], ["[320,760]"], ["2.0:Tap the pause button if you need a break."],
             ["{2,200,0}"]),
         3: (2, -1, [3, 0], [1, 1], ["{22,1}", "{22,2}"], ["[320,560]", "[320,800]"],
             ["2.0:The blacksmith strengthens equipment.", "1.0:Tap Strengthen."], ["{1,5,3}", "NA"]),

@@ -2,7 +2,8 @@
 """Writes the sample design tables of Data/Config from the table modules next to this file. The
 files, their shapes and their columns come from the game's schema (see schema.py).
 
-Run: python3 Tools/config_data/generate.py
+Run: python3 Tools/config_data/generate.py [--out DIR]
+(--out writes the tables into DIR instead, so a check can compare them with the data set.)
 """
 import os
 import sys
@@ -22,6 +23,10 @@ MODULES = [texts, hero, items, battle, chapters, town]
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        common.OUT_DIR = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit("usage: generate.py [--out DIR]")
     tables = schema.tables()
     unread = set(tables) ^ set(schema.accessor_files())
     if unread:

@@ -65,6 +65,7 @@ def build():
     keyed("TblCunzhang", [
         (0, {"GouyuSum": braces([10, 20, 40, 80, 120, 200]), "DaibiCount": 5}),
         (1, {"GouyuSum": braces([0, 50, 100, 150]), "DaibiCount": 10}),
+        (2, {"GouyuSum": braces([20, 50, 100]), "DaibiCount": 0}),
     ])
     array("TblHeroIcon", [
         {"id": 0, "head": "res/head/head_0.png", "name": "Wanderer", "propertyInfo": "No bonus",

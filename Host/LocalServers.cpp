@@ -37,13 +37,18 @@ struct SavedState {
     int restGuide;
     const char* chapterLevels;
     const char* chapterSavedLevels;
+    const char* guidesDone;      // "guide_status": 1 for a guide done
+    const char* guideItemsDone;  // "guide_item_status": 1 for an item done
+    const char* commonChests;    // "common_boxes": the stored chests, joined by ";"
 };
 
 constexpr SavedState kSavedStates[] = {
-    {"town", 1, 0, "{12,0}", ""},
-    {"rest", 0, 1, "", ""},
-    {"battle", 0, 0, "", "{3}"},
-    {"lobby", 1, 0, "{12,1}", ""},  // the town's progress and level 1-1, which opens the martial trial
+    {"town", 1, 0, "{12,0}", "", "", "", ""},
+    // The tutorial's first rest stop, reached from level 1 with its chest; the first guide (the
+    // battle's skill cards) and the guide item that masks the first stop are behind the player.
+    {"rest", 0, 1, "", "", "{0,1}", "{0,1,1,1}", "{2,50,0}|{1,5,1}"},
+    {"battle", 0, 0, "", "{3}", "", "", ""},
+    {"lobby", 1, 0, "{12,1}", "", "", "", ""},  // the town's progress and level 1-1, which opens the martial trial
 };
 
 }  // namespace
@@ -57,6 +62,9 @@ void applySavedState(testserver::GameServer& game, const std::string& state) {
             info.setInt("rest_guide", saved.restGuide);
             info.setText("chapter_levels", saved.chapterLevels);
             info.setText("chapter_saved_levels", saved.chapterSavedLevels);
+            info.setText("guide_status", saved.guidesDone);
+            info.setText("guide_item_status", saved.guideItemsDone);
+            info.setText("common_boxes", saved.commonChests);
         });
         return;
     }

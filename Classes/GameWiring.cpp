@@ -35,7 +35,7 @@ void notify(Direction direction, const INetPacket& message) {
     }
 }
 
-Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
+Player* player() { return EntityMgr::currentPlayer(); }
 
 // The one place a login that will not bring the player data ends: the waiting form goes and the
 // title screen, when open, shows the refusal and gives its start back.

@@ -369,7 +369,7 @@ void SceneManager::removeUnusedTextures() {
 }
 
 void SceneManager::setHeroAvatar(mySpine* hero) {
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     dressHero(hero, outfitFromBag(player != nullptr ? player->getBag() : nullptr));
 }
 
@@ -402,7 +402,7 @@ RoleControl* SceneManager::getGameRole() const {
 }
 
 int SceneManager::getGameLevelTabelIndex() const {
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || player->getGameLevelList() == nullptr) {
         return -1;
     }
@@ -417,7 +417,7 @@ int SceneManager::getGameLevelTabelIndex() const {
 }
 
 void SceneManager::showGameGuide(int guide, int step) {
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || player->getGameGuideStatus(guide)) {
         return;
     }

@@ -17,6 +17,9 @@ public:
     Player* getPlayer() const { return player_; }
     // Releases the player and forgets it.
     void clearPlayer();
+    // The player of the running game; null when there is no manager (none is made for the
+    // question) or no player yet.
+    static Player* currentPlayer() { return hasInstance() ? instance()->getPlayer() : nullptr; }
 
 private:
     friend class qel::Singleton<EntityMgr, engine::Ref>;

@@ -23,7 +23,6 @@
 
 namespace {
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
     return formkit::find<engine::ui::Widget>(parent, name, BattleInfoForm::kLayout);
@@ -55,7 +54,7 @@ bool BattleInfoForm::init() {
         closer_->setLocalZOrder(kCloseZ);
     }
     formkit::bindButton(closer_, [this] { onCloseButtonClicked(); });
-    if (const Player* const player = currentPlayer()) {
+    if (const Player* const player = EntityMgr::currentPlayer()) {
         fillPanels(*player->getBattleResultInfo());
     }
     engine::RefPtr<BattleInfoForm> self(this);
@@ -96,7 +95,7 @@ void BattleInfoForm::fillValues(engine::Node* panel, const std::vector<float>& v
 
 void BattleInfoForm::fillPanels(const BattleResultInfo& record) {
     engine::Node* const hero = findWidget(frame_, "Panel_hero");
-    if (const Player* const player = currentPlayer()) {
+    if (const Player* const player = EntityMgr::currentPlayer()) {
         formkit::setText(findWidget(hero, "Text_name"), player->nickname);
     }
     fillValues(findWidget(hero, "Panel_hurt"), record.damageDealt);

@@ -25,7 +25,6 @@
 
 namespace {
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 engine::ui::Widget* findWidget(engine::Node* parent, const char* name) {
     return formkit::find<engine::ui::Widget>(parent, name, FuhuoForm::kLayout);
@@ -47,7 +46,7 @@ std::vector<int> FuhuoForm::revivePrices() {
 }
 
 void FuhuoForm::initData() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     const int used = player != nullptr ? player->getBattle()->revivesUsed : 0;
     price_ = play::revivePrice(used, revivePrices());
 
@@ -78,7 +77,7 @@ std::string FuhuoForm::soulStoneLine(int stone, int value, int unitSize) {
 }
 
 void FuhuoForm::refreshLaohunEffect() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     engine::Node* const panel = findWidget(frame(), "Image_laohunBg");
     if (player == nullptr || panel == nullptr) {
         return;
@@ -91,7 +90,7 @@ void FuhuoForm::refreshLaohunEffect() {
 }
 
 void FuhuoForm::onHuifuButtonClicked() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (closing_ || player == nullptr) {
         return;
     }
@@ -112,7 +111,7 @@ void FuhuoForm::onHuifuButtonClicked() {
 }
 
 void FuhuoForm::onGiveupButtonClicked() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (closing_ || player == nullptr) {
         return;
     }

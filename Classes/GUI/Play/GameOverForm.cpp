@@ -27,7 +27,6 @@ constexpr Skeleton kVictoryBanner{"res/spine/zhanyishengli.json", "res/spine/zha
 constexpr Skeleton kChest{"res/spine/baoxiang_min.json", "res/spine/baoxiang_min.atlas", "baoxiang_min"};
 constexpr Skeleton kDefeatBanner{"res/spine/zhanyishibai.json", "res/spine/zhanyishibai.atlas", "zhanyishibai"};
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 engine::ui::Widget* findWidget(engine::Node* parent, const std::string& name) {
     return formkit::find<engine::ui::Widget>(parent, name, GameOverForm::kLayout);
@@ -63,7 +62,7 @@ bool GameOverForm::init() {
 }
 
 void GameOverForm::initData() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     gameModel_ = player != nullptr ? player->gameModel : play::kModelMain;
     engine::Node* const root = getRootNode();
     backdrop_ = findWidget(root, "Panel_geceng");
@@ -137,7 +136,7 @@ void GameOverForm::onSelectButtonClicked(engine::ui::Widget* chest) {
         chest->setScale(1.0f);
     }
     if (gameModel_ == play::kModelMain) {
-        if (Player* const player = currentPlayer()) {
+        if (Player* const player = EntityMgr::currentPlayer()) {
             player->getBattle()->chestChosen = true;
         }
     }

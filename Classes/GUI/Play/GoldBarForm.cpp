@@ -46,7 +46,7 @@ bool GoldBarForm::init() {
 }
 
 void GoldBarForm::refreshGoldCount() {
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }

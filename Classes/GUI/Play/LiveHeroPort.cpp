@@ -84,10 +84,7 @@ private:
         SceneManager* const scenes = SceneManager::instance();
         return scenes != nullptr ? scenes->getGameRole() : nullptr;
     }
-    static const Player* player() {
-        EntityMgr* const entities = EntityMgr::instance();
-        return entities != nullptr ? entities->getPlayer() : nullptr;
-    }
+    static const Player* player() { return EntityMgr::currentPlayer(); }
 
     std::vector<float> empty_;
 };

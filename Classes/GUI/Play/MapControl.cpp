@@ -65,7 +65,6 @@ constexpr float kForegroundFactor = 1.2f;
 
 ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
 
-Player* livePlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 const engine::Size& winSize() { return engine::Director::getInstance()->getWinSize(); }
 
@@ -165,7 +164,7 @@ void MapControl::refreshMonsterWave() {
 // --- scene, map and layers ------------------------------------------------------------------
 
 void MapControl::initMapScene() {
-    Player* const player = livePlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("battle map: no player; the map has no scene");
         return;
@@ -397,12 +396,12 @@ void MapControl::updateBgLayer(bool forward, float dx) {
 // --- monster data and waves -----------------------------------------------------------------
 
 const rapidjson::Value* MapControl::levelRow() const {
-    Player* const player = livePlayer();
+    Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? play::playedLevelRow(*player) : nullptr;
 }
 
 const rapidjson::Value* MapControl::monsterRow(int monsterId) const {
-    Player* const player = livePlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return nullptr;
     }
@@ -590,7 +589,7 @@ void MapControl::showMissionFinishForm(int missionIndex) {
                      config::readStr(row, cols::TblMissionItem::Name));
     formkit::setText(formkit::findNode(popup, "Text_desc", kMissionLayout),
                      config::readStr(row, cols::TblMissionItem::MissionDesc));
-    Player* const player = livePlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const int value = player != nullptr ? player->getMission()->getMissionItemValue(missionIndex) : 0;
     const play::MissionProgress progress = play::missionProgress(
         config::readInt(row, cols::TblMissionItem::MissionType),
@@ -606,7 +605,7 @@ void MapControl::showMissionFinishForm(int missionIndex) {
 }
 
 void MapControl::showUpLevelTipsForm() {
-    Player* const player = livePlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }

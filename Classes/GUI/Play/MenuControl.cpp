@@ -45,7 +45,7 @@ constexpr float kCountTextHeight = 0.2f;
 constexpr int kCardTurnActionTag = 7001;
 
 Battle* theBattle() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? player->getBattle() : nullptr;
 }
 
@@ -119,7 +119,7 @@ bool MenuControl::init() {
     initCookSlot();
     bindLayoutWidgets();
     initMasksAndPortrait();
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     aoyiAvailable_ = player != nullptr && deployedFormation(*player) != -1;
     createGoldBar();
     refreshHeroLevel();
@@ -138,7 +138,7 @@ HudHeroView MenuControl::heroView() const {
 // --- Bars and rage ------------------------------------------------------------------------------
 
 void MenuControl::setBloodStatus(float hp) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (bloodBar_ == nullptr || player == nullptr) {
         return;
     }
@@ -147,7 +147,7 @@ void MenuControl::setBloodStatus(float hp) {
 }
 
 void MenuControl::addAngryValue(float n) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -156,7 +156,7 @@ void MenuControl::addAngryValue(float n) {
 }
 
 void MenuControl::refreshAngryValue() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (angryBar_ != nullptr && player != nullptr) {
         angryBar_->setPercent(totalNuqi_ > 0.f ? player->rage / totalNuqi_ * 100.f : 0.f);
     }
@@ -164,7 +164,7 @@ void MenuControl::refreshAngryValue() {
 }
 
 float MenuControl::calcTotalNuqiValue() const {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return 0.f;
     }
@@ -187,7 +187,7 @@ void MenuControl::refreshTotalNuqiValue() {
 }
 
 void MenuControl::updateLevelLoadingBar() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (levelBar_ == nullptr || player == nullptr) {
         return;
     }
@@ -210,7 +210,7 @@ void MenuControl::setCookStatus(bool on) {
 void MenuControl::initCookSlot() {
     cookSlot_ = formkit::findNode(jinengPanel_, "Image_4", kLayout);
     cookImage_ = formkit::find<engine::ui::ImageView>(cookSlot_, "Image_jineng", kLayout);
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     Battle* const battle = theBattle();
     const int dish = player != nullptr ? player->carriedDish : -1;
     const rapidjson::Value* const row = dish >= 0 ? dishRow(dish) : nullptr;
@@ -256,7 +256,7 @@ std::string MenuControl::cookCountText() const {
 }
 
 void MenuControl::onCookLogic() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || carriedDish_ < 0) {
         return;
     }
@@ -284,7 +284,7 @@ void MenuControl::onCookLogic() {
 // --- Hero level and skills --------------------------------------------------------------------
 
 void MenuControl::refreshSkillStatus() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || player->getSkill() == nullptr) {
         return;
     }
@@ -309,7 +309,7 @@ void MenuControl::refreshSkillStatus() {
 // --- Cards --------------------------------------------------------------------------------------
 
 void MenuControl::initSkillSlot() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     candidates_ = play::cardCandidates(player != nullptr ? player->equippedSkills : std::vector<int>());
     candidateCount_ = static_cast<int>(candidates_.size());
     const std::vector<int> dealt = play::dealCards(candidates_, kSlotCount);
@@ -322,7 +322,7 @@ void MenuControl::initSkillSlot() {
 }
 
 float MenuControl::cooldownOf(int skill) const {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (skill == -1 || player == nullptr) {
         return kEmptySlotCooldown;
     }
@@ -336,7 +336,7 @@ float MenuControl::cooldownOf(int skill) const {
 }
 
 int MenuControl::rageCostOf(int skill) const {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (skill == -1 || player == nullptr) {
         return 0;
     }
@@ -417,7 +417,7 @@ void MenuControl::onJinengButtonClicked(int slot) {
 }
 
 void MenuControl::releaseSkill(int slot) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const int skill = getSlotSkill(slot);
     if (skill == -1 || player == nullptr) {
         return;
@@ -495,7 +495,7 @@ bool MenuControl::isHeroXuanhun(int slot) const {
 }
 
 void MenuControl::refreshSkillKuangAni() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const int rage = player != nullptr ? static_cast<int>(player->rage) : 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::size_t i = static_cast<std::size_t>(slot);
@@ -511,7 +511,7 @@ void MenuControl::refreshSkillKuangAni() {
 }
 
 bool MenuControl::isAoyiAffordable() const {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (!aoyiAvailable_ || player == nullptr) {
         return false;
     }
@@ -526,7 +526,7 @@ bool MenuControl::isAoyiAffordable() const {
 // --- Ultimate -----------------------------------------------------------------------------------
 
 void MenuControl::onAoyiButtonClicked() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const int formation = player != nullptr ? deployedFormation(*player) : -1;
     const rapidjson::Value* const row = formation != -1 ? formationRow(formation) : nullptr;
     if (row == nullptr || portraitPlaying_) {
@@ -576,7 +576,7 @@ void MenuControl::endPortrait(int formation) {
 // --- Auto-battle ----------------------------------------------------------------------------
 
 bool MenuControl::isAutoAttackPermitted() const {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     Battle* const battle = theBattle();
     return player != nullptr && battle != nullptr && player->autoBattleAllowed && battle->getCurrGameChapter() != 0;
 }
@@ -631,7 +631,7 @@ void MenuControl::autoReleaseSkill(float dt) {
         return;
     }
     autoAttackTimer_ = 0.f;
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     Battle* const battle = theBattle();
     play::AutoBattleView view;
     view.blood = player->curBlood;
@@ -695,7 +695,7 @@ void MenuControl::chargeCards(float dt) {
         const bool wasCharged = cookProgress_ >= 100.f;
         cookProgress_ = play::chargedProgress(cookProgress_, dt, cookCooldown_);
         if (cookProgress_ >= 100.f && !wasCharged) {
-            Player* const player = currentPlayer();
+            Player* const player = EntityMgr::currentPlayer();
             if (cookImage_ != nullptr && player != nullptr && carriedDish_ >= 0) {
                 cookImage_->setTouchEnabled(true);
                 setImage(cookImage_, play::levelLine(config::readStr(dishRow(carriedDish_), cols::TblCook::IconImg),
@@ -712,7 +712,7 @@ void MenuControl::autoHuifuFunc(float dt) {
     if (SceneManager::instance()->getCurrentSceneId() != SCENE_REST) {
         return;
     }
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -737,7 +737,6 @@ void MenuControl::startupdate() {
 
 // --- Queries ----------------------------------------------------------------------------------
 
-Player* MenuControl::currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 void MenuControl::closeTooltip() {
     if (auto* const tip = dynamic_cast<SmallTipForm*>(UIManager::instance()->findForm(WINDOW_SMALL_TIP))) {

@@ -195,8 +195,6 @@ public:
     // "+" gold, with "(" bonus text "+" bonus ")" when the bonus is above 0.
     static std::string goldPlusText(int gold, int bonus);
 
-    // The player model, or null before there is one.
-    static Player* currentPlayer();
     // Closes the small tip a held bar or icon opened, if it is open.
     static void closeTooltip();
 

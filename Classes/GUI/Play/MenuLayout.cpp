@@ -70,7 +70,7 @@ enum TooltipKind : int {
 };
 
 int currentChapter() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? player->getBattle()->getCurrGameChapter() : 0;
 }
 
@@ -253,11 +253,11 @@ void MenuControl::bindLayoutWidgets() {
     angryBar_ = formkit::find<engine::ui::LoadingBar>(frame_, "LoadingBar_angry", kLayout);
     levelBar_ = formkit::find<engine::ui::LoadingBar>(formkit::findNode(frame_, "Image_Levelbg", kLayout),
                                                       "LoadingBar_level", kLayout);
-    if (Player* const player = MenuControl::currentPlayer()) {
+    if (Player* const player = EntityMgr::currentPlayer()) {
         setBloodStatus(player->curBlood);
     }
     bindTooltip(bloodBar_, kTipBlood, [] {
-        Player* const player = MenuControl::currentPlayer();
+        Player* const player = EntityMgr::currentPlayer();
         if (player == nullptr) {
             return std::string();
         }
@@ -265,7 +265,7 @@ void MenuControl::bindLayoutWidgets() {
         return std::to_string(static_cast<int>(player->curBlood)) + "/" + std::to_string(static_cast<int>(maximum));
     });
     bindTooltip(angryBar_, kTipRage, [this] {
-        Player* const player = MenuControl::currentPlayer();
+        Player* const player = EntityMgr::currentPlayer();
         return player != nullptr ? qel::QelString::float2String(player->rage) + "/" + qel::QelString::float2String(totalNuqi_)
                                  : std::string();
     });
@@ -307,7 +307,7 @@ void MenuControl::bindLayoutWidgets() {
         timeline_->setFrameEventCallFunc([this](const std::string& event) {
             if (event == "changecount") {
                 formkit::setText(chestSumText_, "X" + std::to_string(chestCountShown_ + 1));
-                if (Player* const player = MenuControl::currentPlayer()) {
+                if (Player* const player = EntityMgr::currentPlayer()) {
                     formkit::setText(goldText_, std::to_string(player->gold));
                 }
             }
@@ -340,7 +340,7 @@ void MenuControl::createGoldBar() {
 }
 
 void MenuControl::requestMailOnce() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     Mail* const mail = player != nullptr ? player->getMail() : nullptr;
     if (mail != nullptr && !mail->listLoaded) {
         mail->openWhenLoaded = false;
@@ -381,7 +381,7 @@ void MenuControl::setSelectFormStatus() {
 }
 
 void MenuControl::setRestFormStatus() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const bool chestChosen = player != nullptr && player->getBattle()->chestChosen;
     setSelectPanelVisual(true);
     setJinengPanelVisual(false);
@@ -494,7 +494,7 @@ void MenuControl::MenuClose(float duration) {
 // --- Leaving a scene ----------------------------------------------------------------------------
 
 void MenuControl::onGoButtonClicked() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -515,7 +515,7 @@ int MenuControl::levelPositionInPart(const std::vector<int>& levels, int level) 
 }
 
 void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -533,7 +533,7 @@ void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
 }
 
 void MenuControl::onBackButtonClicked() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -550,7 +550,7 @@ void MenuControl::onBackButtonClicked() {
 }
 
 void MenuControl::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (click != MBCLICK_YES || player == nullptr) {
         return;
     }
@@ -565,7 +565,7 @@ void MenuControl::showZhezhaoLayout() { formkit::showNode(zhezhaoPanel_, true); 
 void MenuControl::hideZhezhaoLayout() { formkit::showNode(zhezhaoPanel_, false); }
 
 void MenuControl::changeHeadIcon() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (headIcon_ == nullptr || player == nullptr) {
         return;
     }
@@ -579,7 +579,7 @@ void MenuControl::changeHeadIcon() {
 // --- Marks ----------------------------------------------------------------------------------------
 
 void MenuControl::refreshTanhao() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -633,7 +633,7 @@ void reachGoldAchievement(Player& player, const rapidjson::Value& row) {
 
 void MenuControl::refreshMailTanHao() {
     formkit::showNode(mailMark_, false);
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     Mail* const mail = player != nullptr ? player->getMail() : nullptr;
     if (mail == nullptr) {
         return;
@@ -648,7 +648,7 @@ void MenuControl::refreshMailTanHao() {
 }
 
 void MenuControl::setGantanhaoImgVisible() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -682,7 +682,7 @@ void MenuControl::setGantanhaoImgVisible() {
 }
 
 void MenuControl::refreshHeroLevel() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr) {
         formkit::setText(heroLevelText_, std::to_string(player->level));
     }
@@ -692,7 +692,7 @@ void MenuControl::refreshHeroLevel() {
 // --- Level texts, chest and gold ------------------------------------------------------------
 
 void MenuControl::refreshGameLevelText() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || levelText_ == nullptr) {
         return;
     }
@@ -705,7 +705,7 @@ void MenuControl::refreshGameLevelText() {
 }
 
 void MenuControl::showLevelNameAni() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -725,7 +725,7 @@ void MenuControl::showLevelNameAni() {
 }
 
 void MenuControl::showBaoxiangAndGoldAni(int baoxiangType, int gold, int bonus) {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -757,7 +757,7 @@ std::string MenuControl::goldPlusText(int gold, int bonus) {
 // --- Status arrows ----------------------------------------------------------------------------
 
 void MenuControl::refreshStatusArrows() {
-    Player* const player = MenuControl::currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const std::vector<int>* const record = player != nullptr ? &player->getRest()->randomEventRecord : nullptr;
     const int amount = record != nullptr && record->size() > 1 ? (*record)[1] : 0;
     formkit::showNode(upArrow_, amount > 0);

@@ -51,7 +51,6 @@ constexpr DecorationSkeleton kOrangeDecoration{"res/spine/jinsezhuang.json", "re
                                               "jinsezhuang"};
 constexpr DecorationSkeleton kPurpleDecoration{"res/spine/zizhuang.json", "res/spine/zizhuang.atlas", "zizhuang"};
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 template <class T = engine::ui::Widget>
 T* findIn(engine::Node* parent, const std::string& name) {
@@ -112,7 +111,7 @@ void OpenBoxForm::initData() {
             [this](const engine::skel::TrackEntry& entry, int) { onChestAnimationComplete(entry.getTrackIndex()); });
     }
 
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("OpenBoxForm: no player model; no chest to open");
         finished_ = true;
@@ -163,7 +162,7 @@ void OpenBoxForm::delayOpenBox(float) {
     if (finished_) {
         return;
     }
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (goodLeft_ + commonLeft_ <= 0 || player == nullptr) {
         // Nothing to open (the lists were empty): the screen goes as after the last chest.
         finished_ = true;
@@ -201,7 +200,7 @@ void OpenBoxForm::delayOpenBox(float) {
 }
 
 void OpenBoxForm::calcGiftFunc(bool good) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -258,7 +257,7 @@ void OpenBoxForm::endOpeningWithoutChest() {
 }
 
 void OpenBoxForm::calcCopySuccessGiftFunc() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     giftsInOpening_ = player != nullptr ? static_cast<int>(player->getBattle()->pendingRewards.size()) : 0;
     engine::Node* const layout = giftLayout(giftsInOpening_);
     formkit::showNode(layout, true);
@@ -267,7 +266,7 @@ void OpenBoxForm::calcCopySuccessGiftFunc() {
 }
 
 void OpenBoxForm::showCopyEquipInfo(engine::Node* layout) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -346,7 +345,7 @@ void OpenBoxForm::saveThingInfo(const std::vector<int>& values, engine::Node* la
         drawGold(slot, id);
         return;
     }
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     const logic::BagItemPtr copy = player != nullptr ? player->getBag()->createBagItem(type, id, count, 0, 0) : nullptr;
     if (type == logic::kItemEquip) {
         if (copy != nullptr) {
@@ -503,7 +502,7 @@ void OpenBoxForm::onChestAnimationComplete(int track) {
     }
     playAppear();
     if (goodLeft_ + commonLeft_ > 0) {
-        const Player* const player = currentPlayer();
+        const Player* const player = EntityMgr::currentPlayer();
         if (player != nullptr && !player->getBag()->isCommonBagFull()) {
             delayOpenBox(0.f);
             return;
@@ -531,7 +530,7 @@ void OpenBoxForm::closeLater() {
 }
 
 void OpenBoxForm::leaveBattleLater() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     const int scene = play::sceneAfterVictoryChest(player != nullptr ? player->gameModel : play::kModelMain);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kCloseSeconds), engine::CallFunc::create([] { SceneManager::instance()->exChangeSceneAnimation_out(); }),

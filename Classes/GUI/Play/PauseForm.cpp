@@ -15,7 +15,6 @@
 
 namespace {
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ const char* PauseForm::giveUpTextId(int gameModel) {
 }
 
 void PauseForm::onSelectButtonClicked() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     const int model = player != nullptr ? player->gameModel : play::kModelMain;
     showMessageBoxID(giveUpTextId(model), AlertHandler(this, &PauseForm::onGiveupBtnCallBack), MT_YESNO);
 }
@@ -59,7 +58,7 @@ void PauseForm::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
     if (click != MBCLICK_YES || givenUp_) {
         return;
     }
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("PauseForm: no player model to give the level up for");
         return;

@@ -575,7 +575,7 @@ void GameGuideForm::pauseBattle() {
 void GameGuideForm::resumeBattle() { battlePause_.release(); }
 
 Player* GameGuideForm::player() {
-    return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    return EntityMgr::currentPlayer();
 }
 
 GameGuideForm* UIFactory::showGameGuideForm(int itemId) { return show<GameGuideForm>(itemId); }

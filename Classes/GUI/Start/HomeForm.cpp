@@ -35,7 +35,7 @@ constexpr int kTapSurfaceZ = 3;  // with the backdrop, above it
 constexpr int kStoryZ = 4;
 
 Login* loginService() {
-    Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? player->getLogin() : nullptr;
 }
 
@@ -142,7 +142,7 @@ bool HomeForm::init() {
     }
 
     SpineCache::instance()->AddData(kHeroJson, kHeroAtlas);
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     SDKTalkingData::instance()->initTD(player != nullptr ? player->level : 1);
     SoundManage::instance()->playSound("music_logo");
     return true;

@@ -39,7 +39,6 @@ SettingForm::ItemDetailsOpener& itemDetailsOpener() {
     return opener;
 }
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
 
 // Pops a panel of the screen out, then hides it and the layer behind it.
 void closePanel(engine::Node* panel, engine::Node* behind) {
@@ -75,7 +74,7 @@ int iconTag(const logic::Reward& reward) {
 // Puts the rewards of a gifts text into the bags and reports them; what was granted (nothing
 // when nothing could be read).
 std::vector<logic::Reward> grantGifts(const std::vector<logic::Reward>& rewards) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (rewards.empty() || player == nullptr) {
         QEL_LOGE("SettingForm: an accepted gift code came with no readable rewards; nothing granted");
         return {};
@@ -327,7 +326,7 @@ const char* SettingForm::refusalTextId(int code) {
 }
 
 void SettingForm::onLingquButtonClicked() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || codeField_ == nullptr) {
         QEL_LOGE("SettingForm: no player model; the gift code is not sent");
         return;
@@ -441,7 +440,7 @@ engine::Vec2 SettingForm::getItemPos() {
 }
 
 void SettingForm::onJieShaoButtonClicked(const logic::Reward& reward) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }

@@ -61,11 +61,6 @@ const engine::Color3B kHeroSlowTint(103, 139, 240);
 
 constexpr const char* kNone = "NA";
 
-Player* currentPlayer() {
-    EntityMgr* const entities = EntityMgr::instance();
-    return entities != nullptr ? entities->getPlayer() : nullptr;
-}
-
 const rapidjson::Value* animationRow(int id) {
     return ConfigDataCenter::findRow(ConfigDataCenter::instance()->animation(), id);
 }
@@ -181,7 +176,7 @@ bool MonsterBase::init() {
     setCascadeOpacityEnabled(true);
     if (type_ == kMonsterElite || type_ == kMonsterBoss) {
         notify::post(type_ == kMonsterElite ? NOTIFY_QIANGDILAIXI : NOTIFY_EDILAIXI);
-        if (Player* const player = currentPlayer()) {
+        if (Player* const player = EntityMgr::currentPlayer()) {
             player->getBattleResultInfo()->noteMonsterCreated(type_, skinId_);
         }
     }
@@ -891,7 +886,7 @@ void MonsterBase::AddBloodFunc(int amount) {
 }
 
 void MonsterBase::setBattleInfo(const play::DamageInts& results) {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -905,7 +900,7 @@ void MonsterBase::onKilled() {
         return;
     }
     hideBloodBar();
-    if (Player* const player = currentPlayer()) {
+    if (Player* const player = EntityMgr::currentPlayer()) {
         if (player->gameModel == play::kModelMain) {
             calcHeroLevelAndEXP(*player);
         } else if (player->gameModel == play::kModelJY) {
@@ -930,7 +925,7 @@ void MonsterBase::giveKillCredit() {
         return;
     }
     killCredited_ = true;
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }

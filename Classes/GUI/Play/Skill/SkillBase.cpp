@@ -28,7 +28,7 @@ constexpr std::size_t kHeroPropertyCount = 36;
 
 SkillHeroPort* g_heroPort = nullptr;
 
-const Player* player() { return EntityMgr::instance()->getPlayer(); }
+const Player* player() { return EntityMgr::currentPlayer(); }
 
 ObjectList* objectList() { return ObjectMgr::instance()->getObjectList(); }
 

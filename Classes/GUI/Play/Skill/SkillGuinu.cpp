@@ -12,7 +12,7 @@
 
 namespace {
 
-Player* player() { return EntityMgr::instance()->getPlayer(); }
+Player* player() { return EntityMgr::currentPlayer(); }
 
 // The hero's base body size ("BodyRect" of its base properties); zero without a player.
 engine::Size baseBody() {

@@ -410,14 +410,9 @@ bool RoleControl::collLogic() const {
 void RoleControl::update(float dt) {
     if (dead_) return;
     bossSkillCallFunc(dt);
-    if (foodTicksLeft_ > 0) {
-        foodTickTimer_ += dt;
-        if (foodTickTimer_ >= foodTickPeriod_) {
-            foodTickTimer_ = 0.0f;
-            --foodTicksLeft_;
-            addBloodCallFunc(foodHealPerTick_, 1);
-            if (foodTicksLeft_ == 0 && hud() != nullptr) hud()->setCookStatus(true);
-        }
+    if (food_.advance(dt)) {
+        addBloodCallFunc(foodHealPerTick_, 1);
+        if (!food_.running() && hud() != nullptr) hud()->setCookStatus(true);
     }
     // One step of the state the frame began in, so the attack timer moves once per frame.
     switch (state_) {
@@ -720,10 +715,8 @@ void RoleControl::huifuLogic(int foodIndex) {
         if (MenuControl* const menu = hud()) menu->setCookStatus(true);
         return;
     }
-    foodTicksLeft_ = ticks;
+    food_.start(ticks, kFoodTickPeriod);
     foodHealPerTick_ = heal / static_cast<float>(ticks);
-    foodTickPeriod_ = kFoodTickPeriod;
-    foodTickTimer_ = 0.0f;
 }
 
 void RoleControl::destroySkillEffect() {

@@ -196,7 +196,7 @@ public:
     const play::DamageFloats& getDefenceModifier() const { return defenceModifier_; }
     const play::DamageFloats& getDamageReduction() const { return damageReduction_; }
     const std::vector<int>& getUltimateEffectPair() const { return ultimatePair_; }
-    int getFoodTicksLeft() const { return foodTicksLeft_; }
+    int getFoodTicksLeft() const { return food_.left; }
     mySpine* getSkeleton() const { return skeleton_; }
     engine::Node* getSkeletonHolder() const { return skeletonHolder_; }
     MapControl* getMap() const { return map_; }
@@ -265,9 +265,7 @@ private:
     play::EffectTimer stun_;
     play::EffectTimer defenceDebuff_;
     play::EffectTimer attackDebuff_;
-    float foodTickPeriod_ = 0.0f;
-    float foodTickTimer_ = 0.0f;
-    int foodTicksLeft_ = 0;
+    play::TickTimer food_;
     float foodHealPerTick_ = 0.0f;
     std::vector<int> ultimatePair_;  // empty, or chance %, share % of damage turned into healing
 

@@ -310,15 +310,10 @@ void MonsterBase::bossSkillCallFunc(float dt) {
     if (stunTimer_.advance(dt) && state_ == kMonsterStunned) {
         setMonsterState(kMonsterWalk);
     }
-    if (poisonTicks_ > 0) {
-        poisonTimer_ += dt;
-        if (poisonTimer_ >= poisonPeriod_) {
-            poisonTimer_ = 0.0f;
-            --poisonTicks_;
-            ZhongduHurt();
-            if (dead_) {
-                return;
-            }
+    if (poison_.advance(dt)) {
+        ZhongduHurt();
+        if (dead_) {
+            return;
         }
     }
     if (immunityTimer_.advance(dt)) {
@@ -772,9 +767,7 @@ void MonsterBase::setMonsterZhongdu(float period, int ticks, float percent) {
     }
     poisonTick_ = play::poisonTickDamage(static_cast<float>(maxHp_), percent,
                                          play::valueAt(hero().properties(), kPropAttack));
-    poisonPeriod_ = period;
-    poisonTicks_ = ticks;
-    poisonTimer_ = 0.0f;
+    poison_.start(ticks, period);
 }
 
 // --- Damage taken --------------------------------------------------------------------------------

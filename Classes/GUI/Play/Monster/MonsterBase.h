@@ -188,10 +188,8 @@ protected:
     play::EffectTimer heroAttackSpeedTimer_;
     float heroAttackSpeed_ = 0.0f;
     play::EffectTimer stunTimer_;
-    float poisonPeriod_ = 0.0f;
-    float poisonTimer_ = 0.0f;
-    int poisonTicks_ = 0;
-    float poisonTick_ = 0.0f;
+    play::TickTimer poison_;
+    float poisonTick_ = 0.0f;  // the damage of one tick
     play::EffectTimer immunityTimer_;
     play::EffectTimer ownAttackSpeedTimer_;
     float ownAttackSpeed_ = 0.0f;

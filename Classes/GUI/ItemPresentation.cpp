@@ -71,7 +71,7 @@ void ItemPresentation::setEquipLevel(engine::Node* icon, int level, int plus, bo
         const float x = corner ? badgeSize.width / 2.f + 5.f : iconSize.width / 2.f;
         badge->setPosition(x, y);
         icon->addChild(badge, kLevelBadgeZ);
-        engine::Label* const text = engine::Label::createWithTTF(std::to_string(level), "res/font/xingjian.ttf", 18);
+        engine::Label* const text = engine::Label::createWithTTF(std::to_string(level), kGameFont, 18);
         if (text != nullptr) {
             text->setTextColor(engine::Color4B(255, 255, 255, 255));
             text->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

@@ -10,6 +10,7 @@
 #include "Engine/Log.h"
 #include "Engine/Node.h"
 #include "Engine/UIText.h"
+#include "GUI/GameText.h"
 #include "Spine/SpineCache.h"
 #include "Spine/mySpine.h"
 
@@ -21,7 +22,6 @@ constexpr float kFirstNumberScale = 0.7f;
 constexpr float kNumberScaleStep = 0.1f;
 constexpr WordMotion kStatusWordMotion{200.0f, 1.0f};
 constexpr int kHpBarZOrder = 10;
-const char* const kBattleFont = "res/font/xingjian.ttf";
 constexpr float kMissFontSize = 24.0f;
 constexpr int kMissOutline = 2;
 const char* const kEffectBone = "bone";
@@ -191,7 +191,7 @@ void FloatingWords::showAddBloodWord(int value) {
 
 void FloatingWords::showMissWord() {
     if (owner_ == nullptr) return;
-    engine::Label* const word = engine::Label::createWithTTF("Miss", kBattleFont, kMissFontSize);
+    engine::Label* const word = engine::Label::createWithTTF("Miss", kGameFont, kMissFontSize);
     if (word == nullptr) return;
     word->setTextColor(engine::Color4B(255, 255, 255, 255));
     word->enableOutline(engine::Color4B(0, 0, 0, 255), kMissOutline);

@@ -234,7 +234,7 @@ void MenuControl::initCookSlot() {
         cookRunning_ = false;
     }
     if (cookUsesLeft_ > 0 && cookSlot_ != nullptr) {
-        engine::ui::Text* const count = engine::ui::Text::create(cookCountText(), kCountFont, 18.f);
+        engine::ui::Text* const count = engine::ui::Text::create(cookCountText(), kGameFont, 18.f);
         if (count != nullptr) {
             count->setTextColor(engine::Color4B(255, 255, 255, 255));
             count->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

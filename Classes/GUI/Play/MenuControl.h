@@ -71,7 +71,6 @@ public:
     static constexpr const char* kAutoAttackLocked = "res/zhandou/zhandou_zidongzhandou_3.png";
     static constexpr const char* kAutoAttackOff = "res/zhandou/zhandou_zidongzhandou_2.png";
     static constexpr const char* kAutoAttackOnImage = "res/zhandou/zhandou_zidongzhandou_1.png";
-    static constexpr const char* kCountFont = "res/font/xingjian.ttf";
     static constexpr int kPortraitZ = 50;
     static constexpr int kTipAutoBattle = 5;
     static constexpr int kRestGuideItem = 3;

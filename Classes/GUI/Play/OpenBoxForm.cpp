@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kGoldIcon = "res/uishop/shangcheng_jinbi_1.png";
 constexpr const char* kStarIcon = "res/uiitemproperty/tankuang_xingji.png";
-constexpr const char* kLevelFont = "res/font/xingjian.ttf";
 constexpr float kLevelFontSize = 18.f;
 constexpr int kLevelZ = 11;
 const engine::Vec2 kCountAt(75.f, 14.f);
@@ -431,7 +430,7 @@ void OpenBoxForm::drawEquip(engine::Node* slot, const obj_bag_item& item) {
         slot->addChild(star, 0, kStarTag);
     }
     engine::ui::Text* const level =
-        engine::ui::Text::create(std::to_string(config::readInt(row, cols::ItemColumns::LevelID)), kLevelFont, kLevelFontSize);
+        engine::ui::Text::create(std::to_string(config::readInt(row, cols::ItemColumns::LevelID)), kGameFont, kLevelFontSize);
     if (level != nullptr) {
         level->setTextColor(engine::Color4B(255, 255, 255, 255));
         level->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

@@ -836,7 +836,7 @@ void RoleControl::heroPropertyRefresh() {
 
 void RoleControl::showEXPAni(int exp) {
     const std::string text = "+" + std::to_string(exp) + getTabText(textid::item61);
-    engine::Label* const label = engine::Label::createWithTTF(text, "res/font/xingjian.ttf", 28);
+    engine::Label* const label = engine::Label::createWithTTF(text, kGameFont, 28);
     if (label == nullptr) return;
     label->setTextColor(engine::Color4B(255, 255, 0, 255));
     label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

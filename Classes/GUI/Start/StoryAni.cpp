@@ -15,7 +15,6 @@
 
 namespace {
 constexpr const char* kHintTextId = textid::item38;
-constexpr const char* kGameFont = "res/font/xingjian.ttf";
 }  // namespace
 
 void TapHint::show(engine::Node* parent, bool visible) {

@@ -73,6 +73,7 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
         {"--story", "--state", "battle"},
         {"--state", "town"},
         {"--state", "rest", "--after", "600"},
+        {"--state", "lobby"},
     };
     for (std::vector<std::string> road : roads) {
         road.insert(road.end(), {"--seed", "3", "--start-time", "1700000000"});

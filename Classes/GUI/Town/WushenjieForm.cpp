@@ -37,10 +37,8 @@ constexpr float kArrowY = 630.f;
 constexpr float kNextArrowX = 610.f;
 constexpr float kBackArrowX = 30.f;
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 const Rank* currentRank() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? player->getRank() : nullptr;
 }
 
@@ -104,7 +102,7 @@ bool WushenjieForm::init() {
     initNPCs();
     initRole();
 
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr && player->getGameGuideItemStatus(kGuideDone) && !player->getGameGuideItemStatus(kGuideNext)) {
         SceneManager::instance()->showGameGuide(kGuide, kGuideStep);
     }
@@ -202,7 +200,7 @@ void WushenjieForm::initNPCs() {
 }
 
 void WushenjieForm::refreshTishengTips() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     const bool playsLeft = player != nullptr && static_cast<int>(player->hintFlags.size()) > kTrialHintSlot &&
                            player->hintFlags[kTrialHintSlot] == 1;
     formkit::showNode(trialHint_, playsLeft);

@@ -28,8 +28,9 @@ void printHostUsage() {
         "  --data DIR         resource root (the data set)\n"
         "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
         "  --road FILE        play this road file (Data/roads/README.md tells how one is written)\n"
-        "  --state S          play the road of the state S, town, rest, battle or lobby (default battle):\n"
-        "                     roads/S.road of the data set, whose saved state leads there\n"
+        "  --state S          play the road of the state S, town, rest, battle or lobby: roads/S.road of\n"
+        "                     the data set, whose saved state leads there (default: roads/chapter.road,\n"
+        "                     the battle's road on through the result screen and the rest stop to the town)\n"
         "  --account TEXT     the platform account's login text (default host-player)\n"
         "  --platform N       platform id set by the Java side (default 7)\n"
         "  --login-url URL    use this login web service and its game server instead of the local ones\n"
@@ -136,7 +137,7 @@ std::vector<RoadSource> roadFilesOf(const HostOptions& options, const std::strin
     if (!options.road.empty()) {
         files.push_back({options.road, options.road});
     } else {
-        files.push_back(builtIn(options.state.empty() ? "battle" : options.state));
+        files.push_back(builtIn(options.state.empty() ? "chapter" : options.state));
     }
     return files;
 }

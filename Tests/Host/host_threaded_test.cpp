@@ -87,7 +87,8 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
 }
 
 // The default road: after the login the tutorial chapter's level 3, its two waves of 2 and 3
-// monsters cleared by basic attacks, the level settled with the server and its result shown.
+// monsters cleared by basic attacks, the level settled with the server and its result shown; its
+// chest leads to the rest stop after the chapter, and the give-up there to the town.
 TEST_F(Host, TheDefaultRoadPlaysItsBattleToTheLastWave) {
     const HostRun fast = run({});
     EXPECT_EQ(fast.status, 0) << fast.trace;
@@ -102,6 +103,11 @@ TEST_F(Host, TheDefaultRoadPlaysItsBattleToTheLastWave) {
     EXPECT_EQ(fast.count("-> req_battle_main_end{"), 1u);
     EXPECT_EQ(fast.count("<- ack_battle_main_end{0,"), 1u);
     EXPECT_GT(fast.trace.find("screen result screen opened"), end);
+    const std::size_t rest = fast.trace.find("scene 5 (rest stop) entered");
+    ASSERT_NE(rest, std::string::npos) << fast.trace;
+    EXPECT_GT(rest, fast.trace.find("screen result screen opened"));
+    EXPECT_GT(fast.trace.find("scene 3 (town hub) entered"), rest);
+    EXPECT_EQ(fast.count("road done: the road was played to its end in the town hub scene"), 1u);
 }
 
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road
@@ -180,9 +186,10 @@ TEST_F(HostElsewhere, TheRoadMustReachTheSceneItNames) {
 }
 
 // A tap comes before the request it sends, an answer before the request its handler sends, and
-// the balances after the answer that changed them.
+// the balances after the answer that changed them. (The battle's road: the default road goes on
+// from the tutorial's last level, where a new account elsewhere does not start.)
 TEST_F(HostElsewhere, TheTraceTellsEachCauseBeforeWhatItCauses) {
-    const HostRun road = runElsewhere({});
+    const HostRun road = runElsewhere({"--state", "battle"});
     ASSERT_EQ(road.status, 0) << road.trace;
     const std::vector<std::string> inOrder = {
         "tap on title screen Button_start", "-> req_login_server", "<- ack_login_server",

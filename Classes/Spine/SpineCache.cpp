@@ -62,6 +62,14 @@ mySpine* SpineCache::AddSpineAni(const std::string& jsonPath, const std::string&
     return node;
 }
 
+mySpine* SpineCache::AddSpineAni(const SkeletonAnimation& skeleton, bool loop) {
+    mySpine* const node = AddSpineAni(skeleton.json, skeleton.atlas);
+    if (node != nullptr) {
+        node->setAnimation(0, skeleton.animation, loop);
+    }
+    return node;
+}
+
 mySpine* SpineCache::AddSpineById(int animationId, bool play) {
     const rapidjson::Value* row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->animation(), animationId);
     const rapidjson::Value* const file = config::column(row, cols::TblAnimation::AniFile);

@@ -29,6 +29,13 @@ struct SpineCacheValue {
     bool operator==(const SpineCacheValue& o) const { return data == o.data && atlas == o.atlas; }
 };
 
+// A skeleton's two files and the animation a node of it plays.
+struct SkeletonAnimation {
+    std::string json;
+    std::string atlas;
+    std::string animation;
+};
+
 class SpineCache : public qel::Singleton<SpineCache, engine::Ref> {
 public:
     struct Record {
@@ -51,6 +58,8 @@ public:
     // A new node (autoreleased) of the cached skeleton, loading it on a miss; null when the
     // skeleton cannot be loaded.
     mySpine* AddSpineAni(const std::string& jsonPath, const std::string& atlasPath);
+    // The same, playing the animation on track 0 (looped or once).
+    mySpine* AddSpineAni(const SkeletonAnimation& skeleton, bool loop);
     // The skeleton of a `TblAnimation` row ("AniFile" stem), playing its "AniName" on track 0
     // (looped when "isLoop" is not 0) when `play` is set; null for an unknown row.
     mySpine* AddSpineById(int animationId, bool play);

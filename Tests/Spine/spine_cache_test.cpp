@@ -1,5 +1,6 @@
 // The game's skeleton cache and dressed node: each file read once, failures not cached, removal,
-// slot image replacement confined to the node that asked for it, and bone positions.
+// slot image replacement confined to the node that asked for it, bone positions, and a node made
+// playing its animation.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,18 @@ TEST_F(SpineCacheTest, EachSkeletonFileIsReadOnce) {
     EXPECT_EQ(cache()->AddData("res/spine/hero.json", "res/spine/hero.atlas"), record->data.get());
     EXPECT_EQ(cache()->size(), 1u);
     EXPECT_TRUE(cache()->IsPreLoad("res/spine/hero.json"));
+}
+
+TEST_F(SpineCacheTest, ASkeletonWithItsAnimationPlaysItOnTrackZero) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        mySpine* const node = cache()->AddSpineAni(SkeletonAnimation{"res/spine/hero.json", "res/spine/hero.atlas", "attack"}, loop);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->getCurrent(0), nullptr);
+        EXPECT_EQ(node->getCurrent(0)->getAnimation().name, "attack");
+        EXPECT_EQ(node->getCurrent(0)->getLoop(), loop);
+    }
+    EXPECT_EQ(cache()->AddSpineAni(SkeletonAnimation{"res/spine/none.json", "res/spine/none.atlas", "attack"}, true), nullptr);
 }
 
 TEST_F(SpineCacheTest, FailedReadIsReportedAndNotCached) {

@@ -46,9 +46,8 @@ engine::Node* digitWord(const DigitAtlas& digits, int value) {
 // A skeleton effect playing once, removed after `seconds`.
 mySpine* playEffect(engine::Node* parent, const HitEffect& effect, const engine::Vec2& at, float seconds) {
     if (parent == nullptr) return nullptr;
-    mySpine* const node = SpineCache::instance()->AddSpineAni(effect.json, effect.atlas);
+    mySpine* const node = SpineCache::instance()->AddSpineAni(effect, false);
     if (node == nullptr) return nullptr;  // logged by the cache
-    node->setAnimation(0, effect.animation, false);
     node->setPosition(at);
     parent->addChild(node, kWordZOrder);
     node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));

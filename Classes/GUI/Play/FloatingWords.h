@@ -17,6 +17,7 @@
 #include "Engine/UILoadingBar.h"
 #include "GUI/Play/Monster/MonsterTypes.h"
 #include "GUI/Play/Rules/DamageModel.h"
+#include "Spine/SpineCache.h"
 
 namespace engine {
 class Node;
@@ -113,11 +114,7 @@ private:
 // --- Hit and heal effects --------------------------------------------------------------------
 
 // A skeleton effect: its files and the animation it plays once.
-struct HitEffect {
-    std::string json;
-    std::string atlas;
-    std::string animation;
-};
+using HitEffect = SkeletonAnimation;
 
 // The hit effect a monster's strike leaves on the hero: entry 0-3 of the skin's "EffectFile"
 // (a newline list) for monster states 2, 8, 9 and 10; an entry is "stem|animation", "NA" or

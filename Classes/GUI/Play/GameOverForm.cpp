@@ -18,14 +18,9 @@
 
 namespace {
 
-struct Skeleton {
-    const char* json;
-    const char* atlas;
-    const char* animation;
-};
-constexpr Skeleton kVictoryBanner{"res/spine/zhanyishengli.json", "res/spine/zhanyishengli.atlas", "zhanyishengli"};
-constexpr Skeleton kChest{"res/spine/baoxiang_min.json", "res/spine/baoxiang_min.atlas", "baoxiang_min"};
-constexpr Skeleton kDefeatBanner{"res/spine/zhanyishibai.json", "res/spine/zhanyishibai.atlas", "zhanyishibai"};
+const SkeletonAnimation kVictoryBanner{"res/spine/zhanyishengli.json", "res/spine/zhanyishengli.atlas", "zhanyishengli"};
+const SkeletonAnimation kChest{"res/spine/baoxiang_min.json", "res/spine/baoxiang_min.atlas", "baoxiang_min"};
+const SkeletonAnimation kDefeatBanner{"res/spine/zhanyishibai.json", "res/spine/zhanyishibai.atlas", "zhanyishibai"};
 
 
 engine::ui::Widget* findWidget(engine::Node* parent, const std::string& name) {
@@ -33,16 +28,15 @@ engine::ui::Widget* findWidget(engine::Node* parent, const std::string& name) {
 }
 
 // The skeleton playing its animation, added to `parent` at `at`; nothing (logged) when it cannot be made.
-void addSkeleton(engine::Node* parent, const Skeleton& skeleton, const engine::Vec2& at, bool loop) {
+void addSkeleton(engine::Node* parent, const SkeletonAnimation& skeleton, const engine::Vec2& at, bool loop) {
     if (parent == nullptr) {
         return;
     }
-    mySpine* const node = SpineCache::instance()->AddSpineAni(skeleton.json, skeleton.atlas);
+    mySpine* const node = SpineCache::instance()->AddSpineAni(skeleton, loop);
     if (node == nullptr) {
         return;
     }
     node->setPosition(at);
-    node->setAnimation(0, skeleton.animation, loop);
     parent->addChild(node);
 }
 

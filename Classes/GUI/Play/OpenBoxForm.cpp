@@ -41,14 +41,8 @@ const engine::Vec2 kCountAt(75.f, 14.f);
 constexpr float kNameBelow = -10.f;
 constexpr const char* kCounterTail = "/10";
 
-struct DecorationSkeleton {
-    const char* json;
-    const char* atlas;
-    const char* animation;
-};
-constexpr DecorationSkeleton kOrangeDecoration{"res/spine/jinsezhuang.json", "res/spine/jinsezhuang.atlas",
-                                              "jinsezhuang"};
-constexpr DecorationSkeleton kPurpleDecoration{"res/spine/zizhuang.json", "res/spine/zizhuang.atlas", "zizhuang"};
+const SkeletonAnimation kOrangeDecoration{"res/spine/jinsezhuang.json", "res/spine/jinsezhuang.atlas", "jinsezhuang"};
+const SkeletonAnimation kPurpleDecoration{"res/spine/zizhuang.json", "res/spine/zizhuang.atlas", "zizhuang"};
 
 
 template <class T = engine::ui::Widget>
@@ -443,10 +437,9 @@ void OpenBoxForm::addQualityDecoration(engine::Node* slot, int quality) {
     const engine::Size size = slot->getContentSize();
     const engine::Vec2 centre(size.width / 2.f, size.height / 2.f);
     if (quality == EQUIP_QUALITY_ORANGE || quality == EQUIP_QUALITY_PURPLE) {
-        const DecorationSkeleton& skeleton = quality == EQUIP_QUALITY_ORANGE ? kOrangeDecoration : kPurpleDecoration;
-        if (mySpine* const node = SpineCache::instance()->AddSpineAni(skeleton.json, skeleton.atlas)) {
+        const SkeletonAnimation& skeleton = quality == EQUIP_QUALITY_ORANGE ? kOrangeDecoration : kPurpleDecoration;
+        if (mySpine* const node = SpineCache::instance()->AddSpineAni(skeleton, true)) {
             node->setPosition(centre);
-            node->setAnimation(0, skeleton.animation, true);
             slot->addChild(node, -1, kQualityTag);
         }
         return;

@@ -1,15 +1,24 @@
 // The fixture of the road tests: the application shell against the local game server and login
 // web service, started in-process on loopback, with a platform SDK that logs the account
 // "road-account" in at once; helpers that run to the answered title screen, start, lose the
-// connection and end one client so the next case starts afresh against the same servers.
+// connection and end one client so the next case starts afresh against the same servers, and
+// that play a road through the host's road player as the host plays it.
 #pragma once
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Engine/UIButton.h"
 #include "Engine/support/FramePump.h"
 #include "GUI/Start/HomeForm.h"
+#include "LocalServers.h"
+#include "Road.h"
+#include "RoadPlayer.h"
 #include "SDK/NativeCallbacks.h"
 #include "SDK/SDKBase.h"
 #include "Shell/ShellFixture.h"
@@ -96,6 +105,54 @@ protected:
         return game_.transcript().count(testserver::TranscriptEntry::Kind::Received, name);
     }
 
+    // Starts the game as the host does for the road's settings (its saved state, which `edit` may
+    // then change on the server, and whether the story was seen), and plays the road to its end.
+    void playRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit = nullptr,
+                  double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
+        if (!road.settings.savedState.empty()) {
+            applySavedState(game_, road.settings.savedState);
+        }
+        if (edit) {
+            game_.editState(edit);
+        }
+        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", !road.settings.firstRun);
+        launch();
+        net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
+        RoadHooks hooks;
+        hooks.log = [this](const std::string& line) { roadLog_.push_back(line); };
+        roadPlayer_ = std::make_unique<RoadPlayer>(road, std::move(hooks), waitLimit);
+        double gameTime = 0;
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return roadPlayer_->isFinished(); },
+                                           [this, &gameTime] {
+                                               testsupport::mainLoopFrame();
+                                               gameTime += 1.0 / 60;
+                                               roadPlayer_->afterFrame(gameTime);
+                                           }));
+    }
+    // A road written beside the data set's roads, so that it can play them.
+    static Road roadOf(const std::string& text) {
+        const auto readFile = [](const std::string& path, std::string& contents) {
+            std::ifstream in(path);
+            std::stringstream read;
+            read << in.rdbuf();
+            contents = read.str();
+            return static_cast<bool>(in);
+        };
+        const RoadLoad load = parseRoad(text, kRoadsFolder + "/test.road", "test.road", readFile);
+        EXPECT_TRUE(load.ok) << load.error;
+        return load.road;
+    }
+    // Whether a line of the road's log begins with `start`.
+    bool roadLogged(const std::string& start) const {
+        for (const std::string& line : roadLog_) {
+            if (line.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    inline static const std::string kRoadsFolder = QEL_SOURCE_DIR "/Data/roads";
+    std::unique_ptr<RoadPlayer> roadPlayer_;
+    std::vector<std::string> roadLog_;
     std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();
     testserver::GameServer game_{tokens_};
     testserver::LoginWebService web_{tokens_};

@@ -33,49 +33,12 @@ std::string plainStack(int index, int id, int count) {
 
 class RoadFiles : public RoadFixture {
 protected:
-    // Starts the game as the host does for the road's settings and plays the road to its end.
-    void play(Road road, double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
-        if (!road.settings.savedState.empty()) {
-            applySavedState(game_, road.settings.savedState);
-        }
-        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", !road.settings.firstRun);
-        launch();
-        net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
-        RoadHooks hooks;
-        hooks.log = [this](const std::string& line) { log_.push_back(line); };
-        player_ = std::make_unique<RoadPlayer>(std::move(road), std::move(hooks), waitLimit);
-        double gameTime = 0;
-        ASSERT_TRUE(testsupport::pumpUntil([this] { return player_->isFinished(); },
-                                           [this, &gameTime] {
-                                               testsupport::mainLoopFrame();
-                                               gameTime += 1.0 / 60;
-                                               player_->afterFrame(gameTime);
-                                           }));
-    }
-
-    // A road written beside the data set's roads, so that it can play them.
-    static Road roadOf(const std::string& text) {
-        const auto readFile = [](const std::string& path, std::string& contents) {
-            std::ifstream in(path);
-            std::stringstream read;
-            read << in.rdbuf();
-            contents = read.str();
-            return static_cast<bool>(in);
-        };
-        const RoadLoad load = parseRoad(text, kRoads + "/test.road", "test.road", readFile);
-        EXPECT_TRUE(load.ok) << load.error;
-        return load.road;
-    }
-
     void restart() {
-        player_.reset();
-        log_.clear();
+        roadPlayer_.reset();
+        roadLog_.clear();
         game_.resetMisbehaviour();
         restartClient();
     }
-
-    std::unique_ptr<RoadPlayer> player_;
-    std::vector<std::string> log_;
 };
 
 TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
@@ -85,8 +48,8 @@ TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
         SCOPED_TRACE(name);
         const RoadLoad load = loadRoadFiles({{kRoads + "/" + name + ".road", name}});
         ASSERT_TRUE(load.ok) << load.error;
-        play(load.road);
-        EXPECT_FALSE(player_->hasFailed()) << player_->failure();
+        playRoad(load.road);
+        EXPECT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
         EXPECT_EQ(sceneId(), scene);
         EXPECT_EQ(serverGot("req_login_info"), 1u);
         restart();
@@ -99,8 +62,8 @@ TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
 TEST_F(RoadFiles, TheLobbyRoadShowsItsWalkersAndTheTopThreeInTheirEquipment) {
     const RoadLoad load = loadRoadFiles({{kRoads + "/lobby.road", "lobby"}});
     ASSERT_TRUE(load.ok) << load.error;
-    play(load.road);
-    ASSERT_FALSE(player_->hasFailed()) << player_->failure();
+    playRoad(load.road);
+    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
     WushenjieForm* const lobby = WushenjieForm::getInstance();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->getPage(), 2) << "two swipes along the street";
@@ -129,7 +92,7 @@ TEST_F(RoadFiles, StepsActOnTheGameAndCheckItAsAPlayerWould) {
         state.setBagItem("common_bag", 0, plainStack(0, 17, 3));
         state.setBagItem("common_bag", 1, plainStack(1, 17, 4));
     });
-    play(roadOf("play battle.road\n"
+    playRoad(roadOf("play battle.road\n"
                 "expect balance gold 5000\n"
                 "expect balance gouyu 200\n"
                 "expect balance daibi 100\n"
@@ -140,15 +103,15 @@ TEST_F(RoadFiles, StepsActOnTheGameAndCheckItAsAPlayerWould) {
                 "wait screen WINDOW_EXIT_DIALOG\n"
                 "tap WINDOW_EXIT_DIALOG Button_no\n"
                 "wait 30 frames\n"));
-    EXPECT_FALSE(player_->hasFailed()) << player_->failure();
+    EXPECT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
     EXPECT_EQ(open(WINDOW_EXIT_DIALOG), nullptr) << "the question was answered";
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     for (const std::string line : {"press back", "tap on log-out question Button_no at ("}) {
-        EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [&line](const std::string& logged) {
+        EXPECT_EQ(std::count_if(roadLog_.begin(), roadLog_.end(), [&line](const std::string& logged) {
                       return logged.rfind(line, 0) == 0;
                   }),
                   1)
-            << line << "\n" << testing::PrintToString(log_);
+            << line << "\n" << testing::PrintToString(roadLog_);
     }
 }
 
@@ -185,11 +148,11 @@ TEST_F(RoadFiles, AStepThatFailsNamesItsStepAndWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.server) c.server(game_);
-        play(roadOf(c.road), kShortWait);
-        EXPECT_TRUE(player_->hasFailed());
-        EXPECT_EQ(player_->failure(), c.failure);
+        playRoad(roadOf(c.road), nullptr, kShortWait);
+        EXPECT_TRUE(roadPlayer_->hasFailed());
+        EXPECT_EQ(roadPlayer_->failure(), c.failure);
         const std::string where = std::string(c.failure).substr(0, std::string(c.failure).find(": "));
-        EXPECT_EQ(log_.back().rfind("step " + where + " failed: ", 0), 0u) << log_.back();
+        EXPECT_EQ(roadLog_.back().rfind("step " + where + " failed: ", 0), 0u) << roadLog_.back();
         restart();
     }
 }

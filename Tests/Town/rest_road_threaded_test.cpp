@@ -1,27 +1,19 @@
 // Roads through the real rest stop against the local servers, played in-process by the host's
 // road player: the rest road walks the tutorial's first stop (its chest, the pages, a locked NPC, a
-// reward item), and the HUD's back button leaves it for the next level; a tutorial level ends at its stop, whose back button
-// leads on to the next level; and a chapter run goes from the town into a battle, through the rest
-// stop after its part and back to the town.
+// reward item) and the HUD's back button leaves it for the next level; a tutorial level ends at
+// its stop, whose back button leads on to the next level; and a chapter run goes from the town
+// into a battle, through the rest stop after its part and back to the town.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "LocalServers.h"
-#include "Road.h"
 #include "Road/RoadFixture.h"
-#include "RoadPlayer.h"
 #include "GUI/Town/RestForm.h"
 #include "Logic/Battle.h"
 
 namespace {
-
-const std::string kRoads = QEL_SOURCE_DIR "/Data/roads";
 
 // The first guide (the battle's skill cards) and the guide item that masks the first rest stop
 // behind the player, as in the rest road's saved state.
@@ -32,63 +24,20 @@ void passTheTutorialGuides(testserver::PlayerState& state) {
 
 // Ten times the starting hero's blood and attack, so that basic attacks clear a part's last level.
 void makeTheHeroSturdy(testserver::PlayerState& state) {
-    state.loginInfo().setText("total_property", "{6000.0,400.0,12.0,3.0,5.0,150.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0,2.0,0.0,0.8,100.0}");
+    state.loginInfo().setText("total_property",
+                              "{6000.0,400.0,12.0,3.0,5.0,150.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0,2.0,0.0,0.8,100.0}");
     if (testserver::WireValue* const blood = state.loginInfo().find("blood")) {
         blood->real = 6000.f;
     }
 }
 
-class RestRoad : public RoadFixture {
-protected:
-    // Starts the game as the host does for the road's settings, lets `edit` change the server's
-    // saved progress after the saved state, and plays the road to its end.
-    void play(const Road& road, const std::function<void(testserver::PlayerState&)>& edit = nullptr) {
-        applySavedState(game_, road.settings.savedState);
-        if (edit) {
-            game_.editState(edit);
-        }
-        engine::UserDefault::getInstance()->setBoolForKey("ShowedFirstStoryStatus", true);
-        launch();
-        net::HttpProxy::instance()->setBaseUrls(web_.baseUrl(), web_.baseUrl() + "pay/");
-        RoadHooks hooks;
-        hooks.log = [this](const std::string& line) { log_.push_back(line); };
-        player_ = std::make_unique<RoadPlayer>(road, std::move(hooks));
-        double gameTime = 0;
-        ASSERT_TRUE(testsupport::pumpUntil([this] { return player_->isFinished(); },
-                                           [this, &gameTime] {
-                                               testsupport::mainLoopFrame();
-                                               gameTime += 1.0 / 60;
-                                               player_->afterFrame(gameTime);
-                                           }));
-    }
-    static Road load(const std::string& text) {
-        const auto readFile = [](const std::string& path, std::string& contents) {
-            std::ifstream in(path);
-            std::stringstream read;
-            read << in.rdbuf();
-            contents = read.str();
-            return static_cast<bool>(in);
-        };
-        const RoadLoad loaded = parseRoad(text, kRoads + "/test.road", "test.road", readFile);
-        EXPECT_TRUE(loaded.ok) << loaded.error;
-        return loaded.road;
-    }
-    bool logged(const std::string& start) const {
-        for (const std::string& line : log_) {
-            if (line.rfind(start, 0) == 0) return true;
-        }
-        return false;
-    }
-
-    std::unique_ptr<RoadPlayer> player_;
-    std::vector<std::string> log_;
-};
+class RestRoad : public RoadFixture {};
 
 TEST_F(RestRoad, TheRestRoadWalksTheFirstStopAndLeavesForTheNextLevel) {
-    play(load("play rest.road\n"
+    playRoad(roadOf("play rest.road\n"
               "tap WINDOW_REST Button_back\n"
               "wait scene SCENE_PLAY\n"));
-    ASSERT_FALSE(player_->hasFailed()) << player_->failure() << "\n" << testing::PrintToString(log_);
+    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     EXPECT_EQ(player()->nextLevelId, 2) << "the tutorial goes on with level 2";
     EXPECT_EQ(player()->restLevelId, -1);
@@ -96,13 +45,13 @@ TEST_F(RestRoad, TheRestRoadWalksTheFirstStopAndLeavesForTheNextLevel) {
     EXPECT_EQ(serverGot("req_role_openbox"), 1u);
     const std::vector<int>& asked = UIFactory::instance()->pendingScreenRequests();
     EXPECT_NE(std::find(asked.begin(), asked.end(), WINDOW_REST_DIALOG), asked.end()) << "the reward's dialog";
-    EXPECT_TRUE(logged("tap on message box Button_ok")) << "the locked NPC said so";
+    EXPECT_TRUE(roadLogged("tap on message box Button_ok")) << "the locked NPC said so";
 }
 
 // A tutorial level ends at the rest stop its row names; the HUD's back button walks on to the next
 // level of the chapter.
 TEST_F(RestRoad, ABattleLeadsThroughTheRestStopToTheNextBattle) {
-    play(load("saved-state battle\n"
+    playRoad(roadOf("saved-state battle\n"
               "play login.road\n"
               "wait scene SCENE_PLAY\n"
               "wait level-end\n"
@@ -115,7 +64,7 @@ TEST_F(RestRoad, ABattleLeadsThroughTheRestStopToTheNextBattle) {
              state.loginInfo().setText("chapter_saved_levels", "{1}");
              passTheTutorialGuides(state);
          });
-    ASSERT_FALSE(player_->hasFailed()) << player_->failure() << "\n" << testing::PrintToString(log_);
+    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     EXPECT_EQ(player()->nextLevelId, 2);
     EXPECT_EQ(player()->getBattle()->getInChapterSaveLevelId(0), 2);
@@ -126,7 +75,7 @@ TEST_F(RestRoad, ABattleLeadsThroughTheRestStopToTheNextBattle) {
 // the result screen, whose chest leads to the part's rest stop, and the HUD's give-up there takes
 // the hero back to the town.
 TEST_F(RestRoad, ARunGoesFromTheTownThroughABattleAndTheRestStopBackToTheTown) {
-    play(load("saved-state town\n"
+    playRoad(roadOf("saved-state town\n"
               "play login.road\n"
               "wait text \"Continue Bamboo Village - Bamboo Village 2 at level 3/3?\"\n"
               "wait 2 seconds\n"
@@ -151,7 +100,7 @@ TEST_F(RestRoad, ARunGoesFromTheTownThroughABattleAndTheRestStopBackToTheTown) {
              state.loginInfo().setText("chapter_saved_levels", "{-1,6}");
              makeTheHeroSturdy(state);
          });
-    ASSERT_FALSE(player_->hasFailed()) << player_->failure() << "\n" << testing::PrintToString(log_);
+    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
     EXPECT_EQ(sceneId(), SCENE_SELECT);
     EXPECT_EQ(serverGot("req_battle_main_end"), 1u);
     EXPECT_EQ(serverGot("req_battle_giveup"), 1u) << "the run given up at the rest stop";

@@ -118,6 +118,63 @@ TEST_F(RestFormTest, ARestLevelWithoutARowOpensAnEmptyStop) {
     EXPECT_TRUE(log.contains("no row for rest level 77"));
 }
 
+TEST_F(RestFormTest, TheTutorialLevelsForceTheirGameNpcsAndHelp) {
+    struct Case {
+        int restLevel;
+        bool itemsDone;
+        int miniGame;                 // 0: whatever the roll gave
+        std::vector<int> npcs;        // empty: the drawn pool
+        bool petHelpSaved;
+    };
+    const Case cases[] = {
+        {12, false, 1, {16, 21, 18}, false},
+        {12, true, 0, {}, false},
+        {21, false, 0, {16, 22, 18, 21}, false},
+        {1004, false, 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rest level " << c.restLevel << (c.itemsDone ? " done" : ""));
+        player().initGameGuideItemStatus(std::vector<int>(50, c.itemsDone ? 1 : 0));
+        player().saveAutoShowPetHelp(false);
+        player().restLevelId = c.restLevel;
+        RestForm* const rest = enterRest(9);
+        ASSERT_NE(rest, nullptr);
+        if (c.miniGame != 0) {
+            EXPECT_EQ(player().restMiniGame, c.miniGame);
+        }
+        if (!c.npcs.empty()) {
+            EXPECT_EQ(rest->getPlacedNpcs(), c.npcs);
+            for (std::size_t k = 0; k < c.npcs.size(); ++k) {
+                EXPECT_EQ(place("Panel_npc" + std::to_string(k + 1))->getTag(), c.npcs[k]);
+            }
+        }
+        EXPECT_EQ(player().getAutoShowPetHelp(), c.petHelpSaved);
+        enterScene(SCENE_SELECT);
+    }
+}
+
+// At the first stop of the game the pet's chest lifts the HUD's mask; elsewhere it only wakes the
+// chest.
+TEST_F(RestFormTest, OnlyTheFirstStopsChestLiftsTheHudsMask) {
+    struct Case {
+        int chapter;
+        int restLevel;
+        bool lifted;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " rest " << c.restLevel);
+        player().getBattle()->saveCurrGameChapter(c.chapter);
+        player().restLevelId = c.restLevel;
+        player().commonBoxInfo = {"{2,50,0}"};
+        PostRecorder posts({NOTIFY_HIDEZHEZHAOLAYOUT});
+        ASSERT_NE(enterRest(), nullptr);
+        stepSeconds(1.5f);  // the pet's drop and its "baohe" event
+        EXPECT_EQ(posts.posts.size(), c.lifted ? 1u : 0u);
+        EXPECT_TRUE(RestForm::getInstance()->getChestPanel()->isTouchEnabled());
+        enterScene(SCENE_SELECT);
+    }
+}
+
 TEST_F(RestFormTest, PagingWaitsForTheHeroAndStaysWithinThreePages) {
     engine::sys::seedRandom01(1);
     enterScene(SCENE_REST);

@@ -227,6 +227,9 @@ private:
     void onAutoAttackTouch(engine::ui::TouchEventType type);
     void chargeCards(float dt);
     void refreshStatusArrows();
+    // What one scene shows of the HUD (the ultimate's button never shows outside a fight).
+    struct SceneLayout;
+    void showSceneLayout(const SceneLayout& layout);
 
 private:
     // 1.

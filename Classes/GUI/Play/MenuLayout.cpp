@@ -350,67 +350,55 @@ void MenuControl::requestMailOnce() {
 
 // --- Layouts per scene --------------------------------------------------------------------------
 
-void MenuControl::setPlayFormStatus() {
-    setSelectPanelVisual(false);
-    setJinengPanelVisual(true);
-    setPauseBtnVisual(currentChapter() != 0);
-    formkit::showNode(menuPanel_, false);
+// In the order the scenes' calls list them.
+struct MenuControl::SceneLayout {
+    bool selectPanel;
+    bool skillPanel;
+    bool pauseButton;
+    bool menuPanel;
+    bool goButton;
+    bool backButton;
+    bool homeButton;
+    bool levelText;
+    bool leftPanel;
+    bool goldPanel;
+};
+
+void MenuControl::showSceneLayout(const SceneLayout& layout) {
+    setSelectPanelVisual(layout.selectPanel);
+    setJinengPanelVisual(layout.skillPanel);
+    setPauseBtnVisual(layout.pauseButton);
+    formkit::showNode(menuPanel_, layout.menuPanel);
     formkit::showNode(aoyiButton_, false);
-    formkit::showNode(goButton_, false);
-    formkit::showNode(backButton_, false);
-    formkit::showNode(huichengButton_, false);
-    setGameLevelTextVisual(true);
-    setLeftPanelVisual(true);
-    setGoldPanelVisual(false);
+    formkit::showNode(goButton_, layout.goButton);
+    formkit::showNode(backButton_, layout.backButton);
+    formkit::showNode(huichengButton_, layout.homeButton);
+    setGameLevelTextVisual(layout.levelText);
+    setLeftPanelVisual(layout.leftPanel);
+    setGoldPanelVisual(layout.goldPanel);
+}
+
+void MenuControl::setPlayFormStatus() {
+    showSceneLayout({false, true, currentChapter() != 0, false, false, false, false, true, true, false});
     formkit::showNode(zhezhaoPanel_, true);
     initAutoAttack();
 }
 
 void MenuControl::setSelectFormStatus() {
-    setSelectPanelVisual(true);
-    setJinengPanelVisual(false);
-    setPauseBtnVisual(false);
-    formkit::showNode(menuPanel_, true);
-    formkit::showNode(aoyiButton_, false);
-    formkit::showNode(goButton_, true);
-    formkit::showNode(backButton_, false);
-    formkit::showNode(huichengButton_, false);
-    setGameLevelTextVisual(false);
-    setLeftPanelVisual(false);
-    setGoldPanelVisual(true);
+    showSceneLayout({true, false, false, true, true, false, false, false, false, true});
 }
 
 void MenuControl::setRestFormStatus() {
     Player* const player = EntityMgr::currentPlayer();
     const bool chestChosen = player != nullptr && player->getBattle()->chestChosen;
-    setSelectPanelVisual(true);
-    setJinengPanelVisual(false);
-    setPauseBtnVisual(false);
-    formkit::showNode(menuPanel_, true);
-    formkit::showNode(aoyiButton_, false);
-    formkit::showNode(goButton_, chestChosen);
-    formkit::showNode(backButton_, !chestChosen);
-    formkit::showNode(huichengButton_, chestChosen);
-    setGameLevelTextVisual(false);
-    setLeftPanelVisual(false);
-    setGoldPanelVisual(true);
+    showSceneLayout({true, false, false, true, chestChosen, !chestChosen, chestChosen, false, false, true});
     const bool firstRest = player != nullptr && currentChapter() == 0 && player->restLevelId == 0 &&
                            !player->getGameGuideItemStatus(kRestGuideItem);
     formkit::showNode(zhezhaoPanel_, firstRest);
 }
 
 void MenuControl::setWushenjieFormStatus() {
-    setSelectPanelVisual(true);
-    setJinengPanelVisual(false);
-    setPauseBtnVisual(false);
-    formkit::showNode(menuPanel_, true);
-    formkit::showNode(aoyiButton_, false);
-    formkit::showNode(goButton_, false);
-    formkit::showNode(backButton_, false);
-    formkit::showNode(huichengButton_, false);
-    setGameLevelTextVisual(false);
-    setLeftPanelVisual(false);
-    setGoldPanelVisual(false);
+    showSceneLayout({true, false, false, true, false, false, false, false, false, false});
     formkit::showNode(zhezhaoPanel_, false);
 }
 

@@ -77,8 +77,7 @@ mySpine* SpineCache::AddSpineById(int animationId, bool play) {
         QEL_LOGE("SpineCache: no animation row %d", animationId);
         return nullptr;
     }
-    const std::string stem = file->GetString();
-    mySpine* const node = AddSpineAni(stem + ".json", stem + ".atlas");
+    mySpine* const node = AddSpineByStem(file->GetString());
     if (node == nullptr || !play) return node;
     const rapidjson::Value* const name = config::column(row, cols::TblAnimation::AniName);
     if (name == nullptr || !name->IsString()) {

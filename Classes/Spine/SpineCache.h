@@ -60,6 +60,8 @@ public:
     mySpine* AddSpineAni(const std::string& jsonPath, const std::string& atlasPath);
     // The same, playing the animation on track 0 (looped or once).
     mySpine* AddSpineAni(const SkeletonAnimation& skeleton, bool loop);
+    // The skeleton whose files are `stem` + ".json" and `stem` + ".atlas", as the tables name them.
+    mySpine* AddSpineByStem(const std::string& stem) { return AddSpineAni(stem + ".json", stem + ".atlas"); }
     // The skeleton of a `TblAnimation` row ("AniFile" stem), playing its "AniName" on track 0
     // (looped when "isLoop" is not 0) when `play` is set; null for an unknown row.
     mySpine* AddSpineById(int animationId, bool play);

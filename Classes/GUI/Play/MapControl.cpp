@@ -555,7 +555,7 @@ void MapControl::edilaixi() {
 
 void MapControl::showBanner(const std::string& name) {
     const std::string stem = "res/spine/" + name;
-    mySpine* const banner = SpineCache::instance()->AddSpineAni(stem + ".json", stem + ".atlas");
+    mySpine* const banner = SpineCache::instance()->AddSpineByStem(stem);
     if (banner == nullptr) {
         QEL_LOGE("battle map: banner %s cannot be shown", name.c_str());
         return;

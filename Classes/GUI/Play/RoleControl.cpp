@@ -164,7 +164,7 @@ void RoleControl::loadSkeleton() {
         QEL_LOGE("hero model: animation %d has no skeleton file", firstAnimation);
         return;
     }
-    skeleton_ = SpineCache::instance()->AddSpineAni(stem + ".json", stem + ".atlas");
+    skeleton_ = SpineCache::instance()->AddSpineByStem(stem);
     if (skeleton_ == nullptr) return;
     skeletonHolder_ = engine::Node::create();
     skeletonHolder_->setScaleX(-1.0f);
@@ -662,7 +662,7 @@ void RoleControl::aoyiEffect() {
     const std::vector<std::string> names =
         qel::QelUtils::SplitString("{" + config::readStr(row, cols::TblShenqiShangzhen::AoyiEffectAni) + "}", "|");
     clearAoyiEffectNode();
-    mySpine* const effect = stem.empty() ? nullptr : SpineCache::instance()->AddSpineAni(stem + ".json", stem + ".atlas");
+    mySpine* const effect = stem.empty() ? nullptr : SpineCache::instance()->AddSpineByStem(stem);
     if (effect != nullptr) {
         addChild(effect);
         ultimateEffect_ = effect;

@@ -89,7 +89,7 @@ bool readSkeletonEffect(const std::string& text, SkeletonEffect& effect) {
 }
 
 mySpine* makeSkeleton(const std::string& stem) {
-    return SpineCache::instance()->AddSpineAni(stem + ".json", stem + ".atlas");
+    return SpineCache::instance()->AddSpineByStem(stem);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ play::DamageFloats SkillBase::heroAttack() const { return play::heroAttackFrom(h
 // --- The effect node -------------------------------------------------------------------------------
 
 mySpine* SkillBase::addSkeleton(const std::string& stem) {
-    mySpine* const skeleton = stem.empty() ? nullptr : SpineCache::instance()->AddSpineAni(stem + ".json", stem + ".atlas");
+    mySpine* const skeleton = stem.empty() ? nullptr : SpineCache::instance()->AddSpineByStem(stem);
     if (skeleton == nullptr) {
         QEL_LOGE("skill %d: no effect skeleton \"%s\"", static_cast<int>(id_), stem.c_str());
         return nullptr;

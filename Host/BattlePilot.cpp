@@ -25,7 +25,15 @@ BattlePilot::Tap BattlePilot::afterFrame() {
         return Tap::None;
     }
     if (!hud->isAutoAttackOn() && hud->isAutoAttackPermitted()) {
-        return tapHud(*hud, kAutoBattleSwitch) ? Tap::AutoBattle : Tap::None;
+        if (switchWait_ > 0) {
+            --switchWait_;
+            return Tap::None;
+        }
+        if (!tapHud(*hud, kAutoBattleSwitch)) {
+            return Tap::None;
+        }
+        switchWait_ = kSwitchRetryFrames;
+        return Tap::AutoBattle;
     }
     if (tapHud(*hud, kUltimateButton)) {
         ++ultimates_;

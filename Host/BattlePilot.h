@@ -15,6 +15,9 @@ public:
 
     static constexpr const char* kAutoBattleSwitch = "Image_autoattack";
     static constexpr const char* kUltimateButton = "Button_aoyi";
+    // Frames between two taps on the switch while auto-battle stays off (a scene's transition
+    // takes every touch for a while).
+    static constexpr int kSwitchRetryFrames = 30;
 
     // Looks at the HUD of the running battle (none: nothing to do) and makes at most one tap.
     Tap afterFrame();
@@ -25,4 +28,5 @@ private:
     static bool tapHud(MenuControl& hud, const char* name);
 
     int ultimates_ = 0;
+    int switchWait_ = 0;  // frames until the switch may be tapped again
 };

@@ -9,7 +9,7 @@
 namespace {
 
 bool isState(const std::string& state) {
-    return state == "town" || state == "rest" || state == "battle" || state == "lobby";
+    return state == "town" || state == "rest" || state == "battle" || state == "lobby" || state == "chapter1";
 }
 
 // "1,20,300" as frame numbers above 0; false for anything else.
@@ -28,9 +28,9 @@ void printHostUsage() {
         "  --data DIR         resource root (the data set)\n"
         "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
         "  --road FILE        play this road file (Data/roads/README.md tells how one is written)\n"
-        "  --state S          play the road of the state S, town, rest, battle or lobby: roads/S.road of\n"
-        "                     the data set, whose saved state leads there (default: roads/chapter.road,\n"
-        "                     the battle's road on through the result screen and the rest stop to the town)\n"
+        "  --state S          play the road of the state S, town, rest, battle, lobby or chapter1:\n"
+        "                     roads/S.road of the data set, whose saved state leads there (default:\n"
+        "                     roads/chapter1.road, chapter 1 played through by auto-battle)\n"
         "  --account TEXT     the platform account's login text (default host-player)\n"
         "  --platform N       platform id set by the Java side (default 7)\n"
         "  --login-url URL    use this login web service and its game server instead of the local ones\n"
@@ -73,7 +73,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
         } else if (arg == "--state") {
             options.state = argv[++i];
             if (!isState(options.state)) {
-                std::fprintf(stderr, "qel_host: the state is town, rest, battle or lobby, not \"%s\"\n", argv[i]);
+                std::fprintf(stderr, "qel_host: the state is town, rest, battle, lobby or chapter1, not \"%s\"\n", argv[i]);
                 return false;
             }
         } else if (arg == "--road") {
@@ -137,7 +137,7 @@ std::vector<RoadSource> roadFilesOf(const HostOptions& options, const std::strin
     if (!options.road.empty()) {
         files.push_back({options.road, options.road});
     } else {
-        files.push_back(builtIn(options.state.empty() ? "chapter" : options.state));
+        files.push_back(builtIn(options.state.empty() ? "chapter1" : options.state));
     }
     return files;
 }

@@ -1,5 +1,6 @@
 #include "LocalServers.h"
 
+#include "BattleHarness.h"
 #include "Engine/Log.h"
 #include "Net/SocketProxy.h"
 #include "TestServer/NetworkSettle.h"
@@ -30,7 +31,8 @@ bool LocalServers::start() {
 
 namespace {
 
-// The progress fields of a saved state, each set in every state, so one state replaces another.
+// The progress fields of a saved state, each set in every state, so one state replaces another;
+// a state with the kit also carries the skills, dish and formation auto-battle plays with.
 struct SavedState {
     const char* name;
     int currentChapter;
@@ -40,15 +42,19 @@ struct SavedState {
     const char* guidesDone;      // "guide_status": 1 for a guide done
     const char* guideItemsDone;  // "guide_item_status": 1 for an item done
     const char* commonChests;    // "common_boxes": the stored chests, joined by ";"
+    bool kit;
 };
 
 constexpr SavedState kSavedStates[] = {
-    {"town", 1, 0, "{12,0}", "", "", "", ""},
+    {"town", 1, 0, "{12,0}", "", "", "", "", false},
     // The tutorial's first rest stop, reached from level 1 with its chest; the first guide (the
     // battle's skill cards) and the guide item that masks the first stop are behind the player.
-    {"rest", 0, 1, "", "", "{0,1}", "{0,1,1,1}", "{2,50,0}|{1,5,1}"},
-    {"battle", 0, 0, "", "{3}", "", "", ""},
-    {"lobby", 1, 0, "{12,1}", "", "", "", ""},  // the town's progress and level 1-1, which opens the martial trial
+    {"rest", 0, 1, "", "", "{0,1}", "{0,1,1,1}", "{2,50,0}|{1,5,1}", false},
+    {"battle", 0, 0, "", "{3}", "", "", "", false},
+    {"lobby", 1, 0, "{12,1}", "", "", "", "", false},  // the town's progress and level 1-1, which opens the martial trial
+    // Chapter 1 cleared before and a new run of it left at its first level: the town offers to
+    // continue it, and auto-battle may play it.
+    {"chapter1", 1, 0, "{3,8}", "{-1,1}", "", "", "", true},
 };
 
 }  // namespace
@@ -65,6 +71,9 @@ void applySavedState(testserver::GameServer& game, const std::string& state) {
             info.setText("guide_status", saved.guidesDone);
             info.setText("guide_item_status", saved.guideItemsDone);
             info.setText("common_boxes", saved.commonChests);
+            info.setText("skill_slots", saved.kit ? BattleKit::kSkillSlots : "");
+            info.setInt("carried_dish", saved.kit ? BattleKit::kCarriedDish : 0);
+            info.setText("artifact_slots", saved.kit ? BattleKit::kArtifactSlots : "");
         });
         return;
     }

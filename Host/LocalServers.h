@@ -10,7 +10,8 @@
 #include "TestServer/LoginWebService.h"
 
 // Gives the game server the saved state that leads to the first scene "town" (the town hub),
-// "rest" (the rest stop) or "battle" after login.
+// "rest" (the rest stop) or "battle" after login, or "chapter1": a run of chapter 1 that the town
+// offers to continue, with the kit auto-battle plays with (`BattleKit`).
 void applySavedState(testserver::GameServer& game, const std::string& state);
 
 class LocalServers {

@@ -14,12 +14,16 @@
 #include "Engine/Node.h"
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
+#include "GUI/Play/MenuControl.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+#include "Logic/Battle.h"
 #include "GUI/Windows.h"
 #include "GameView.h"
 #include "HostScenes.h"
 #include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
+#include "SceneManager.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ struct Choice {
 constexpr Choice kUnits[] = {{"frames", 0}, {"frame", 0}, {"seconds", 1}, {"second", 1}};
 constexpr int kFrames = 0;
 constexpr Choice kCurrencies[] = {{"gold", 0}, {"gouyu", 1}, {"daibi", 2}};
-constexpr Choice kSavedStates[] = {{"town", 0}, {"rest", 1}, {"battle", 2}, {"lobby", 3}};
+constexpr Choice kSavedStates[] = {{"town", 0}, {"rest", 1}, {"battle", 2}, {"lobby", 3}, {"chapter1", 4}};
 
 StepOutcome waiting(std::string why) { return {State::Waiting, std::move(why)}; }
 StepOutcome failed(std::string why) { return {State::Failed, std::move(why)}; }
@@ -136,13 +140,24 @@ StepOutcome waitTime(const StepContext& context, const RoadStep& step) {
 // death, or a level not ended within the cap of game time (with where the battle stands), fails.
 constexpr long kLevelFrameCap = 60L * 60 * 15;
 
-StepOutcome waitLevelEnd(const StepContext& context, const RoadStep&) {
+// With a pilot, the HUD is played as `BattlePilot` plays it, each tap in the log.
+StepOutcome playToLevelEnd(const StepContext& context, BattlePilot* pilot) {
     static BattleWatch watch;  // roads play one step at a time
     if (context.frames == 0) watch.reset();
     StepOutcome outcome{State::Waiting, {}};
     if (boxStops(WINDOW_NONE, outcome)) return outcome;
     const int wavesBefore = watch.snapshot().wavesSpawned;
     watch.afterFrame();
+    switch (pilot != nullptr ? pilot->afterFrame() : BattlePilot::Tap::None) {
+        case BattlePilot::Tap::AutoBattle:
+            context.hooks.log(std::string("tap on HUD ") + BattlePilot::kAutoBattleSwitch + ": auto-battle on");
+            break;
+        case BattlePilot::Tap::Ultimate:
+            context.hooks.log(std::string("tap on HUD ") + BattlePilot::kUltimateButton + ": the ultimate");
+            break;
+        case BattlePilot::Tap::None:
+            break;
+    }
     const BattleSnapshot& now = watch.snapshot();
     if (now.wavesSpawned > wavesBefore) {
         context.hooks.log("wave " + std::to_string(now.wavesSpawned) + " of " + std::to_string(now.waveCount) + ": " +
@@ -152,12 +167,20 @@ StepOutcome waitLevelEnd(const StepContext& context, const RoadStep&) {
                               ", " + std::to_string(now.kills) + " killed, hero blood " +
                               std::to_string(now.heroBlood) + "/" + std::to_string(now.heroMaxBlood);
     if (now.levelEnded) {
-        context.hooks.log("level end: " + where);
+        context.hooks.log("level end: " + where + "; " + watch.describeHud());
+        watch.stopObserving();
         return done();
     }
     if (now.heroDead) return failed("the hero died: " + where);
     if (now.frame >= kLevelFrameCap) return failed("the level did not end: " + watch.describe());
     return waiting(now.battle ? "the level goes on: " + where : "no battle screen is open");
+}
+
+StepOutcome waitLevelEnd(const StepContext& context, const RoadStep&) { return playToLevelEnd(context, nullptr); }
+
+StepOutcome autoBattleToLevelEnd(const StepContext& context, const RoadStep&) {
+    static BattlePilot pilot;
+    return playToLevelEnd(context, &pilot);
 }
 
 // The widget of a tap or a drag (window and name its first two arguments) once a player could
@@ -183,6 +206,28 @@ StepOutcome tap(const StepContext& context, const RoadStep& step) {
     return {State::Acted, {}};
 }
 
+// A tap on the HUD of the running scene (the battle's, the town's, the rest stop's).
+StepOutcome tapHud(const StepContext& context, const RoadStep& step) {
+    StepOutcome outcome{State::Waiting, {}};
+    if (boxStops(WINDOW_NONE, outcome)) return outcome;
+    const std::string& name = step.args[0].word;
+    MenuControl* const hud = SceneManager::hasInstance() ? SceneManager::instance()->getMenuCtrl() : nullptr;
+    if (hud == nullptr || !hud->isRunning()) return waiting("no HUD is shown");
+    engine::Node* const node = game_view::shownNode(hud, name);
+    if (node == nullptr) {
+        return waiting(game_view::holdsNode(hud, name) ? name + " is not shown" : "the HUD has no node " + name);
+    }
+    if (!game_view::takesTouches(*node)) return waiting(name + " takes no touches");
+    if (game_view::openScreen(WINDOW_WAIT) != nullptr) return waiting("the waiting form is up");
+    if (context.hooks.platformBusy && context.hooks.platformBusy()) return waiting("the platform's own screen is up");
+    const engine::Vec2 centre = game_view::centreOf(*node);
+    context.hooks.log("tap on HUD " + name + " at " + point(centre));
+    if (!engine::Director::getInstance()->getEventDispatcher()->tap(centre)) {
+        return failed("the tap was not taken");
+    }
+    return {State::Acted, {}};
+}
+
 StepOutcome drag(const StepContext& context, const RoadStep& step) {
     StepOutcome outcome;
     engine::Node* const node = widgetOf(context, step, outcome);
@@ -202,6 +247,28 @@ StepOutcome pressBack(const StepContext& context, const RoadStep&) {
     engine::EventDispatcher* const dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->pressKey(engine::EventKeyboard::KeyCode::Back);
     dispatcher->releaseKey(engine::EventKeyboard::KeyCode::Back);
+    return {State::Acted, {}};
+}
+
+// What the chapter selection does with a player's choice (its screen is not built yet): a level
+// of a main chapter chosen and the battle scene entered. It waits for a scene with its HUD and no
+// screen or box over it, as a player's tap on that screen would.
+StepOutcome selectLevel(const StepContext&, const RoadStep& step) {
+    StepOutcome outcome{State::Waiting, {}};
+    if (boxStops(WINDOW_NONE, outcome)) return outcome;
+    Player* const p = player();
+    MenuControl* const hud = SceneManager::hasInstance() ? SceneManager::instance()->getMenuCtrl() : nullptr;
+    if (p == nullptr || hud == nullptr || !hud->isRunning()) return waiting("no scene with a HUD is running");
+    const int chapter = static_cast<int>(step.args[0].number);
+    const int level = static_cast<int>(step.args[1].number);
+    if (play::findLevelRow(chapter, level) == nullptr) {
+        return failed("chapter " + std::to_string(chapter) + " has no level " + std::to_string(level));
+    }
+    p->gameModel = play::kModelMain;
+    p->getBattle()->saveCurrGameChapter(chapter);
+    p->nextLevelId = level;
+    p->restLevelId = -1;
+    SceneManager::instance()->onStatusChanged(SCENE_PLAY);
     return {State::Acted, {}};
 }
 
@@ -287,7 +354,7 @@ const char* placeholder(ArgKind kind) {
         case ArgKind::Offset: return "OFFSET";
         case ArgKind::Unit: return "frames|seconds";
         case ArgKind::Currency: return "gold|gouyu|daibi";
-        case ArgKind::SavedState: return "town|rest|battle|lobby";
+        case ArgKind::SavedState: return "town|rest|battle|lobby|chapter1";
         case ArgKind::File: return "FILE";
     }
     return "?";
@@ -304,9 +371,12 @@ const std::vector<StepKind>& stepKinds() {
         {"wait text", {A::Text}, R::Plays, true, false, waitText, nullptr},
         {"wait", {A::Number, A::Unit}, R::Plays, false, false, waitTime, nullptr},
         {"wait level-end", {}, R::Plays, false, false, waitLevelEnd, nullptr},
+        {"wait level-end by auto-battle", {}, R::Plays, false, true, autoBattleToLevelEnd, nullptr},
         {"tap", {A::Window, A::Name}, R::Plays, true, true, tap, nullptr},
+        {"tap hud", {A::Name}, R::Plays, true, true, tapHud, nullptr},
         {"drag", {A::Window, A::Name, A::Offset, A::Offset}, R::Plays, true, true, drag, nullptr},
         {"back", {}, R::Plays, false, true, pressBack, nullptr},
+        {"select level", {A::Count, A::Count}, R::Plays, true, true, selectLevel, nullptr},
         {"expect screen", {A::Window}, R::Plays, false, false, expectScreen, nullptr},
         {"expect balance", {A::Currency, A::Count}, R::Plays, false, false, expectBalance, nullptr},
         {"expect bag", {A::Count, A::Count}, R::Plays, false, false, expectBag, nullptr},

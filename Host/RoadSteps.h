@@ -19,7 +19,7 @@ enum class ArgKind {
     Offset,      // a number of design points, any sign
     Unit,        // frames or seconds
     Currency,    // gold, gouyu or daibi
-    SavedState,  // town, rest, battle or lobby
+    SavedState,  // town, rest, battle, lobby or chapter
     File,        // a road file, beside the one that names it
 };
 

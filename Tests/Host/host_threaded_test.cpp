@@ -1,6 +1,6 @@
 // The host executable as `scripts/run` starts it, each run with a writable folder of its own: a
-// fast run of a road prints the same trace every time, plays the default road's battle to its
-// last wave, plays the opening story through, sends a
+// fast run of a road prints the same trace every time, plays the default road's chapter through
+// by auto-battle, plays the opening story through, sends a
 // heartbeat once the connection has been silent long enough in game time, must reach the scene
 // it names also against a login web service elsewhere, tells the text of a message box that
 // stops the road, and plays a road file it is given, naming the step that fails.
@@ -86,11 +86,11 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
     }
 }
 
-// The default road: after the login the tutorial chapter's level 3, its two waves of 2 and 3
+// roads/chapter.road: after the login the tutorial chapter's level 3, its two waves of 2 and 3
 // monsters cleared by basic attacks, the level settled with the server and its result shown; its
 // chest leads to the rest stop after the chapter, and the give-up there to the town.
-TEST_F(Host, TheDefaultRoadPlaysItsBattleToTheLastWave) {
-    const HostRun fast = run({});
+TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
+    const HostRun fast = run({"--road", QEL_SOURCE_DIR "/Data/roads/chapter.road"});
     EXPECT_EQ(fast.status, 0) << fast.trace;
     const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
     const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
@@ -108,6 +108,31 @@ TEST_F(Host, TheDefaultRoadPlaysItsBattleToTheLastWave) {
     EXPECT_GT(rest, fast.trace.find("screen result screen opened"));
     EXPECT_GT(fast.trace.find("scene 3 (town hub) entered"), rest);
     EXPECT_EQ(fast.count("road done: the road was played to its end in the town hub scene"), 1u);
+}
+
+// The default road: after the login the town's offer to continue the run of chapter 1, then its
+// eight levels by auto-battle (skills, dishes and the ultimate tapped on the HUD), each settled
+// with the server, through the loading relay, the result screens and the rest stops to the end.
+TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
+    const HostRun fast = run({});
+    EXPECT_EQ(fast.status, 0) << fast.trace;
+    const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
+    const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
+    const std::size_t end = fast.trace.find("level end: waves 2 of 2, 5 killed, hero blood ");
+    ASSERT_NE(firstWave, std::string::npos) << fast.trace;
+    ASSERT_NE(secondWave, std::string::npos) << fast.trace;
+    ASSERT_NE(end, std::string::npos) << fast.trace;
+    EXPECT_LT(firstWave, secondWave);
+    EXPECT_LT(secondWave, end);
+    EXPECT_EQ(fast.count("level end: "), 8u);
+    EXPECT_EQ(fast.count("-> req_battle_main_end{"), 8u);
+    EXPECT_EQ(fast.count("<- ack_battle_main_end{0,"), 8u);
+    EXPECT_LT(fast.trace.find("tap on HUD Image_autoattack: auto-battle on"), end);
+    EXPECT_GE(fast.count("tap on HUD Button_aoyi: the ultimate"), 8u);
+    EXPECT_EQ(fast.count("scene 5 (rest stop) entered"), 3u);
+    EXPECT_EQ(fast.count("screen loading relay opened"), 5u);
+    EXPECT_EQ(fast.count("screen result screen opened"), 2u);
+    EXPECT_EQ(fast.count("road done"), 1u);
 }
 
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road
@@ -205,7 +230,7 @@ TEST_F(HostElsewhere, TheTraceTellsEachCauseBeforeWhatItCauses) {
 
 TEST_F(HostElsewhere, AMessageBoxThatStopsTheRoadSaysWhy) {
     game_.setResult("req_login_server", 1);
-    const HostRun refused = runElsewhere({});
+    const HostRun refused = runElsewhere({"--state", "battle"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.count("screen message box opened: \"Could not reach the server. Try again?\""), 1u)
         << refused.trace;

@@ -358,7 +358,7 @@ TEST_F(MonsterTest, AThreePartSkillHoldsItsControlImmunityThenPlaysItsClosingPar
     stepSeconds(0.3f);  // the opening part's "mianyi": control immunity and the strike
     EXPECT_EQ(ronin->getHitLock(), 3);
     ASSERT_EQ(hero.hurts.size(), 2u);  // the first attack, then the skill
-    EXPECT_EQ(hero.hurts[1].vector, (play::DamageInts{54, 0, 0, 0, 0}));  // 34 x 160 %
+    EXPECT_EQ(hero.hurts[1].vector, (play::DamageInts{35, 0, 0, 0, 0}));  // 22 x 160 %
     EXPECT_EQ(hero.hurts[1].state, kMonsterSkill1);
     ronin->setMonsterXuanyun(2.0f);
     EXPECT_EQ(ronin->getMonsterState(), kMonsterSkill1);  // immune to control
@@ -551,13 +551,13 @@ TEST_F(MonsterTest, HeroEffectsOfSkillsReachTheHeroOnlyWhileItLives) {
 
 TEST_F(MonsterTest, SkillDamageNeedsTheSkillsReachAndADrainHealsTheMonster) {
     Probe* const fox = spawn(107, 400.0f);  // boss, skills reach 540
-    fox->hp_ = 1000;
+    fox->hp_ = 800;
     hero.takes = 200.0f;
     // The current skill is 0 until one is cast; its width is 540.
     fox->setSkillEffect({28, 4, 150, 50});
     ASSERT_EQ(hero.hurts.size(), 1u);
-    EXPECT_EQ(hero.hurts[0].vector, (play::DamageInts{0, 0, 0, 0, 84}));  // poison 56 x 150 %
-    EXPECT_EQ(fox->getHp(), 1100);  // 50 % of the 200 taken
+    EXPECT_EQ(hero.hurts[0].vector, (play::DamageInts{0, 0, 0, 0, 36}));  // poison 24 x 150 %
+    EXPECT_EQ(fox->getHp(), 900);  // 50 % of the 200 taken
     fox->setSkillEffect({28, 9, 150, 50});  // no such damage type
     fox->setSkillEffect({0, -50});          // a negative percent deals nothing
     EXPECT_EQ(hero.hurts.size(), 2u);
@@ -667,8 +667,8 @@ TEST_F(MonsterTest, TheDamageDealtGoesToTheBattleRecordByMonsterType) {
     Probe* const ogre = spawn(kOgre, 1500.0f);
     bandit->onHitComplete(play::DamageFloats{100, 50, 0, 0, 0}, kRoleAttack, false);
     ogre->onHitComplete(play::DamageFloats{116, 0, 0, 0, 0}, kRoleAttack, false);
-    EXPECT_EQ(record.damageDealt, (std::vector<float>{196, 48, 0, 0, 0}));
-    EXPECT_EQ(record.damageDealtToElites, (std::vector<float>{100, 0, 0, 0, 0}));
+    EXPECT_EQ(record.damageDealt, (std::vector<float>{204, 48, 0, 0, 0}));
+    EXPECT_EQ(record.damageDealtToElites, (std::vector<float>{108, 0, 0, 0, 0}));
 }
 
 TEST_F(MonsterTest, PoisonTicksOnItsPeriodAndAnImmunityToPoisonStopsIt) {

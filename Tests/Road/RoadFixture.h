@@ -16,6 +16,8 @@
 #include "Engine/UIButton.h"
 #include "Engine/support/FramePump.h"
 #include "GUI/Start/HomeForm.h"
+#include "FixedStepPacer.h"
+#include "HostTrace.h"
 #include "LocalServers.h"
 #include "Road.h"
 #include "RoadPlayer.h"
@@ -24,6 +26,7 @@
 #include "Shell/ShellFixture.h"
 #include "TestServer/GameServer.h"
 #include "TestServer/LoginWebService.h"
+#include "TestServer/NetworkSettle.h"
 
 class RoadFixture : public ShellFixture {
 protected:
@@ -109,6 +112,32 @@ protected:
     // then change on the server, and whether the story was seen), and plays the road to its end.
     void playRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit = nullptr,
                   double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
+        startRoad(road, edit, waitLimit);
+        double gameTime = 0;
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return roadPlayer_->isFinished(); },
+                                           [this, &gameTime] {
+                                               testsupport::mainLoopFrame();
+                                               gameTime += 1.0 / 60;
+                                               roadPlayer_->afterFrame(gameTime);
+                                           }));
+    }
+    // Plays a long road as the host's fast run does: the clock follows the frames and each frame
+    // waits for the network to settle (no real-time pause between frames), until the road ends or
+    // the frame cap.
+    void playRoadPaced(const Road& road, long frameCap) {
+        startRoad(road, nullptr, RoadPlayer::kDefaultWaitLimitSeconds);
+        HostTrace trace("");
+        FixedStepPacer pacer(kPacedStartTime, kPacedStep, [this] {
+            return !SocketProxy::hasInstance() || testserver::isNetworkSettled(*SocketProxy::instance(), game_);
+        }, trace);
+        for (long frame = 1; frame <= frameCap && !roadPlayer_->isFinished(); ++frame) {
+            pacer.beforeFrame(frame);
+            engine::Director::getInstance()->mainLoop(static_cast<float>(kPacedStep));
+            roadPlayer_->afterFrame(static_cast<double>(frame) * kPacedStep);
+        }
+        ASSERT_TRUE(roadPlayer_->isFinished()) << "the road did not end within " << frameCap << " frames";
+    }
+    void startRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit, double waitLimit) {
         if (!road.settings.savedState.empty()) {
             applySavedState(game_, road.settings.savedState);
         }
@@ -121,13 +150,6 @@ protected:
         RoadHooks hooks;
         hooks.log = [this](const std::string& line) { roadLog_.push_back(line); };
         roadPlayer_ = std::make_unique<RoadPlayer>(road, std::move(hooks), waitLimit);
-        double gameTime = 0;
-        ASSERT_TRUE(testsupport::pumpUntil([this] { return roadPlayer_->isFinished(); },
-                                           [this, &gameTime] {
-                                               testsupport::mainLoopFrame();
-                                               gameTime += 1.0 / 60;
-                                               roadPlayer_->afterFrame(gameTime);
-                                           }));
     }
     // A road written beside the data set's roads, so that it can play them.
     static Road roadOf(const std::string& text) {
@@ -151,6 +173,8 @@ protected:
     }
 
     inline static const std::string kRoadsFolder = QEL_SOURCE_DIR "/Data/roads";
+    static constexpr double kPacedStep = 1.0 / 60;
+    static constexpr std::int64_t kPacedStartTime = 1700000000;
     std::unique_ptr<RoadPlayer> roadPlayer_;
     std::vector<std::string> roadLog_;
     std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();

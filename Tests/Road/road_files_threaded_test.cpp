@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "LocalServers.h"
+#include "Logic/Battle.h"
 #include "Road.h"
+#include "Road/LedgerAgreement.h"
 #include "Road/RoadFixture.h"
+#include "TestServer/NetworkSettle.h"
 #include "RoadPlayer.h"
 #include "GUI/Town/RoleCtrl.h"
 #include "GUI/Town/WushenjieForm.h"
@@ -83,6 +86,32 @@ TEST_F(RoadFiles, TheLobbyRoadShowsItsWalkersAndTheTopThreeInTheirEquipment) {
     EXPECT_NE(maskOf(1).find("res/Avatar/mianju_5.png"), std::string::npos) << maskOf(1);
     EXPECT_NE(maskOf(2).find("res/Avatar/mianju_3.png"), std::string::npos) << maskOf(2);
     EXPECT_NE(maskOf(3).find("res/Avatar/mianju.png"), std::string::npos) << maskOf(3);
+}
+
+// The default road: chapter 1 played through by auto-battle (each level with skills, dishes and
+// the ultimate tapped on the HUD), its results, chests and rest stops, to the chapter's end; then
+// client and server agree on the balances and bags the levels, chests and rest stops changed.
+TEST_F(RoadFiles, TheChapterRoadPlaysChapterOneThroughAndClientAndServerAgree) {
+    const RoadLoad load = loadRoadFiles({{kRoads + "/chapter1.road", "chapter1"}});
+    ASSERT_TRUE(load.ok) << load.error;
+    playRoadPaced(load.road, 60L * 60 * 15);
+    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
+    const auto count = [this](const std::string& start) {
+        return std::count_if(roadLog_.begin(), roadLog_.end(),
+                             [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(count("level end: "), 8) << testing::PrintToString(roadLog_);
+    EXPECT_GE(count("tap on HUD Button_aoyi"), 8) << "an ultimate in every level but the first";
+    for (const std::string& line : roadLog_) {
+        if (line.rfind("level end: ", 0) == 0) {
+            EXPECT_EQ(line.find(" 0 skills"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(serverGot("req_battle_main_end"), 8u);
+    EXPECT_EQ(player()->getBattle()->getGameChapterLevel(1), 8);
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return testserver::isNetworkSettled(*SocketProxy::instance(), game_); }));
+    ledger::expectClientEqualsLedger(*player(), game_.state());
+    EXPECT_GT(player()->gold, 5000) << "the levels' gold";
 }
 
 // Balances and bag counts as the server's ledger has them, the back key's question and a tap on

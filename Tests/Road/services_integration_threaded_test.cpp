@@ -42,6 +42,7 @@
 #include "Net/SocketProxy.h"
 #include "TestServer/GameServer.h"
 #include "Engine/support/ServiceTestSupport.h"
+#include "Road/LedgerAgreement.h"
 
 namespace {
 
@@ -174,34 +175,8 @@ protected:
         return pumpUntil([&] { return heartbeats_ > before; });
     }
 
-    // The client's bag of a type as index -> item string.
-    std::map<int, std::string> clientBag(int bagType) {
-        std::map<int, std::string> items;
-        for (int index = 0; index < logic::kBagSlots; ++index) {
-            if (const obj_bag_item* item = player().getBag()->findByIndex(bagType, index)) {
-                items[index] = Bag::changeBagItemToString(*item);
-            }
-        }
-        return items;
-    }
-    std::map<int, std::string> serverBag(const char* bag) {
-        std::map<int, std::string> items;
-        const testserver::PlayerState ledger = server_.state();
-        for (const testserver::WireValue& entry : ledger.bag(bag)->items) {
-            items[static_cast<int>(entry.items[0].number)] = entry.items[1].text;
-        }
-        return items;
-    }
-
-    void expectClientEqualsLedger() {
-        const testserver::PlayerState ledger = server_.state();
-        EXPECT_EQ(player().gold, ledger.gold());
-        EXPECT_EQ(player().gouyu, ledger.gouyu());
-        EXPECT_EQ(player().daibi, ledger.daibi());
-        EXPECT_EQ(clientBag(logic::kBagCommon), serverBag("common_bag"));
-        EXPECT_EQ(clientBag(logic::kBagStar), serverBag("star_bag"));
-        EXPECT_EQ(clientBag(logic::kBagWornEquip), serverBag("worn_equipment"));
-    }
+    std::map<int, std::string> serverBag(const char* bag) { return ledger::serverBag(server_.state(), bag); }
+    void expectClientEqualsLedger() { ledger::expectClientEqualsLedger(player(), server_.state()); }
 
     // Puts `count` of plain item `id` into the common bag as a bought or won item would go; the
     // entry of the slot it went to.

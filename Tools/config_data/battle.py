@@ -39,6 +39,10 @@ KINDS = {
     6: (6, 2, 2600, 50, 16, 110, 1.8, 640, 200),
     7: (7, 2, 2200, 56, 14, 120, 2.0, 760, 200),
 }
+# Chapter 1's elites and bosses hit softer (and its bosses last shorter) than the scaled kinds, so
+# a new hero playing the chapter by auto-battle with skills, a dish and a formation lives through it.
+CHAPTER_ONE = {4: {"attack": 22}, 5: {"attack": 25},
+               6: {"blood": 1100, "attack": 22, "defence": 8}, 7: {"blood": 1000, "attack": 24, "defence": 7}}
 SKILL_EFFECTS = {   # per skin: one line per skill, variants by "|", entries by "&"
     4: ["26,1.5&0,160", "15,30,5&27,10"],
     5: ["2,150&25,1.5", "11,-20,6|31,30,6"],
@@ -302,8 +306,12 @@ def build_monsters():
         }))
     keyed("TblMonsterSkin", skins)
 
-    def monster_row(kind, scale):
+    def monster_row(kind, scale, tuned=None):
         skin, mtype, blood, attack, defence, speed, interval, vision, exp = KINDS[kind]
+        if tuned:
+            blood = tuned.get("blood", blood)
+            attack = tuned.get("attack", attack)
+            defence = tuned.get("defence", defence)
         element = [0, 0, 0, 0]
         if skin in (5, 7):
             element = [int(attack * scale * 0.3)] * 1 + [0, 0, 0]
@@ -313,8 +321,9 @@ def build_monsters():
                 "CritAttack": 150, "DodgeRate": 2, "MoveSpeed": speed, "AttackTime": interval,
                 "VisionRadius": vision, "EXP": int(exp * scale), "SkinIDList": braces([skin])}
 
-    keyed("TblMonsters", ((chapter * 100 + kind, dict(monster_row(kind, 1 + 0.6 * (chapter - 1)),
-                                                      ID=chapter * 100 + kind))
+    keyed("TblMonsters", ((chapter * 100 + kind,
+                           dict(monster_row(kind, 1 + 0.6 * (chapter - 1), CHAPTER_ONE.get(kind) if chapter == 1 else None),
+                                ID=chapter * 100 + kind))
                           for chapter in range(1, 6) for kind in KINDS))
     for table, scale in (("TblMonsters_JY", 2.0), ("TblMonsters_ZY", 2.5), ("TblMonsters_XZ", 3.0),
                          ("TblMonsters_WDSL", 2.2)):

@@ -1,5 +1,8 @@
 #include "Spine/SpineCache.h"
 
+#include <vector>
+
+#include "Common/QelString.h"
 #include "Config/ConfigDataCenter.h"
 #include "Config/TableColumns.h"
 #include "Engine/FileUtils.h"
@@ -68,6 +71,18 @@ mySpine* SpineCache::AddSpineAni(const SkeletonAnimation& skeleton, bool loop) {
         node->setAnimation(0, skeleton.animation, loop);
     }
     return node;
+}
+
+bool readSkeletonAnimation(const std::string& text, SkeletonAnimation& skeleton) {
+    if (text.empty() || text == "NA") return false;
+    std::vector<std::string> parts;
+    qel::QelString::split(parts, text, "|", true);
+    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
+        QEL_LOGE("skeleton \"%s\": not a skeleton and an animation", text.c_str());
+        return false;
+    }
+    skeleton = {parts[0] + ".json", parts[0] + ".atlas", parts[1]};
+    return true;
 }
 
 mySpine* SpineCache::AddSpineById(int animationId, bool play) {

@@ -36,6 +36,11 @@ struct SkeletonAnimation {
     std::string animation;
 };
 
+// A table's "stem|animation" text (the skeleton's files without their extensions; spaces around
+// either part do not count): false for the empty text and "NA" (no skeleton), and false with a
+// logged error for any other form.
+bool readSkeletonAnimation(const std::string& text, SkeletonAnimation& skeleton);
+
 class SpineCache : public qel::Singleton<SpineCache, engine::Ref> {
 public:
     struct Record {

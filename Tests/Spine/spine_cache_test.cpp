@@ -1,6 +1,6 @@
 // The game's skeleton cache and dressed node: each file read once, failures not cached, removal,
-// slot image replacement confined to the node that asked for it, bone positions, and a node made
-// playing its animation.
+// slot image replacement confined to the node that asked for it, bone positions, a node made
+// playing its animation, and the tables' "stem|animation" text.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,29 @@ TEST_F(SpineCacheTest, ASkeletonWithItsAnimationPlaysItOnTrackZero) {
         EXPECT_EQ(node->getCurrent(0)->getLoop(), loop);
     }
     EXPECT_EQ(cache()->AddSpineAni(SkeletonAnimation{"res/spine/none.json", "res/spine/none.atlas", "attack"}, true), nullptr);
+}
+
+TEST(SkeletonAnimationText, AStemAndAnAnimationOrNothing) {
+    struct Case {
+        const char* text;
+        bool read;
+        bool logged;
+    };
+    for (const Case& c : {Case{"res/spine/hero|attack", true, false}, Case{" res/spine/hero | attack ", true, false},
+                          Case{"", false, false}, Case{"NA", false, false},
+                          Case{"res/spine/hero", false, true}, Case{"|attack", false, true},
+                          Case{"res/spine/hero|", false, true}, Case{"a|b|c", false, true}}) {
+        SCOPED_TRACE(c.text);
+        testsupport::LogCapture log;
+        SkeletonAnimation skeleton{"before", "before", "before"};
+        EXPECT_EQ(readSkeletonAnimation(c.text, skeleton), c.read);
+        EXPECT_EQ(log.contains("not a skeleton and an animation"), c.logged);
+        if (c.read) {
+            EXPECT_EQ(skeleton.json, "res/spine/hero.json");
+            EXPECT_EQ(skeleton.atlas, "res/spine/hero.atlas");
+            EXPECT_EQ(skeleton.animation, "attack");
+        }
+    }
 }
 
 TEST_F(SpineCacheTest, FailedReadIsReportedAndNotCached) {

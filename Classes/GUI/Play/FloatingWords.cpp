@@ -208,15 +208,7 @@ bool heroHitEffect(const std::string& effectFile, int monsterState, HitEffect& e
     std::vector<std::string> entries;
     qel::QelString::split(entries, effectFile, "\n", true);
     const std::size_t index = static_cast<std::size_t>(found - std::begin(kStates));
-    if (index >= entries.size() || entries[index] == "NA") return false;
-    std::vector<std::string> parts;
-    qel::QelString::split(parts, entries[index], "|", true);
-    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
-        QEL_LOGE("hit effect \"%s\": not a skeleton and an animation", entries[index].c_str());
-        return false;
-    }
-    effect = {parts[0] + ".json", parts[0] + ".atlas", parts[1]};
-    return true;
+    return index < entries.size() && readSkeletonAnimation(entries[index], effect);
 }
 
 HitEffect monsterHitEffect(int roleState) {

@@ -73,21 +73,6 @@ std::vector<std::string> splitText(const std::string& text, const char* delimite
 
 bool isSkillState(int state) { return state >= kMonsterSkill1 && state <= kMonsterSkill3; }
 
-// A "stem|animation" text: the skeleton files and the animation it plays.
-struct SkeletonEffect {
-    std::string stem;
-    std::string animation;
-};
-bool readSkeletonEffect(const std::string& text, SkeletonEffect& effect) {
-    const std::vector<std::string> parts = splitText(text, "|");
-    if (text.empty() || text == kNone || parts.size() != 2 || parts[0].empty() || parts[1].empty()) {
-        return false;
-    }
-    effect.stem = parts[0];
-    effect.animation = parts[1];
-    return true;
-}
-
 mySpine* makeSkeleton(const std::string& stem) {
     return SpineCache::instance()->AddSpineByStem(stem);
 }
@@ -1015,16 +1000,15 @@ void MonsterBase::addBloodParticle() {
 void MonsterBase::showImmunityEffect(int type) {
     const rapidjson::Value* const row =
         ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblBossSkill(), kImmunityCodeFirst + type);
-    SkeletonEffect effect;
-    if (skeletonHolder_ == nullptr || !readSkeletonEffect(config::readStr(row, cols::TblBossSkill::hurtParticle), effect)) {
+    SkeletonAnimation effect;
+    if (skeletonHolder_ == nullptr || !readSkeletonAnimation(config::readStr(row, cols::TblBossSkill::hurtParticle), effect)) {
         return;
     }
-    mySpine* const node = makeSkeleton(effect.stem);
+    mySpine* const node = SpineCache::instance()->AddSpineAni(effect, false);
     if (node == nullptr) {
         return;
     }
     node->setPosition(skeleton_->getBonePosition("bone"));
-    node->setAnimation(0, effect.animation, false);
     skeletonHolder_->addChild(node);
     node->runAction(engine::Sequence::create(engine::DelayTime::create(kImmunityEffectSeconds),
                                              engine::RemoveSelf::create()));
@@ -1033,15 +1017,14 @@ void MonsterBase::showImmunityEffect(int type) {
 void MonsterBase::setImmunityMarker(int code) {
     removeImmunityMarker();
     const rapidjson::Value* const row = ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblBossSkill(), code);
-    SkeletonEffect effect;
-    if (skeletonHolder_ == nullptr || !readSkeletonEffect(config::readStr(row, cols::TblBossSkill::JiaobiaoAni), effect)) {
+    SkeletonAnimation effect;
+    if (skeletonHolder_ == nullptr || !readSkeletonAnimation(config::readStr(row, cols::TblBossSkill::JiaobiaoAni), effect)) {
         return;
     }
-    mySpine* const marker = makeSkeleton(effect.stem);
+    mySpine* const marker = SpineCache::instance()->AddSpineAni(effect, true);
     if (marker == nullptr) {
         return;
     }
-    marker->setAnimation(0, effect.animation, true);
     skeletonHolder_->addChild(marker, -1);
     immunityMarker_ = marker;
 }

@@ -62,7 +62,7 @@ TEST(LevelPlay, AutoBattleWithSkillsUltimateAndFoodPlaysALevelTheSameWayTwice) {
     };
     const Case cases[] = {
         // Levels long enough for the rage of an ultimate (level 2 ends before it fills).
-        {{1, 3, true, true}, 3 + 4 + 1},  // a story between the waves, a boss in the last
+        {{1, 3, true, true}, 3 + 4 + 1},  // a story between the waves, an elite in the last
         {{1, 4, true, true}, 3 + 4 + 4},
     };
     for (const Case& c : cases) {

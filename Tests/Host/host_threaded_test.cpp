@@ -114,7 +114,7 @@ TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
 // eight levels by auto-battle (skills, dishes and the ultimate tapped on the HUD), each settled
 // with the server, through the loading relay, the result screens and the rest stops to the end.
 TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
-    const HostRun fast = run({});
+    const HostRun fast = run({"--timeout", "120"});  // a long road for a sanitizer build
     EXPECT_EQ(fast.status, 0) << fast.trace;
     const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
     const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
@@ -138,12 +138,12 @@ TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road
 // fails); the eighth leads home.
 TEST_F(Host, AFirstRunPlaysTheOpeningStoryThrough) {
-    const HostRun story = run({"--story"});
+    const HostRun story = run({"--story", "--state", "battle"});
     EXPECT_EQ(story.status, 0) << story.trace;
     EXPECT_EQ(story.count("tap on logo screen Panel_tap"), 7u);
     EXPECT_EQ(story.count("scene 2 (home) entered"), 1u);
     EXPECT_GT(story.trace.find("scene 2 (home) entered"), story.trace.rfind("tap on logo screen Panel_tap"));
-    EXPECT_EQ(run({}).count("tap on logo screen"), 0u) << "a story seen before is not played";
+    EXPECT_EQ(run({"--state", "battle"}).count("tap on logo screen"), 0u) << "a story seen before is not played";
 }
 
 // A snapshot holds the road's touches until its screen settles; what comes and goes meanwhile
@@ -161,7 +161,7 @@ TEST_F(Host, ASnapshotRunPlaysEachRoadThrough) {
 // The road's battle and 25 s of game time after it, with the heartbeat due after 20 s of silence:
 // how many fit depends on the battle's length, and each is answered.
 TEST_F(Host, AFastRunSendsAHeartbeat) {
-    const HostRun fast = run({"--after", "1500"});
+    const HostRun fast = run({"--state", "battle", "--after", "1500"});
     EXPECT_EQ(fast.status, 0) << fast.trace;
     EXPECT_GE(fast.count("-> req_heartbeat{}"), 1u) << fast.trace;
     EXPECT_EQ(fast.count("<- ack_heartbeat{}"), fast.count("-> req_heartbeat{}"));

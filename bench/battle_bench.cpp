@@ -51,6 +51,13 @@ void rewriteAsStressLevel() {
 
 constexpr int kAutoBattleLevel = 4;
 
+// The frames simulated per second of wall time, and as a multiple of real time.
+void reportRates(benchmark::State& state, long frames) {
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
+}
+
 void playLevels(benchmark::State& state, int level, bool stress, bool autoBattle = false) {
     StandaloneBattle game(QEL_SOURCE_DIR "/Data");
     long frames = 0;
@@ -83,9 +90,7 @@ void playLevels(benchmark::State& state, int level, bool stress, bool autoBattle
         frames += harness.framesRun();
     }
     game.leave();
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
+    reportRates(state, frames);
 }
 
 void BM_ChapterOneLevel(benchmark::State& state) { playLevels(state, kStressLevel, false); }
@@ -123,9 +128,7 @@ void BM_ChapterOneThroughByAutoBattle(benchmark::State& state) {
         }
     }
     game.leave();
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
+    reportRates(state, frames);
 }
 
 void BM_ChapterOneLevelAutoBattle(benchmark::State& state) { playLevels(state, kAutoBattleLevel, false, true); }

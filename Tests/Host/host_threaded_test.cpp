@@ -86,20 +86,26 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
     }
 }
 
+// Where the first level of two waves of 2 and 3 monsters ends in the trace, after both waves came
+// in order; npos (with the failure) when not.
+std::size_t endOfALevelOfTwoWaves(const HostRun& run) {
+    const std::size_t firstWave = run.trace.find("wave 1 of 2: 2 monsters");
+    const std::size_t secondWave = run.trace.find("wave 2 of 2: 3 monsters");
+    const std::size_t end = run.trace.find("level end: waves 2 of 2, 5 killed, hero blood ");
+    EXPECT_NE(firstWave, std::string::npos);
+    EXPECT_LT(firstWave, secondWave);
+    EXPECT_LT(secondWave, end);
+    return firstWave < secondWave && secondWave < end ? end : std::string::npos;
+}
+
 // roads/chapter.road: after the login the tutorial chapter's level 3, its two waves of 2 and 3
 // monsters cleared by basic attacks, the level settled with the server and its result shown; its
 // chest leads to the rest stop after the chapter, and the give-up there to the town.
 TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
     const HostRun fast = run({"--road", QEL_SOURCE_DIR "/Data/roads/chapter.road"});
     EXPECT_EQ(fast.status, 0) << fast.trace;
-    const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
-    const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
-    const std::size_t end = fast.trace.find("level end: waves 2 of 2, 5 killed, hero blood ");
-    ASSERT_NE(firstWave, std::string::npos) << fast.trace;
-    ASSERT_NE(secondWave, std::string::npos) << fast.trace;
+    const std::size_t end = endOfALevelOfTwoWaves(fast);
     ASSERT_NE(end, std::string::npos) << fast.trace;
-    EXPECT_LT(firstWave, secondWave);
-    EXPECT_LT(secondWave, end);
     EXPECT_EQ(fast.count("-> req_battle_main_end{"), 1u);
     EXPECT_EQ(fast.count("<- ack_battle_main_end{0,"), 1u);
     EXPECT_GT(fast.trace.find("screen result screen opened"), end);
@@ -116,14 +122,8 @@ TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
 TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
     const HostRun fast = run({"--timeout", "120"});  // a long road for a sanitizer build
     EXPECT_EQ(fast.status, 0) << fast.trace;
-    const std::size_t firstWave = fast.trace.find("wave 1 of 2: 2 monsters");
-    const std::size_t secondWave = fast.trace.find("wave 2 of 2: 3 monsters");
-    const std::size_t end = fast.trace.find("level end: waves 2 of 2, 5 killed, hero blood ");
-    ASSERT_NE(firstWave, std::string::npos) << fast.trace;
-    ASSERT_NE(secondWave, std::string::npos) << fast.trace;
+    const std::size_t end = endOfALevelOfTwoWaves(fast);
     ASSERT_NE(end, std::string::npos) << fast.trace;
-    EXPECT_LT(firstWave, secondWave);
-    EXPECT_LT(secondWave, end);
     EXPECT_EQ(fast.count("level end: "), 8u);
     EXPECT_EQ(fast.count("-> req_battle_main_end{"), 8u);
     EXPECT_EQ(fast.count("<- ack_battle_main_end{0,"), 8u);

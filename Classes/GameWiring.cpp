@@ -35,8 +35,6 @@ void notify(Direction direction, const INetPacket& message) {
     }
 }
 
-Player* player() { return EntityMgr::currentPlayer(); }
-
 // The one place a login that will not bring the player data ends: the waiting form goes and the
 // title screen, when open, shows the refusal and gives its start back.
 void endLoginWithoutState() {
@@ -66,7 +64,7 @@ void wireTransport() {
     socket->setDispatchFunction(dispatch);
     socket->setUnreadableFunction(onUnreadable);
     socket->setHeartbeatMark([] {
-        if (Player* const p = player()) {
+        if (Player* const p = EntityMgr::currentPlayer()) {
             p->resetHeartBeat();
         }
     });
@@ -101,40 +99,40 @@ void wireScreenCalls() {
 void wireFrameworkServices() {
     GuiServices& services = guiServices();
     services.setBattlePaused = [](bool paused) {
-        if (Player* const p = player()) {
+        if (Player* const p = EntityMgr::currentPlayer()) {
             p->getBattle()->playPaused = paused;
         }
     };
     services.isBattlePaused = [] {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         return p != nullptr && p->getBattle()->playPaused;
     };
     services.chapterLevelReached = [](int chapter) {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         return p != nullptr ? p->getBattle()->getGameChapterLevel(chapter) : 0;
     };
     services.wornEquipId = [](int slot) {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         const obj_bag_item* const item = p != nullptr ? p->getBag()->getEquipSlotItemByIdx(slot) : nullptr;
         return item != nullptr ? item->id : -1;
     };
     services.heroLevel = [] {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         return p != nullptr ? p->level : 1;
     };
     services.restRandomEvent = [] {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         return p != nullptr ? p->getRest()->randomEventRecord : std::vector<int>();
     };
     services.laohunBonus = [](int type) {
-        const Player* const p = player();
+        const Player* const p = EntityMgr::currentPlayer();
         if (p == nullptr || type < 0 || type >= static_cast<int>(p->soulStones.size())) {
             return 0.f;
         }
         return static_cast<float>(p->soulStones[static_cast<std::size_t>(type)]);
     };
     services.loginGameServer = [] {
-        if (Player* const p = player()) {
+        if (Player* const p = EntityMgr::currentPlayer()) {
             p->getLogin()->onGameServer();
         }
     };

@@ -345,10 +345,10 @@ void SceneManager::preLoadSpineAni(int sceneId, bool load) {
     for (const std::string& stem : stems) {
         loadOrRemoveStem(stem, load);
     }
-    if (sceneId != SCENE_PLAY || !EntityMgr::hasInstance()) {
+    if (sceneId != SCENE_PLAY) {
         return;
     }
-    const Player* const player = EntityMgr::instance()->getPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || player->shenqiSlots.empty() || player->shenqiSlots.front() == -1) {
         return;
     }

@@ -38,10 +38,8 @@ namespace {
 
 RestForm* liveForm = nullptr;
 
-Player* currentPlayer() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 bool guideItemDone(int item) {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     return player != nullptr && player->getGameGuideItemStatus(item);
 }
 
@@ -137,7 +135,7 @@ bool RestForm::init() {
     if (initWithLayout(kLayout) == nullptr) {
         return false;
     }
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("RestForm: no player model; the rest stop cannot open");
         return false;
@@ -264,7 +262,7 @@ void RestForm::onPetEvent(const std::string& name) {
     if (chestPanel_ != nullptr) {
         chestPanel_->setTouchEnabled(true);
     }
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr && player->getBattle()->getCurrGameChapter() == 0 && player->restLevelId == 0) {
         notify::post(NOTIFY_HIDEZHEZHAOLAYOUT);
         SceneManager::instance()->showGameGuide(1, 0);
@@ -272,7 +270,7 @@ void RestForm::onPetEvent(const std::string& name) {
 }
 
 int RestForm::boxCount() const {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     return player != nullptr ? static_cast<int>(player->commonBoxInfo.size() + player->goodBoxInfo.size()) : 0;
 }
 
@@ -324,7 +322,7 @@ void RestForm::initMenu() {
 }
 
 void RestForm::runGuide() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const town::RestGuide guide = town::restGuideFor(player->restLevelId, guideItemDone);
     if (guide.guide < 0) {
         return;
@@ -344,7 +342,7 @@ void RestForm::runGuide() {
 // --- Encounters ---------------------------------------------------------------------------------
 
 void RestForm::RefreshData() {
-    Player* const player = currentPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     const rapidjson::Value* const row =
         ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblGameRest(), player->restLevelId);
     if (row == nullptr) {
@@ -470,7 +468,7 @@ void RestForm::placeHiddenEvent() {
     }
     showPlace(place, plan_.hiddenEvent, [this](engine::Node* node) { onHideEventBtnClick(node); });
     addSkeleton(place, id);
-    currentPlayer()->wandererState = 0;
+    EntityMgr::currentPlayer()->wandererState = 0;
     addNamePicture(place, id);
     SDKTalkingData::instance()->onEventRandomEvent(itemName(id));
 }
@@ -525,7 +523,7 @@ void RestForm::addBadge(engine::Node* place, int hint, int tag) {
 }
 
 void RestForm::refreshTishengTips() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     engine::Node* const npcs = rootChild("Panel_npc");
     if (player == nullptr || npcs == nullptr) {
         return;
@@ -556,7 +554,7 @@ void RestForm::onRewardItemBtnClick(engine::Node* node) {
         return;
     }
     tappedNode_ = node;
-    currentPlayer()->restTappedSlot = node->getTag();
+    EntityMgr::currentPlayer()->restTappedSlot = node->getTag();
     UIFactory::instance()->showRestDialogForm(town::REST_KIND_REWARD, id);
     SDKTalkingData::instance()->onEventUseEvent(itemName(id));
 }
@@ -567,7 +565,7 @@ void RestForm::onRandomEventBtnClick(engine::Node* node) {
         return;
     }
     tappedNode_ = node;
-    currentPlayer()->restTappedSlot = node->getTag();
+    EntityMgr::currentPlayer()->restTappedSlot = node->getTag();
     UIFactory::instance()->showRestDialogForm(town::REST_KIND_RANDOM_EVENT, id);
     SDKTalkingData::instance()->onEventUseEvent(itemName(id));
 }
@@ -577,7 +575,7 @@ void RestForm::onHideEventBtnClick(engine::Node* node) {
     if (id < 0) {
         return;
     }
-    currentPlayer()->restTappedSlot = node->getTag();
+    EntityMgr::currentPlayer()->restTappedSlot = node->getTag();
     UIFactory::instance()->showRestDialogForm(town::REST_KIND_HIDDEN_EVENT, id);
     SDKTalkingData::instance()->onEventUseEvent(itemName(id));
 }
@@ -656,14 +654,14 @@ void RestForm::updateBoxStatus() {
         chestPanel_->setTouchEnabled(false);
     }
     formkit::setText(boxCountText_, std::to_string(boxCount()) + "/10");
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr && player->getBattle()->getCurrGameChapter() == 0 && player->restLevelId == 0) {
         SceneManager::instance()->showGameGuide(1, 1);
     }
 }
 
 void RestForm::onBoxButtonClicked() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         return;
     }
@@ -812,7 +810,7 @@ void RestForm::playWalkAction() {
 }
 
 void RestForm::checkHeroBloodStatus() {
-    const Player* const player = currentPlayer();
+    const Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr || player->curBlood > 0.f || leaving_) {
         return;
     }

@@ -41,8 +41,6 @@ SelectForm* liveForm = nullptr;
 
 constexpr const char* kLayoutName = SelectForm::kLayout;
 
-Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 engine::ui::Widget* asWidget(engine::Node* node) { return dynamic_cast<engine::ui::Widget*>(node); }
 
 std::string placeName(int i) { return "Panel_pos_" + std::to_string(i + 1); }
@@ -126,7 +124,7 @@ bool SelectForm::init() {
     if (root_ == nullptr) {
         return false;
     }
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
         QEL_LOGE("SelectForm: no player; the town cannot open");
         return false;
@@ -189,7 +187,7 @@ void SelectForm::initUI() {
 }
 
 void SelectForm::runGuideTriggers() {
-    Player& p = *player();
+    Player& p = *EntityMgr::currentPlayer();
     SceneManager* const scenes = SceneManager::instance();
     const auto itemDone = [&p](int n) { return p.getGameGuideItemStatus(n); };
     const auto focus = [this, &p](int group) {
@@ -221,7 +219,7 @@ void SelectForm::runGuideTriggers() {
 
 void SelectForm::reopenDungeonScreen() {
     UIFactory* const factory = UIFactory::instance();
-    switch (player()->gameModel) {
+    switch (EntityMgr::currentPlayer()->gameModel) {
         case play::kModelJY:
             currentGroup_ = 0;
             factory->showJYCopyForm();
@@ -406,7 +404,7 @@ void SelectForm::showNPCAni(engine::ui::ImageView* image, int group) {
             places[i]->setVisible(false);
         }
     }
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     const town::NpcGroup npcs = town::readNpcGroup(group);
     for (std::size_t i = 0; i < npcs.npcs.size(); ++i) {
         const town::TownNpc& npc = npcs.npcs[i];
@@ -519,7 +517,7 @@ void SelectForm::addHintBadge(engine::Node* place, int hint, float npcScale) {
 }
 
 void SelectForm::refreshTishengTips() {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     engine::ui::ImageView* const centre = slots_[NPC_CURRENT].widget();
     if (p == nullptr || centre == nullptr) {
         return;
@@ -540,7 +538,7 @@ void SelectForm::refreshTishengTips() {
 }
 
 void SelectForm::refreshTishengTips_LR() {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     const town::NpcGroup npcs = town::readNpcGroup(currentGroup_);
     const std::pair<engine::Node*, const std::vector<int>*> arrows[2] = {{tipsLeft_, &npcs.leftHints},
                                                                           {tipsRight_, &npcs.rightHints}};
@@ -674,7 +672,7 @@ void SelectForm::open(town::Destination destination) {
 }
 
 void SelectForm::openTrialLobby(bool throughHint) {
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr || !UIFactory::instance()->isUnlockNPC(town::kTrialGate)) {
         return;
     }
@@ -794,7 +792,7 @@ void SelectForm::refreshHeroSkin() {
 // --- The chest -----------------------------------------------------------------------------------
 
 int SelectForm::boxCount() const {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     return p != nullptr ? static_cast<int>(p->commonBoxInfo.size() + p->goodBoxInfo.size()) : 0;
 }
 
@@ -866,7 +864,7 @@ void SelectForm::onBoxButtonClicked(engine::Ref* sender, engine::ui::TouchEventT
     if (type != engine::ui::TouchEventType::Ended || leaving_) {
         return;
     }
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
         return;
     }
@@ -883,7 +881,7 @@ void SelectForm::onBoxButtonClicked(engine::Ref* sender, engine::ui::TouchEventT
 // --- A chapter run left unfinished, and leaving for battle ---------------------------------------
 
 void SelectForm::fullHeal() {
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     p->curBlood = p->totalProperty.empty() ? 0.f : p->totalProperty.front();
     p->rage = 0.f;
     if (menu_ != nullptr) {
@@ -893,12 +891,12 @@ void SelectForm::fullHeal() {
 }
 
 void SelectForm::giveUpRun() {
-    play::giveUpRun(*player());
+    play::giveUpRun(*EntityMgr::currentPlayer());
     fullHeal();
 }
 
 void SelectForm::greetChapterRun() {
-    Player& p = *player();
+    Player& p = *EntityMgr::currentPlayer();
     Battle& battle = *p.getBattle();
     const int chapter = battle.getCurrGameChapter();
     const int level = battle.getInChapterSaveLevelId(chapter);
@@ -922,7 +920,7 @@ void SelectForm::greetChapterRun() {
 }
 
 void SelectForm::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
         return;
     }
@@ -965,7 +963,7 @@ void SelectForm::onPetTipTimer(float) {
         return;
     }
     lastPetCheck_ = now;
-    if (Player* const p = player()) {
+    if (Player* const p = EntityMgr::currentPlayer()) {
         p->refreshPetSystemTip();
     }
 }

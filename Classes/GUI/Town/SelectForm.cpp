@@ -99,7 +99,7 @@ SelectForm* UIFactory::showSelectForm() { return show<SelectForm>(); }
 SelectForm* SelectForm::getInstance() { return liveForm; }
 
 SelectForm::SelectForm() : Form(kWindowId) {
-    SceneManager::instance()->preLoadSpineAni(SCENE_SELECT, true);
+    // The scene has loaded its skeletons (its preload list) before opening the screen.
     SceneManager::instance()->removeUnusedTextures();
     observers_.observe(NOTIFY_REFRESH_BAGFORM, [this] { refreshHeroSkin(); });
     observers_.observe(NOTIFY_PLAYJUMPACTION, [this] { playJumpAction(); });

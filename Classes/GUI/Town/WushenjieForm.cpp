@@ -77,7 +77,7 @@ void loop(mySpine* skeleton, const char* animation) {
 WushenjieForm* UIFactory::showWushenjieForm() { return show<WushenjieForm>(); }
 
 WushenjieForm::WushenjieForm() : Form(kWindowId) {
-    SceneManager::instance()->preLoadSpineAni(SCENE_WUSHENJIE, true);
+    // The scene has loaded its skeletons (its preload list) before opening the screen.
     SceneManager::instance()->removeUnusedTextures();
     observers_.observe(NOTIFY_REFRESH_BAGFORM, [this] { refreshHeroSkin(); });
     observers_.observe(NOTIFY_REFRESHTISHENGTIPS, [this] { refreshTishengTips(); });

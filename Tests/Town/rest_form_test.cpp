@@ -346,4 +346,24 @@ TEST_F(RestFormTest, AnEventThatEmptiesTheBloodKillsTheHeroAndLeadsToTheTown) {
     EXPECT_EQ(scenes, std::vector<int>{SCENE_SELECT});
 }
 
+TEST_F(RestFormTest, AHeroDyingDuringHisEntranceTakesNoMoreTurns) {
+    engine::sys::seedRandom01(1);
+    enterScene(SCENE_REST);
+    RestForm* const rest = RestForm::getInstance();
+    ASSERT_NE(rest, nullptr);
+    scenes.clear();
+    stepSeconds(RestForm::kEntranceDelay + RestForm::kWalkSeconds - 0.2f);
+    player().curBlood = 0.f;
+    notify::post(NOTIFY_CHECKHEROBLOODSTATUS);
+    stepSeconds(0.3f);  // he has walked in
+    ASSERT_TRUE(scenes.empty()) << "still dying";
+    EXPECT_TRUE(rest->isMoving());
+    swipe(-300.f);
+    stepSeconds(RestForm::kPageScrollSeconds + 0.05f);
+    EXPECT_EQ(rest->getPage(), 0) << "no paging while he dies";
+    EXPECT_FLOAT_EQ(rest->getRootNode()->getPosition().x, 0.f);
+    stepSeconds(8.f);
+    EXPECT_EQ(scenes, std::vector<int>{SCENE_SELECT});
+}
+
 }  // namespace

@@ -10,11 +10,8 @@
 #include "Config/TableColumns.h"
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
-#include "Engine/Director.h"
-#include "Engine/EventDispatcher.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
-#include "Engine/Touch.h"
 #include "Engine/UIHelper.h"
 #include "Engine/UIImageView.h"
 #include "Engine/UIText.h"
@@ -126,8 +123,6 @@ void RestForm::observeNotifications() {
     observers_.observe(NOTIFY_CHECKHEROBLOODSTATUS, [this] { checkHeroBloodStatus(); });
     observers_.observe(NOTIFY_UPDATEBOXSTATUS, [this] { updateBoxStatus(); });
     observers_.observe(NOTIFY_REFRESH_BAGFORM, [this] { refreshHeroSkin(); });
-    observers_.observe(NOTIFY_TURNTORIGHTPAGE, [this] { TurnLeft(); });
-    observers_.observe(NOTIFY_TURNTOLEFTPAGE, [this] { TurnRight(); });
     observers_.observe(NOTIFY_REFRESHTISHENGTIPS, [this] { refreshTishengTips(); });
 }
 
@@ -148,7 +143,6 @@ bool RestForm::init() {
     town::applyMiniGameRoll(*player, engine::sys::rand_0_1());
     player->saveIsInGameGuideXiuxi(true);
     town::resetVisitFlags(*player);
-    initTouches();
     initMenu();
     runGuide();
     town::clearSoulShopOffers(*player);
@@ -180,26 +174,8 @@ void RestForm::initUI() {
     }
     holder_ = rootChild("Panel_role");
     formkit::showNode(holder_, false);
-
-    const auto makeArrow = [this](const char* name, float x, float mirror) {
-        mySpine* const arrow = SpineCache::instance()->AddSpineAni(kArrowJson, kArrowAtlas);
-        if (arrow == nullptr) {
-            return static_cast<engine::Node*>(nullptr);
-        }
-        arrow->setName(name);
-        arrow->setPosition(x * QEL_SCALE_X, 630.f * QEL_SCALE_Y);
-        arrow->setScaleX(mirror);
-        arrow->setAnimation(0, "jiantou", true);
-        addChild(arrow, kArrowZ);
-        return static_cast<engine::Node*>(arrow);
-    };
-    nextArrow_ = makeArrow(kNextArrowName, 610.f, 1.f);
-    backArrow_ = makeArrow(kBackArrowName, 30.f, -1.f);
-    formkit::showNode(backArrow_, false);
-}
-
-engine::Vec2 RestForm::pagePosition(int page) const {
-    return engine::Vec2(0.2f * width_ + static_cast<float>(page) * width_, kHeroY);
+    pager_.attach(*this, getRootNode(), holder_, width_, engine::Vec2(0.2f * width_, kHeroY), kArrowZ,
+                  {[this](bool forward) { figuresWalk(forward); }, [this] { figuresStand(); }});
 }
 
 void RestForm::initRole() {
@@ -231,24 +207,21 @@ void RestForm::initRole() {
         holder_->addChild(pet_);
     }
 
-    holder_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kEntranceDelay), engine::MoveTo::create(kWalkSeconds, pagePosition(0)),
-        engine::CallFunc::create([this] {
-            if (hero_ != nullptr) {
-                hero_->setToSetupPose();
-                hero_->setAnimation(0, "idle", true);
+    pager_.enter(kEntranceDelay, [this] {
+        if (hero_ != nullptr) {
+            hero_->setToSetupPose();
+            hero_->setAnimation(0, "idle", true);
+        }
+        if (pet_ != nullptr) {
+            pet_->setToSetupPose();
+            if (boxCount() != 0) {
+                pet_->setAnimation(0, "drop", false);
+                pet_->addAnimation(0, "idle", true);
+            } else {
+                pet_->setAnimation(0, "idle", true);
             }
-            if (pet_ != nullptr) {
-                pet_->setToSetupPose();
-                if (boxCount() != 0) {
-                    pet_->setAnimation(0, "drop", false);
-                    pet_->addAnimation(0, "idle", true);
-                } else {
-                    pet_->setAnimation(0, "idle", true);
-                }
-            }
-            moving_ = false;
-        })));
+        }
+    });
 }
 
 void RestForm::onPetEvent(const std::string& name) {
@@ -293,22 +266,6 @@ void RestForm::initBoxPanel() {
         boxCountText_->setLocalZOrder(kBoxCountZ);
         boxCountText_->setString(std::to_string(boxCount()) + "/10");
     }
-}
-
-void RestForm::initTouches() {
-    touchListener_ = engine::EventListenerTouchOneByOne::create();
-    if (!touchListener_) {
-        return;
-    }
-    touchListener_->setSwallowTouches(false);
-    touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    touchListener_->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    touchListener_->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(),
-                                                                                                  this);
 }
 
 void RestForm::initMenu() {
@@ -686,62 +643,7 @@ void RestForm::refreshHeroSkin() {
 
 // --- Paging -------------------------------------------------------------------------------------
 
-bool RestForm::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (moving_) {
-        return false;
-    }
-    touchStart_ = touch->getStartLocation();
-    return true;
-}
-
-void RestForm::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (moving_) {
-        return;
-    }
-    const float dx = touch->getLocation().x - touchStart_.x;
-    if (dx < -kSwipe) {
-        TurnLeft();
-    } else if (dx > kSwipe) {
-        TurnRight();
-    } else {
-        return;
-    }
-    touchStart_ = touch->getLocation();
-}
-
-void RestForm::TurnLeft() {
-    if (page_ >= kPages - 1 || moving_) {
-        return;
-    }
-    scrollPage(1);
-}
-
-void RestForm::TurnRight() {
-    if (page_ <= 0 || moving_) {
-        return;
-    }
-    scrollPage(-1);
-}
-
-void RestForm::scrollPage(int delta) {
-    moving_ = true;
-    formkit::showNode(nextArrow_, true);
-    formkit::showNode(backArrow_, true);
-    getRootNode()->runAction(engine::Sequence::create(
-        engine::MoveBy::create(kPageScrollSeconds, engine::Vec2(-static_cast<float>(delta) * width_, 0.f)),
-        engine::CallFunc::create([this, delta] {
-            page_ += delta;
-            if (page_ == kPages - 1) {
-                formkit::showNode(nextArrow_, false);
-            }
-            if (page_ == 0) {
-                formkit::showNode(backArrow_, false);
-            }
-            MoveInHero(delta > 0);
-        })));
-}
-
-void RestForm::MoveInHero(bool forward) {
+void RestForm::figuresWalk(bool forward) {
     if (hero_ != nullptr) {
         hero_->setScaleX(forward ? -1.f : 1.f);
         hero_->setToSetupPose();
@@ -758,25 +660,19 @@ void RestForm::MoveInHero(bool forward) {
     if (chestPanel_ != nullptr) {
         chestPanel_->setTouchEnabled(boxes);
     }
-    if (holder_ == nullptr) {
-        moving_ = false;
-        return;
+}
+
+void RestForm::figuresStand() {
+    if (hero_ != nullptr) {
+        hero_->setScaleX(-1.f);
+        hero_->setToSetupPose();
+        hero_->setAnimation(0, "idle", true);
     }
-    holder_->stopAllActions();
-    holder_->runAction(engine::Sequence::create(engine::MoveTo::create(kWalkSeconds, pagePosition(page_)),
-                                                engine::CallFunc::create([this] {
-                                                    if (hero_ != nullptr) {
-                                                        hero_->setScaleX(-1.f);
-                                                        hero_->setToSetupPose();
-                                                        hero_->setAnimation(0, "idle", true);
-                                                    }
-                                                    if (pet_ != nullptr) {
-                                                        pet_->setScaleX(1.f);
-                                                        pet_->setToSetupPose();
-                                                        pet_->setAnimation(0, "idle", true);
-                                                    }
-                                                    moving_ = leaving_;
-                                                })));
+    if (pet_ != nullptr) {
+        pet_->setScaleX(1.f);
+        pet_->setToSetupPose();
+        pet_->setAnimation(0, "idle", true);
+    }
 }
 
 // --- Leaving ------------------------------------------------------------------------------------
@@ -794,7 +690,7 @@ void RestForm::playWalkAction() {
         return;
     }
     leaving_ = true;
-    moving_ = true;
+    pager_.hold();
     if (hero_ != nullptr) {
         hero_->setScaleX(-1.f);
         hero_->setToSetupPose();
@@ -815,7 +711,7 @@ void RestForm::checkHeroBloodStatus() {
         return;
     }
     leaving_ = true;
-    moving_ = true;
+    pager_.hold();
     if (hero_ == nullptr) {
         deadParticle();
         return;

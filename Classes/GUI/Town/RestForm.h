@@ -19,17 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "Engine/EventListener.h"
 #include "GUI/Form.h"
 #include "GUI/Notifications.h"
 #include "GUI/Town/RestEncounters.h"
+#include "GUI/Town/StreetPager.h"
 
 class MenuControl;
 class mySpine;
 
 namespace engine {
-class Event;
-class Touch;
 namespace ui {
 class Text;
 class Widget;
@@ -46,24 +44,17 @@ public:
     static constexpr const char* kPetAtlas = "res/spine/shiba.atlas";
     static constexpr const char* kChestJson = "res/spine/baohe.json";
     static constexpr const char* kChestAtlas = "res/spine/baohe.atlas";
-    static constexpr const char* kArrowJson = "res/spine/jiantou.json";
-    static constexpr const char* kArrowAtlas = "res/spine/jiantou.atlas";
     static constexpr const char* kDeathJson = "res/spine/effect_death.json";
     static constexpr const char* kDeathAtlas = "res/spine/effect_death.atlas";
     static constexpr const char* kBadgeImage = "res/tishi/warn_diban1.png";
     static constexpr const char* kMusic = "music_game_rest";
-    // The page arrows, children of the screen (they stay while the scene pages).
-    static constexpr const char* kNextArrowName = "Node_nextpage";
-    static constexpr const char* kBackArrowName = "Node_backpage";
 
-    static constexpr int kPages = 3;
-    static constexpr float kSwipe = 200.f;
     static constexpr float kHeroY = 450.f;
     static constexpr float kHeroStartX = -100.f;
     static constexpr float kHolderScale = 0.8f;
     static constexpr float kEntranceDelay = 0.5f;
-    static constexpr float kWalkSeconds = 1.f;
-    static constexpr float kPageScrollSeconds = 0.3f;
+    static constexpr float kWalkSeconds = StreetPager::kWalkSeconds;
+    static constexpr float kPageScrollSeconds = StreetPager::kPageScrollSeconds;
     static constexpr float kWalkOffSeconds = 0.5f;
     static constexpr float kSceneSwitchDelay = 0.8f;
     static constexpr float kDeathFadeSeconds = 0.5f;
@@ -93,13 +84,8 @@ public:
     void RefreshData();
 
     // --- Paging ---
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch*, engine::Event*) {}
-    void onTouchCancelled(engine::Touch*, engine::Event*) {}
-    void TurnLeft();   // to the next page
-    void TurnRight();  // to the previous page
-    void MoveInHero(bool forward);
+    void TurnLeft() { pager_.turnForward(); }
+    void TurnRight() { pager_.turnBack(); }
 
     // --- Leaving ---
     void playWalkAction();
@@ -120,8 +106,8 @@ public:
 
     // --- What the screen holds now ---
     MenuControl* getMenuControl() const { return menu_; }
-    int getPage() const { return page_; }
-    bool isMoving() const { return moving_; }
+    int getPage() const { return pager_.page(); }
+    bool isMoving() const { return pager_.isMoving(); }
     bool isLeaving() const { return leaving_; }
     const town::EncounterPlan& getPlan() const { return plan_; }
     const std::vector<int>& getPlacedNpcs() const { return placedNpcs_; }
@@ -131,18 +117,19 @@ public:
     mySpine* getPet() const { return pet_; }
     mySpine* getChest() const { return chest_; }
     engine::ui::Widget* getChestPanel() const { return chestPanel_; }
-    engine::Node* getNextArrow() const { return nextArrow_; }
-    engine::Node* getBackArrow() const { return backArrow_; }
+    engine::Node* getNextArrow() const { return pager_.nextArrow(); }
+    engine::Node* getBackArrow() const { return pager_.backArrow(); }
     int boxCount() const;
     // The page position of the hero on page k (0..2).
-    engine::Vec2 pagePosition(int page) const;
+    engine::Vec2 pagePosition(int page) const { return pager_.stop(page); }
 
 private:
     void observeNotifications();
-    void initTouches();
     void initMenu();
     void runGuide();
     void onPetEvent(const std::string& name);
+    void figuresWalk(bool forward);
+    void figuresStand();
     void showEncounters();
     void placeRewards();
     void placeRandomEvents();
@@ -153,17 +140,12 @@ private:
     void addSkeleton(engine::Node* place, int itemId);
     void addNamePicture(engine::Node* place, int itemId);
     void addBadge(engine::Node* place, int hint, int tag);
-    void scrollPage(int delta);
     void leaveTo(int sceneId);
     engine::Node* rootChild(const std::string& name) const;
     engine::Node* child(engine::Node* parent, const std::string& name) const;
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     MenuControl* menu_ = nullptr;       // a child of the screen
-    engine::Vec2 touchStart_;
-    bool moving_ = true;
     bool leaving_ = false;
-    int page_ = 0;
     float width_ = 0.f;
     engine::Node* holder_ = nullptr;    // "Panel_role"
     mySpine* hero_ = nullptr;
@@ -171,11 +153,10 @@ private:
     mySpine* chest_ = nullptr;
     engine::ui::Widget* chestPanel_ = nullptr;  // "Panel_box"
     engine::ui::Text* boxCountText_ = nullptr;  // "Text_boxcount"
-    engine::Node* nextArrow_ = nullptr;
-    engine::Node* backArrow_ = nullptr;
     engine::Node* tappedNode_ = nullptr;
     town::RestRow row_;
     town::EncounterPlan plan_;
     std::vector<int> placedNpcs_;
+    StreetPager pager_;
     NotificationObservers observers_;
 };

@@ -4,12 +4,7 @@
 
 #include "Common/QelLayout.h"
 #include "Config/ConfigDataCenter.h"
-#include "Engine/Actions.h"
-#include "Engine/Director.h"
-#include "Engine/EventDispatcher.h"
-#include "Engine/EventListener.h"
 #include "Engine/Log.h"
-#include "Engine/Touch.h"
 #include "Engine/UIImageView.h"
 #include "GUI/FormKit.h"
 #include "GUI/Town/HeroOutfit.h"
@@ -33,9 +28,6 @@ WushenjieForm* liveForm = nullptr;
 constexpr const char* kIdle = "idle";
 constexpr const char* kWalk = "walk";
 constexpr const char* kStreetLayers[] = {"staticLayer", "farLayer", "farLayer_1", "middleLayer", "nearLayer"};
-constexpr float kArrowY = 630.f;
-constexpr float kNextArrowX = 610.f;
-constexpr float kBackArrowX = 30.f;
 
 const Rank* currentRank() {
     const Player* const player = EntityMgr::currentPlayer();
@@ -81,8 +73,6 @@ WushenjieForm::WushenjieForm() : Form(kWindowId) {
     SceneManager::instance()->removeUnusedTextures();
     observers_.observe(NOTIFY_REFRESH_BAGFORM, [this] { refreshHeroSkin(); });
     observers_.observe(NOTIFY_REFRESHTISHENGTIPS, [this] { refreshTishengTips(); });
-    observers_.observe(NOTIFY_TURNTORIGHTPAGE, [this] { TurnLeft(); });
-    observers_.observe(NOTIFY_TURNTOLEFTPAGE, [this] { TurnRight(); });
 }
 
 WushenjieForm::~WushenjieForm() {
@@ -109,14 +99,6 @@ bool WushenjieForm::init() {
     if (player != nullptr && player->gameModel == kModelTrial) {
         UIFactory::instance()->showWuLianForm();
     }
-
-    engine::EventListenerTouchOneByOne* const listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    listener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     menu_ = MenuControl::create();
     if (menu_ != nullptr) {
@@ -151,23 +133,9 @@ void WushenjieForm::initUI() {
     walkerLayer_ = findIn(root, "Panel_role");
     heroHolder_ = findIn(walkerLayer_, "Panel_hero");
     formkit::showNode(heroHolder_, false);
-    nextArrow_ = makeArrow(kNextArrowX, false);
-    backArrow_ = makeArrow(kBackArrowX, true);
-}
-
-engine::Node* WushenjieForm::makeArrow(float x, bool mirrored) {
-    mySpine* const arrow = SpineCache::instance()->AddSpineAni(kArrowJson, kArrowAtlas);
-    if (arrow == nullptr) {
-        return nullptr;
-    }
-    arrow->setPosition(x * QEL_SCALE_X, kArrowY * QEL_SCALE_Y);
-    arrow->setAnimation(0, "jiantou", true);
-    if (mirrored) {
-        arrow->setScaleX(-1.f);
-        arrow->setVisible(false);
-    }
-    addChild(arrow, kArrowZ);
-    return arrow;
+    const float width = getWindowSize().width;
+    pager_.attach(*this, root, heroHolder_, width, engine::Vec2(0.5f * width, kHeroY * QEL_SCALE_Y), kArrowZ,
+                  {[this](bool forward) { heroWalks(forward); }, [this] { heroStands(); }});
 }
 
 void WushenjieForm::initNPCs() {
@@ -246,12 +214,8 @@ mySpine* WushenjieForm::getTopFigure(int rank) const {
 
 void WushenjieForm::initRole() {
     addPlayersToLayer();
-    const float width = getWindowSize().width;
-    for (std::size_t page = 0; page < pagePositions_.size(); ++page) {
-        pagePositions_[page] = engine::Vec2(0.5f * width + static_cast<float>(page) * width, kHeroY * QEL_SCALE_Y);
-    }
     if (heroHolder_ == nullptr) {
-        moving_ = false;  // no hero to wait for
+        pager_.enter(kEntranceDelay, nullptr);  // no hero to wait for
         return;
     }
     heroHolder_->setPosition(kHeroStartX, kHeroY * QEL_SCALE_Y);
@@ -267,9 +231,7 @@ void WushenjieForm::initRole() {
         hero_->setAnimation(0, kWalk, true);
         SceneManager::instance()->setHeroAvatar(hero_);
     }
-    heroHolder_->runAction(engine::Sequence::create(engine::DelayTime::create(kEntranceDelay),
-                                                    engine::MoveTo::create(kHeroWalkSeconds, pagePositions_[0]),
-                                                    engine::CallFunc::create([this] { heroArrived(); })));
+    pager_.enter(kEntranceDelay, [this] { heroStands(); });
 }
 
 void WushenjieForm::addPlayersToLayer() {
@@ -317,75 +279,14 @@ void WushenjieForm::refreshHeroSkin() {
 
 // --- paging ---------------------------------------------------------------------------------
 
-bool WushenjieForm::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (moving_) {
-        return false;
-    }
-    touchStart_ = touch->getStartLocation();
-    return true;
-}
-
-void WushenjieForm::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (moving_) {
-        return;
-    }
-    const float dx = touch->getLocation().x - touchStart_.x;
-    if (dx < -kSwipeDistance) {
-        TurnLeft();
-    } else if (dx > kSwipeDistance) {
-        TurnRight();
-    }
-    if (moving_) {
-        touchStart_ = touch->getLocation();
-    }
-}
-
-void WushenjieForm::TurnLeft() { turnPage(+1); }
-
-void WushenjieForm::TurnRight() { turnPage(-1); }
-
-void WushenjieForm::turnPage(int step) {
-    const int target = page_ + step;
-    if (moving_ || target < 0 || target >= town::kStreetPages || getRootNode() == nullptr) {
-        return;
-    }
-    moving_ = true;
-    formkit::showNode(nextArrow_, true);
-    formkit::showNode(backArrow_, true);
-    const float width = getWindowSize().width;
-    getRootNode()->runAction(engine::Sequence::create(
-        engine::MoveBy::create(kPageScrollSeconds, engine::Vec2(-static_cast<float>(step) * width, 0.f)),
-        engine::CallFunc::create([this, step] {
-            page_ += step;
-            if (page_ == town::kStreetPages - 1) {
-                formkit::showNode(nextArrow_, false);
-            }
-            if (page_ == 0) {
-                formkit::showNode(backArrow_, false);
-            }
-            MoveInHero(step > 0);
-        })));
-}
-
-void WushenjieForm::MoveInHero(bool forward) {
-    if (heroHolder_ == nullptr) {
-        moving_ = false;
-        return;
-    }
+void WushenjieForm::heroWalks(bool forward) {
     if (hero_ != nullptr) {
         hero_->setScaleX(forward ? -1.f : 1.f);
         loop(hero_, kWalk);
     }
-    heroHolder_->stopAllActions();
-    heroHolder_->runAction(
-        engine::Sequence::create(engine::MoveTo::create(kHeroWalkSeconds, pagePositions_[static_cast<std::size_t>(page_)]),
-                                 engine::CallFunc::create([this] { heroArrived(); })));
 }
 
-void WushenjieForm::heroArrived() {
-    loop(hero_, kIdle);
-    moving_ = false;
-}
+void WushenjieForm::heroStands() { loop(hero_, kIdle); }
 
 // --- buttons --------------------------------------------------------------------------------
 

@@ -6,9 +6,9 @@
 // ends with its scene; the live screen is `getInstance`, through which the scene manager reaches
 // the HUD.
 //
-// Paging: a horizontal drag of more than 200 from the touch start turns the page while the hero
-// stands; touches are refused while he walks (the entrance, a page change). The walkers live in
-// the street and scroll with it. Main thread only.
+// Paging (StreetPager): a horizontal drag of more than 200 from the touch start turns the page
+// while the hero stands; touches are refused while he walks (the entrance, a page change). The
+// walkers live in the street and scroll with it. Main thread only.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include "Engine/Ref.h"
 #include "GUI/Form.h"
 #include "GUI/Notifications.h"
+#include "GUI/Town/StreetPager.h"
 #include "Net/NetRecords.h"
 
 class MenuControl;
@@ -24,8 +25,6 @@ class RoleCtrl;
 class mySpine;
 
 namespace engine {
-class Touch;
-class Event;
 namespace ui {
 class ImageView;
 }  // namespace ui
@@ -37,8 +36,6 @@ public:
     static constexpr const char* kLayout = "res/map/map_zhanshi.csb";
     static constexpr const char* kHeroJson = "res/spine/chuxinzhe.json";
     static constexpr const char* kHeroAtlas = "res/spine/chuxinzhe.atlas";
-    static constexpr const char* kArrowJson = "res/spine/jiantou.json";
-    static constexpr const char* kArrowAtlas = "res/spine/jiantou.atlas";
     static constexpr const char* kHomeNpcJson = "res/spine/wudaoshilian.json";
     static constexpr const char* kHomeNpcAtlas = "res/spine/wudaoshilian.atlas";
     static constexpr const char* kTrialNpcJson = "res/spine/wuqi.json";
@@ -53,9 +50,6 @@ public:
     static constexpr float kHeroY = 420.f;
     static constexpr float kHeroStartX = -100.f;
     static constexpr float kFigureScale = 0.8f;
-    static constexpr float kSwipeDistance = 200.f;
-    static constexpr float kPageScrollSeconds = 0.3f;
-    static constexpr float kHeroWalkSeconds = 1.0f;
     static constexpr float kEntranceDelay = 0.5f;
     static constexpr int kTrialHintSlot = 8;  // `hintFlags` entry: trial plays left
     static constexpr int kModelTrial = 4;     // `gameModel` after a trial battle
@@ -85,49 +79,40 @@ public:
     void refreshTishengTips();
     void refreshHeroSkin();
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void TurnLeft();
-    void TurnRight();
-    void MoveInHero(bool forward);
+    void TurnLeft() { pager_.turnForward(); }   // to the next page
+    void TurnRight() { pager_.turnBack(); }     // to the previous page
 
     void onWudaoshilianBtnClick();
     void onHuichengBtnClick();
     void onPlayerBtnClick(int tag);
 
     MenuControl* getMenuControl() const { return menu_; }
-    int getPage() const { return page_; }
-    bool isMoving() const { return moving_; }
+    int getPage() const { return pager_.page(); }
+    bool isMoving() const { return pager_.isMoving(); }
     const std::vector<engine::RefPtr<RoleCtrl>>& getWalkers() const { return walkers_; }
     engine::Node* getWalkerLayer() const { return walkerLayer_; }
     engine::Node* getHeroHolder() const { return heroHolder_; }
     mySpine* getHero() const { return hero_; }
-    engine::Node* getNextArrow() const { return nextArrow_; }
-    engine::Node* getBackArrow() const { return backArrow_; }
+    engine::Node* getNextArrow() const { return pager_.nextArrow(); }
+    engine::Node* getBackArrow() const { return pager_.backArrow(); }
     engine::Node* getTopPlace(int rank) const;
     mySpine* getTopFigure(int rank) const;
     engine::ui::ImageView* getTrialHint() const { return trialHint_; }
-    engine::Vec2 getPagePosition(int page) const { return pagePositions_[static_cast<std::size_t>(page)]; }
+    engine::Vec2 getPagePosition(int page) const { return pager_.stop(page); }
 
 private:
-    engine::Node* makeArrow(float x, bool mirrored);
-    void turnPage(int step);
-    void heroArrived();
+    void heroWalks(bool forward);
+    void heroStands();
 
     MenuControl* menu_ = nullptr;  // a child at z-order 100
-    engine::Vec2 touchStart_;
-    int page_ = 0;
-    bool moving_ = true;
     bool leaving_ = false;  // the town was asked for; a second tap is ignored
-    std::array<engine::Vec2, 3> pagePositions_;
     engine::Node* npcLayer_ = nullptr;
     engine::Node* walkerLayer_ = nullptr;
     engine::Node* heroHolder_ = nullptr;
     mySpine* hero_ = nullptr;
-    engine::Node* nextArrow_ = nullptr;
-    engine::Node* backArrow_ = nullptr;
     engine::ui::ImageView* trialHint_ = nullptr;
     std::array<mySpine*, kTopPlayers> topFigures_{};
     std::vector<engine::RefPtr<RoleCtrl>> walkers_;
+    StreetPager pager_;
     NotificationObservers observers_;
 };

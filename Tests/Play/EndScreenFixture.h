@@ -13,6 +13,7 @@
 #include "GUI/BaseControl.h"
 #include "GUI/Dialogs.h"
 #include "GUI/FormKit.h"
+#include "GUI/Play/BattlePauseHold.h"
 #include "GUI/GameText.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
@@ -38,6 +39,7 @@ protected:
         player_->getBattle()->saveCurrGameChapter(1);
         guiServices().setBattlePaused = [this](bool paused) { player_->getBattle()->playPaused = paused; };
         guiServices().isBattlePaused = [this] { return player_->getBattle()->playPaused; };
+        BattlePauseHold::startBattle();
         enterScene(SCENE_PLAY);
         sent.clear();
         sentText.clear();

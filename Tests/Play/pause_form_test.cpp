@@ -1,5 +1,7 @@
-// The pause screen and a screen's hold on the battle pause: who paused the battle is who resumes
-// it, the sound switches, and giving up by game model.
+// The pause screen and the owners' holds on the battle pause: the battle runs again only when the
+// last owner gives its hold back, a battle that goes takes its holds with it, the sound switches,
+// and giving up by game model.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,34 +13,36 @@
 
 using PauseFormTest = EndScreenTest;
 
-// The hold resumes only the pause it set itself: over a pause that the story or the ultimate's
-// portrait set (the battle already marked paused), taking and releasing the hold leaves the map
-// paused and sends no update notifications.
-TEST_F(PauseFormTest, AHoldResumesOnlyThePauseItSet) {
+// A single hold: it pauses a running battle and resumes it, once each; a second take or release
+// does nothing; a pause set outside the holds (the exit window's) is neither set again nor
+// resumed; without a battle map nothing is held.
+TEST_F(PauseFormTest, AHoldPausesAndResumesTheBattleOnce) {
     struct Case {
         const char* what;
         bool mapExists;
-        bool pausedBefore;  // by another owner
-        bool heldAfterTake;
+        bool pausedBefore;  // outside the holds
         bool mapRunsAfterRelease;
         std::vector<std::string> posts;
     };
     const std::vector<Case> cases = {
-        {"running battle", true, false, true, true, {"NOTIFY_STOPUPDATE", "NOTIFY_STARTUPDATE"}},
-        {"story or portrait pause", true, true, false, false, {}},
-        {"no battle map", false, false, false, false, {}},
+        {"running battle", true, false, true, {"NOTIFY_STOPUPDATE", "NOTIFY_STARTUPDATE"}},
+        {"paused outside the holds", true, true, false, {}},
+        {"no battle map", false, false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        battle().playPaused = false;
+        BattlePauseHold::startBattle();
         BaseControl* const map = c.mapExists ? addMap() : nullptr;
         if (c.pausedBefore) {
-            Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);  // the story's own pause
+            Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
         }
         PostRecorder recorder({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
         BattlePauseHold hold([map] { return map; });
         hold.take();
-        EXPECT_EQ(hold.holds(), c.heldAfterTake);
+        hold.take();  // a second take does nothing
+        EXPECT_EQ(hold.holds(), c.mapExists);
+        EXPECT_EQ(BattlePauseHold::holdCount(), c.mapExists ? 1 : 0);
+        EXPECT_EQ(battle().playPaused, c.mapExists);
         mapTicks = 0;
         step(3);
         EXPECT_EQ(mapTicks, 0) << "the map is paused while the hold is taken";
@@ -47,11 +51,97 @@ TEST_F(PauseFormTest, AHoldResumesOnlyThePauseItSet) {
         step(3);
         EXPECT_EQ(mapTicks > 0, c.mapRunsAfterRelease);
         EXPECT_EQ(battle().playPaused, c.pausedBefore);
+        EXPECT_EQ(BattlePauseHold::holdCount(), 0);
         EXPECT_EQ(recorder.posts, c.posts);
         if (map != nullptr) {
             map->removeFromParent();
         }
     }
+}
+
+// The owners of the battle pause in the orders they meet: the battle stays paused while any of
+// them holds it, and the map stops and starts once (one "NOTIFY_STOPUPDATE", one
+// "NOTIFY_STARTUPDATE") whatever the order.
+TEST_F(PauseFormTest, TheBattleStaysPausedWhileAnyOwnerHoldsIt) {
+    struct Step {
+        const char* owner;
+        bool take;
+        bool runsAfter;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"portrait, pause screen over it, portrait ends, pause screen closes",
+         {{"portrait", true, false}, {"pause", true, false}, {"portrait", false, false}, {"pause", false, true}}},
+        {"guide over the pause screen, pause screen closes first",
+         {{"pause", true, false}, {"guide", true, false}, {"pause", false, false}, {"guide", false, true}}},
+        {"revive screen over the portrait",
+         {{"portrait", true, false}, {"revive", true, false}, {"portrait", false, false}, {"revive", false, true}}},
+        {"an owner giving its hold back twice",
+         {{"portrait", true, false},
+          {"pause", true, false},
+          {"portrait", false, false},
+          {"portrait", false, false},
+          {"pause", false, true}}},
+        {"an owner taking twice",
+         {{"pause", true, false}, {"pause", true, false}, {"pause", false, true}}},
+        {"closed in the order opened",
+         {{"guide", true, false}, {"pause", true, false}, {"guide", false, false}, {"pause", false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseControl* const map = addMap();
+        std::map<std::string, BattlePauseHold> owners;
+        PostRecorder recorder({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(std::string(s.take ? "take " : "release ") + s.owner);
+            BattlePauseHold& hold = owners.try_emplace(s.owner, [map] { return map; }).first->second;
+            if (s.take) {
+                hold.take();
+            } else {
+                hold.release();
+            }
+            mapTicks = 0;
+            step(2);
+            EXPECT_EQ(mapTicks > 0, s.runsAfter);
+            EXPECT_EQ(battle().playPaused, !s.runsAfter);
+        }
+        EXPECT_EQ(recorder.posts, (std::vector<std::string>{"NOTIFY_STOPUPDATE", "NOTIFY_STARTUPDATE"}));
+        map->removeFromParent();
+    }
+}
+
+// A battle that goes while held: the next battle starts running with no holds, and the old
+// battle's hold, given back late, neither resumes the new battle's pause nor posts anything.
+TEST_F(PauseFormTest, AHoldFromAnEarlierBattleLeavesTheNextOneAlone) {
+    BaseControl* map = addMap();
+    BattlePauseHold old([&map] { return map; });
+    old.take();
+    ASSERT_TRUE(battle().playPaused);
+    map->removeFromParent();
+
+    BattlePauseHold::startBattle();
+    map = addMap();
+    EXPECT_FALSE(battle().playPaused);
+    EXPECT_FALSE(old.holds());
+    EXPECT_EQ(BattlePauseHold::holdCount(), 0);
+    BattlePauseHold guide([&map] { return map; });
+    guide.take();
+
+    PostRecorder recorder({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
+    old.release();
+    mapTicks = 0;
+    step(2);
+    EXPECT_EQ(mapTicks, 0) << "the new battle's guide still holds the pause";
+    EXPECT_TRUE(battle().playPaused);
+    EXPECT_TRUE(recorder.posts.empty());
+    guide.release();
+    step(2);
+    EXPECT_GT(mapTicks, 0);
+    EXPECT_EQ(recorder.posts, (std::vector<std::string>{"NOTIFY_STARTUPDATE"}));
+    map->removeFromParent();
 }
 
 TEST_F(PauseFormTest, OpensWithTheSwitchesAsTheyStandAndTwoTapsRestoreThem) {

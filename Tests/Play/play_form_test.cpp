@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Engine/Scheduler.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
+#include "GUI/Play/BattlePauseHold.h"
 #include "GUI/Play/MapControl.h"
 #include "GUI/Play/PlayForm.h"
 #include "GUI/Play/RoleControl.h"
@@ -233,4 +235,63 @@ TEST_F(PlayFormTest, TheNetworkAndTheBackKeyPauseTheMapUnlessAScreenOwnsThePause
     EXPECT_FALSE(mapPaused(*form));
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(starts, 2);
+}
+
+// The network's and the back key's pause is one more owner: it is not taken over a screen's pause,
+// its resume gives back only its own hold, and a screen closing over it leaves the battle paused.
+TEST_F(PlayFormTest, TheNetworkAndTheBackKeyHoldThePauseLikeAScreen) {
+    PlayForm* const form = enter({1, 2, true});
+    ASSERT_NE(form, nullptr);
+    harness.stepFrame();
+    BattlePauseHold screen;  // the pause screen, the portrait or the revive screen
+    const auto post = [](const Notification<void>& n) { return [&n](BattlePauseHold&) { notify::post(n); }; };
+    const auto take = [](BattlePauseHold& hold) { hold.take(); };
+    const auto release = [](BattlePauseHold& hold) { hold.release(); };
+    struct Step {
+        const char* what;
+        std::function<void(BattlePauseHold&)> act;
+        bool pausedAfter;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"network drop during the pause screen",
+         {{"screen opens", take, true},
+          {"network lost", post(NOTIFY_NETWORK_FAIL), true},
+          {"network back", post(NOTIFY_NETWORK_OK), true},
+          {"screen closes", release, false}}},
+        {"pause screen during a network drop",
+         {{"network lost", post(NOTIFY_NETWORK_FAIL), true},
+          {"screen opens", take, true},
+          {"screen closes", release, true},
+          {"network back", post(NOTIFY_NETWORK_OK), false}}},
+        {"back key over the portrait",
+         {{"portrait", take, true},
+          {"back key", post(Not_Pause_Game), true},
+          {"back key closed", post(Not_Resume_Game), true},
+          {"portrait ends", release, false}}},
+        {"portrait after the back key",
+         {{"back key", post(Not_Pause_Game), true},
+          {"portrait", take, true},
+          {"portrait ends", release, true},
+          {"back key closed", post(Not_Resume_Game), false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int stops = 0;
+        int starts = 0;
+        NotificationObservers observers;
+        observers.observe(NOTIFY_STOPUPDATE, [&stops] { ++stops; });
+        observers.observe(NOTIFY_STARTUPDATE, [&starts] { ++starts; });
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.what);
+            s.act(screen);
+            EXPECT_EQ(mapPaused(*form), s.pausedAfter);
+            EXPECT_EQ(player().getBattle()->playPaused, s.pausedAfter);
+        }
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(starts, 1);
+    }
 }

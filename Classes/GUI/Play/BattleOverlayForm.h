@@ -1,7 +1,7 @@
 // A screen over the running battle (the pause and revive screens), opened and closed one way: its
-// layout's frame "Image_bg" moved to the design scale, the battle's pause taken when it opens
-// (only when no one else paused the battle first, see BattlePauseHold) and given back when it
-// closes, the frame popping in and out. The screen fills its own widgets in `initData`.
+// layout's frame "Image_bg" moved to the design scale, a hold on the battle's pause taken when it
+// opens and given back when it closes (the battle runs again once no other owner holds it, see
+// BattlePauseHold), the frame popping in and out. The screen fills its own widgets in `initData`.
 #pragma once
 
 #include <functional>

@@ -5,26 +5,66 @@
 #include "GUI/GuiServices.h"
 #include "GUI/SceneHost.h"
 
+namespace {
+
+// The holds on the current battle. Battles are numbered from 1 so that 0 means "not held".
+struct PauseLedger {
+    unsigned battle = 1;
+    int holds = 0;
+    bool pausedByHolds = false;  // false when the first hold found the battle already paused
+};
+
+PauseLedger& ledger() {
+    static PauseLedger instance;
+    return instance;
+}
+
+}  // namespace
+
 BattlePauseHold::BattlePauseHold() : map_([] { return sceneHost().getGameMap(); }) {}
 
+void BattlePauseHold::startBattle() {
+    PauseLedger& current = ledger();
+    ++current.battle;
+    current.holds = 0;
+    current.pausedByHolds = false;
+    guiServices().setBattlePaused(false);
+}
+
+int BattlePauseHold::holdCount() { return ledger().holds; }
+
+bool BattlePauseHold::holds() const { return battle_ != 0 && battle_ == ledger().battle; }
+
 void BattlePauseHold::take() {
-    if (held_) {
+    if (holds()) {
         return;
     }
     BaseControl* const map = map_ ? map_() : nullptr;
-    if (map == nullptr || guiServices().isBattlePaused()) {
+    if (map == nullptr) {
         return;
     }
-    Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
-    held_ = true;
+    PauseLedger& current = ledger();
+    battle_ = current.battle;
+    if (current.holds++ > 0) {
+        return;
+    }
+    // A pause set outside the holds (the exit window's) is left to whoever set it.
+    current.pausedByHolds = !guiServices().isBattlePaused();
+    if (current.pausedByHolds) {
+        Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
+    }
 }
 
 void BattlePauseHold::release() {
-    if (!held_) {
+    const bool held = holds();
+    battle_ = 0;
+    PauseLedger& current = ledger();
+    if (!held || --current.holds > 0 || !current.pausedByHolds) {
         return;
     }
-    held_ = false;
     if (BaseControl* const map = map_ ? map_() : nullptr) {
         Form::operateAllSchedulerAndActions(map, OPERATE_RESUME);
+    } else {
+        guiServices().setBattlePaused(false);
     }
 }

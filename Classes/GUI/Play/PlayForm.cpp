@@ -18,6 +18,7 @@
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Rules/DamageModel.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/GuiServices.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Battle.h"
 #include "Logic/BattleResultInfo.h"
@@ -108,6 +109,7 @@ bool PlayForm::init() {
         return false;
     }
     p->getBattle()->expGainedInBattle = 0;
+    BattlePauseHold::startBattle();
     ObjectMgr::instance()->createObjectList();
     initData();
     // Reachable before the map spawns wave 1: an empty wave or level ends the battle from there.
@@ -122,7 +124,6 @@ bool PlayForm::init() {
     initMenu();
     beginStory();
     scheduleUpdate();
-    p->getBattle()->playPaused = false;
     return true;
 }
 
@@ -469,21 +470,11 @@ void PlayForm::attackLogic() {
 
 // --- pausing --------------------------------------------------------------------------------------
 
-void PlayForm::pauseGame() { pauseOrResume(OPERATE_PAUSE); }
-
-void PlayForm::resumeGame() { pauseOrResume(OPERATE_RESUME); }
-
-void PlayForm::pauseOrResume(OPERATE_TYPE op) {
-    const Player* const p = player();
-    if (p != nullptr && p->getBattle()->playPaused) {
+void PlayForm::pauseGame() {
+    if (guiServices().isBattlePaused()) {
         return;
     }
-    engine::Node* const map = SceneManager::instance()->getGameMap();
-    if (map == nullptr) {
-        return;
-    }
-    if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
-        notify::post(op == OPERATE_PAUSE ? NOTIFY_STOPUPDATE : NOTIFY_STARTUPDATE);
-    }
-    Form::operateSchedulerAndActions(map, op);
+    systemPause_.take();
 }
+
+void PlayForm::resumeGame() { systemPause_.release(); }

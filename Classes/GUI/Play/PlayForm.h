@@ -20,6 +20,7 @@
 
 #include "GUI/Form.h"
 #include "GUI/Notifications.h"
+#include "GUI/Play/BattlePauseHold.h"
 
 class MapControl;
 class MenuControl;
@@ -91,8 +92,9 @@ public:
     void attackLogic();
 
     // --- pausing ---
-    // Pauses / resumes the map tree, unless a screen owns the pause (the player's paused flag) or
-    // there is no map.
+    // The screen's own hold on the battle pause, for a lost connection and the back key: taken
+    // only when no one holds the pause yet (a screen's pause is left to that screen) and there is a
+    // map; resuming gives back only that hold, so it never resumes a pause a screen still holds.
     void pauseGame();
     void resumeGame();
 
@@ -121,8 +123,8 @@ private:
     void applySettlement(const play::Settlement& settlement);
     static void openResultScreen();
     void getHeroEXPAni();
-    void pauseOrResume(OPERATE_TYPE op);
 
+    BattlePauseHold systemPause_;   // the network's and the back key's pause
     MapControl* map_ = nullptr;     // a child of the form
     RoleControl* hero_ = nullptr;   // a child of the map's role layer; null until created
     MenuControl* menu_ = nullptr;   // a child of the form at z 100

@@ -564,8 +564,8 @@ void GameGuideForm::setBackdropTakesTouches(bool takes) {
 
 // --- The battle and the player --------------------------------------------------------------
 
-// The guide holds the battle paused for its life; a battle another screen already paused (a story,
-// the pause screen, the ultimate's portrait) is left to that screen.
+// The guide holds the battle paused for its life; the battle runs again once no other owner (the
+// pause screen, the ultimate's portrait) holds it either.
 void GameGuideForm::pauseBattle() {
     if (SceneManager::instance()->getCurrentSceneId() == SCENE_PLAY) {
         battlePause_.take();

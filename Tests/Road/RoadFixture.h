@@ -5,6 +5,7 @@
 // that play a road through the host's road player as the host plays it.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Engine/UIButton.h"
 #include "Engine/support/FramePump.h"
@@ -164,13 +167,25 @@ protected:
         EXPECT_TRUE(load.ok) << load.error;
         return load.road;
     }
-    // Whether a line of the road's log begins with `start`.
-    bool roadLogged(const std::string& start) const {
-        for (const std::string& line : roadLog_) {
-            if (line.rfind(start, 0) == 0) return true;
-        }
-        return false;
+    // One of the data set's roads by its name ("town" plays Data/roads/town.road).
+    static Road dataSetRoad(const std::string& name) {
+        const RoadLoad load = loadRoadFiles({{kRoadsFolder + "/" + name + ".road", name}});
+        EXPECT_TRUE(load.ok) << load.error;
+        return load.road;
     }
+    // Success when the road played has not failed; else its failure and log.
+    testing::AssertionResult roadPlayedThrough() const {
+        if (roadPlayer_ == nullptr || !roadPlayer_->hasFailed()) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    }
+    // How many lines of the road's log begin with `start`.
+    long roadLogCount(const std::string& start) const {
+        return static_cast<long>(std::count_if(roadLog_.begin(), roadLog_.end(),
+                                               [&start](const std::string& line) { return line.rfind(start, 0) == 0; }));
+    }
+    bool roadLogged(const std::string& start) const { return roadLogCount(start) > 0; }
 
     inline static const std::string kRoadsFolder = QEL_SOURCE_DIR "/Data/roads";
     static constexpr double kPacedStep = 1.0 / 60;

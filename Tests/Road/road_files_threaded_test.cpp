@@ -4,11 +4,7 @@
 // line and step and tells why.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +21,6 @@
 
 namespace {
 
-const std::string kRoads = QEL_SOURCE_DIR "/Data/roads";
 // A wait limit of game time longer than any wait of the login road (the logo takes 5.4 s).
 constexpr double kShortWait = 10;
 
@@ -49,10 +44,8 @@ TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
         {"town", SCENE_SELECT}, {"rest", SCENE_REST}, {"battle", SCENE_PLAY}, {"lobby", SCENE_WUSHENJIE}};
     for (const auto& [name, scene] : roads) {
         SCOPED_TRACE(name);
-        const RoadLoad load = loadRoadFiles({{kRoads + "/" + name + ".road", name}});
-        ASSERT_TRUE(load.ok) << load.error;
-        playRoad(load.road);
-        EXPECT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
+        playRoad(dataSetRoad(name));
+        EXPECT_TRUE(roadPlayedThrough());
         EXPECT_EQ(sceneId(), scene);
         EXPECT_EQ(serverGot("req_login_info"), 1u);
         restart();
@@ -63,10 +56,8 @@ TEST_F(RoadFiles, TheLoginRoadsReachTheirFirstScenes) {
 // their lanes, pages to its end, and shows the top three of the server's trial ranking in their
 // worn equipment (the third rival wears none).
 TEST_F(RoadFiles, TheLobbyRoadShowsItsWalkersAndTheTopThreeInTheirEquipment) {
-    const RoadLoad load = loadRoadFiles({{kRoads + "/lobby.road", "lobby"}});
-    ASSERT_TRUE(load.ok) << load.error;
-    playRoad(load.road);
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
+    playRoad(dataSetRoad("lobby"));
+    ASSERT_TRUE(roadPlayedThrough());
     WushenjieForm* const lobby = WushenjieForm::getInstance();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->getPage(), 2) << "two swipes along the street";
@@ -92,16 +83,10 @@ TEST_F(RoadFiles, TheLobbyRoadShowsItsWalkersAndTheTopThreeInTheirEquipment) {
 // the ultimate tapped on the HUD), its results, chests and rest stops, to the chapter's end; then
 // client and server agree on the balances and bags the levels, chests and rest stops changed.
 TEST_F(RoadFiles, TheChapterRoadPlaysChapterOneThroughAndClientAndServerAgree) {
-    const RoadLoad load = loadRoadFiles({{kRoads + "/chapter1.road", "chapter1"}});
-    ASSERT_TRUE(load.ok) << load.error;
-    playRoadPaced(load.road, 60L * 60 * 15);
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
-    const auto count = [this](const std::string& start) {
-        return std::count_if(roadLog_.begin(), roadLog_.end(),
-                             [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
-    };
-    EXPECT_EQ(count("level end: "), 8) << testing::PrintToString(roadLog_);
-    EXPECT_GE(count("tap on HUD Button_aoyi"), 8) << "an ultimate in every level but the first";
+    playRoadPaced(dataSetRoad("chapter1"), 60L * 60 * 15);
+    ASSERT_TRUE(roadPlayedThrough());
+    EXPECT_EQ(roadLogCount("level end: "), 8) << testing::PrintToString(roadLog_);
+    EXPECT_GE(roadLogCount("tap on HUD Button_aoyi"), 8) << "an ultimate in every level but the first";
     for (const std::string& line : roadLog_) {
         if (line.rfind("level end: ", 0) == 0) {
             EXPECT_EQ(line.find(" 0 skills"), std::string::npos) << line;
@@ -132,15 +117,11 @@ TEST_F(RoadFiles, StepsActOnTheGameAndCheckItAsAPlayerWould) {
                 "wait screen WINDOW_EXIT_DIALOG\n"
                 "tap WINDOW_EXIT_DIALOG Button_no\n"
                 "wait 30 frames\n"));
-    EXPECT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure();
+    EXPECT_TRUE(roadPlayedThrough());
     EXPECT_EQ(open(WINDOW_EXIT_DIALOG), nullptr) << "the question was answered";
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     for (const std::string line : {"press back", "tap on log-out question Button_no at ("}) {
-        EXPECT_EQ(std::count_if(roadLog_.begin(), roadLog_.end(), [&line](const std::string& logged) {
-                      return logged.rfind(line, 0) == 0;
-                  }),
-                  1)
-            << line << "\n" << testing::PrintToString(roadLog_);
+        EXPECT_EQ(roadLogCount(line), 1) << line << "\n" << testing::PrintToString(roadLog_);
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(RestRoad, TheRestRoadWalksTheFirstStopAndLeavesForTheNextLevel) {
     playRoad(roadOf("play rest.road\n"
               "tap WINDOW_REST Button_back\n"
               "wait scene SCENE_PLAY\n"));
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     EXPECT_EQ(player()->nextLevelId, 2) << "the tutorial goes on with level 2";
     EXPECT_EQ(player()->restLevelId, -1);
@@ -64,7 +64,7 @@ TEST_F(RestRoad, ABattleLeadsThroughTheRestStopToTheNextBattle) {
              state.loginInfo().setText("chapter_saved_levels", "{1}");
              passTheTutorialGuides(state);
          });
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     EXPECT_EQ(player()->nextLevelId, 2);
     EXPECT_EQ(player()->getBattle()->getInChapterSaveLevelId(0), 2);
@@ -100,7 +100,7 @@ TEST_F(RestRoad, ARunGoesFromTheTownThroughABattleAndTheRestStopBackToTheTown) {
              state.loginInfo().setText("chapter_saved_levels", "{-1,6}");
              makeTheHeroSturdy(state);
          });
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_SELECT);
     EXPECT_EQ(serverGot("req_battle_main_end"), 1u);
     EXPECT_EQ(serverGot("req_battle_giveup"), 1u) << "the run given up at the rest stop";

@@ -16,7 +16,7 @@ class TownRoad : public RoadFixture {};
 
 TEST_F(TownRoad, TheTownRoadWalksTheTown) {
     playRoad(roadOf("play town.road\n"));
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_SELECT);
     ASSERT_NE(SelectForm::getInstance(), nullptr);
     EXPECT_EQ(SelectForm::getInstance()->getCurrentGroup(), 0) << "turned to the next group and back";
@@ -31,7 +31,7 @@ TEST_F(TownRoad, ADragAcrossTheTownTurnsItToTheNextGroup) {
               "wait 2 seconds\n"
               "drag WINDOW_SELECT Panel_npc -300 0\n"
               "wait 1 seconds\n"));
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     ASSERT_NE(SelectForm::getInstance(), nullptr);
     EXPECT_EQ(SelectForm::getInstance()->getCurrentGroup(), 1);
     EXPECT_FALSE(SelectForm::getInstance()->isTurning());
@@ -46,7 +46,7 @@ TEST_F(TownRoad, TheOfferOfAnUnfinishedRunJumpsIntoTheBattle) {
               "wait 30 frames   # the box pops out before it answers\n"
               "wait scene SCENE_PLAY\n"),
          [](testserver::PlayerState& state) { state.loginInfo().setText("chapter_saved_levels", "{-1,2}"); });
-    ASSERT_FALSE(roadPlayer_->hasFailed()) << roadPlayer_->failure() << "\n" << testing::PrintToString(roadLog_);
+    ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_PLAY);
     EXPECT_EQ(player()->nextLevelId, 2);
     EXPECT_EQ(serverGot("req_battle_giveup"), 0u);

@@ -315,6 +315,16 @@ TEST_F(RestFormTest, TheWalkOffLeadsToTheBattleOnceHoweverOftenItIsAsked) {
     EXPECT_EQ(scenes, std::vector<int>{SCENE_PLAY});
 }
 
+TEST_F(RestFormTest, AWalkOffAskedForWhileThePageScrollsStillLeads) {
+    RestForm* const rest = enterRest();
+    ASSERT_NE(rest, nullptr);
+    swipe(-300.f);
+    ASSERT_TRUE(rest->isMoving()) << "the street scrolls";
+    notify::post(NOTIFY_PLAYWALKACTION);
+    stepSeconds(RestForm::kPageScrollSeconds + RestForm::kWalkOffSeconds + RestForm::kSceneSwitchDelay + 0.1f);
+    EXPECT_EQ(scenes, std::vector<int>{SCENE_PLAY});
+}
+
 TEST_F(RestFormTest, TheHudsBackButtonLeavesForTheNextLevel) {
     player().getBattle()->chestChosen = false;
     RestForm* const rest = enterRest();

@@ -122,6 +122,9 @@ void StreetPager::turn(int step) {
             if (page_ == 0) {
                 formkit::showNode(backArrow_, false);
             }
+            if (held_ && holder_ != nullptr && holder_->getNumberOfRunningActions() > 0) {
+                return;  // the hero leaves on the walk his screen gave him
+            }
             walkToPage(step > 0);
         })));
 }

@@ -56,7 +56,8 @@ public:
 
     void turnForward();  // to the next page
     void turnBack();     // to the previous page
-    // The hero leaves: turns are refused from now on.
+    // The hero leaves: turns are refused from now on. A page change under way ends with the
+    // street's scroll when the screen has set the holder walking off.
     void hold() { held_ = true; }
 
     int page() const { return page_; }

@@ -106,7 +106,7 @@ void loadOrRemoveStem(const std::string& stem, bool load) {
         return;
     }
     if (load) {
-        SpineCache::instance()->AddData(stem + ".json", stem + ".atlas");
+        SpineCache::instance()->AddDataByStem(stem);
     } else {
         SpineCache::instance()->RemoveData(stem + ".json");
     }

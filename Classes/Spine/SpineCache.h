@@ -53,6 +53,8 @@ public:
     // The cached data of the json path, read (atlas first, scale 1) and cached on a miss; null
     // (logged, nothing cached) when either file cannot be read or parsed.
     engine::skel::SkeletonData* AddData(const std::string& jsonPath, const std::string& atlasPath);
+    // Loads the skeleton whose files are `stem` + ".json" and `stem` + ".atlas", as the tables name them.
+    engine::skel::SkeletonData* AddDataByStem(const std::string& stem) { return AddData(stem + ".json", stem + ".atlas"); }
     const Record* GetData(const std::string& jsonPath) const;
     bool IsPreLoad(const std::string& jsonPath) const { return GetData(jsonPath) != nullptr; }
     // Drops the entry; false when the path is not cached.

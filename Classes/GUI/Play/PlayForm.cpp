@@ -41,19 +41,7 @@ constexpr float kExpOrbMove = 0.5f;
 constexpr float kExpOrbAboveHero = 70.0f;
 constexpr int kExpOrbZ = 100;
 
-Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
-
-// The design row of the level being played: the copy row in the dungeons and the martial trial,
-// the level-table row in the main chapters.
-const rapidjson::Value* playedLevelRow(const Player& p) {
-    if (p.gameModel != play::kModelMain) {
-        return ConfigDataCenter::findRow(tables().tblGameCopyLevel(p.gameModel), p.copyLevelId);
-    }
-    const int chapter = p.getBattle()->getCurrGameChapter();
-    return play::findLevelRow(chapter, play::levelBeingPlayed(p, chapter));
-}
 
 float propertyOf(const std::vector<float>& vector, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < vector.size() ? vector[static_cast<std::size_t>(index)] : 0.0f;
@@ -103,7 +91,7 @@ bool PlayForm::init() {
     if (!Form::init()) {
         return false;
     }
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
         QEL_LOGE("PlayForm: no player; the battle cannot start");
         return false;
@@ -119,7 +107,7 @@ bool PlayForm::init() {
     }
     setCookUseCount();
     if (p->gameModel == play::kModelMain) {
-        calcStory(playedLevelRow(*p));
+        calcStory(play::playedLevelRow(*p));
     }
     initMenu();
     beginStory();
@@ -130,7 +118,7 @@ bool PlayForm::init() {
 // --- start of a level -------------------------------------------------------------------------
 
 void PlayForm::initData() {
-    Player& p = *player();
+    Player& p = *EntityMgr::currentPlayer();
     Battle& battle = *p.getBattle();
     if (p.gameModel == play::kModelMain) {
         battle.setInChapterSaveLevelId(battle.getCurrGameChapter(), p.nextLevelId);
@@ -151,8 +139,8 @@ bool PlayForm::initMap() {
 }
 
 void PlayForm::setCookUseCount() {
-    Player& p = *player();
-    const rapidjson::Value* const row = playedLevelRow(p);
+    Player& p = *EntityMgr::currentPlayer();
+    const rapidjson::Value* const row = play::playedLevelRow(p);
     if (row == nullptr) {
         QEL_LOGE("PlayForm: no row for the level being played; no food uses");
     }
@@ -168,7 +156,7 @@ void PlayForm::calcStory(const rapidjson::Value* levelRow) {
     if (text == "NA") {
         return;
     }
-    const Player& p = *player();
+    const Player& p = *EntityMgr::currentPlayer();
     std::vector<int> strongEnemy;
     std::vector<int> closing;
     for (const int id : logic::intList(text)) {
@@ -229,7 +217,7 @@ void PlayForm::initRole() {
     if (levelEnded_) {
         hero_->setMapScrollStop(true);
     }
-    const Player& p = *player();
+    const Player& p = *EntityMgr::currentPlayer();
     for (const int skill : p.equippedSkills) {
         if (skill == -1) {
             continue;
@@ -247,7 +235,7 @@ void PlayForm::initRole() {
         qel::QelString::split(stems, files, "\n", true);
         for (const std::string& stem : stems) {
             if (!stem.empty()) {
-                SpineCache::instance()->AddData(stem + ".json", stem + ".atlas");
+                SpineCache::instance()->AddDataByStem(stem);
             }
         }
     }
@@ -269,7 +257,7 @@ void PlayForm::autoHuifuFunc(float dt) {
         return;
     }
     regenerationTimer_ = 0.0f;
-    const std::vector<float>& property = player()->totalProperty;
+    const std::vector<float>& property = EntityMgr::currentPlayer()->totalProperty;
     if (play::chanceBelow(play::drawUniform(), propertyOf(property, kRegenerationChanceProperty))) {
         hero_->addBloodCallFunc(kRegenerationShare * propertyOf(property, logic::kPropMaxBlood), 1);
     }
@@ -292,7 +280,7 @@ void PlayForm::rageTick(float dt) {
 // --- stories ------------------------------------------------------------------------------------
 
 void PlayForm::beforeStory() {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr || p->gameModel != play::kModelMain) {
         return;
     }
@@ -331,7 +319,7 @@ void PlayForm::killAllMonster() {
         return;
     }
     levelEnded_ = true;
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
         return;
     }
@@ -348,7 +336,7 @@ void PlayForm::killAllMonster() {
 }
 
 void PlayForm::showJiesuanLogic() {
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr || settled_) {
         return;
     }
@@ -357,7 +345,7 @@ void PlayForm::showJiesuanLogic() {
 }
 
 void PlayForm::showJiesuanLogic_Copy() {
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr || settled_) {
         return;
     }

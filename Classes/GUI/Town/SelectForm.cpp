@@ -359,7 +359,7 @@ void SelectForm::preloadNPCAniData() {
                 ConfigDataCenter::findRow(ConfigDataCenter::instance()->animation(), npc.animation);
             const std::string stem = config::readStr(row, cols::TblAnimation::AniFile);
             if (!stem.empty()) {
-                SpineCache::instance()->AddData(stem + ".json", stem + ".atlas");
+                SpineCache::instance()->AddDataByStem(stem);
             }
             npcNames_[static_cast<std::size_t>(npc.tag)] = npc.name;
         }

@@ -102,7 +102,7 @@ void HostTrace::messageHandled(const INetPacket& message) {
 }
 
 void HostTrace::balances() {
-    const Player* const player = EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr;
+    const Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr) {
         line("   balances: gold %d, gouyu %d, daibi %d", player->gold, player->gouyu, player->daibi);
     }

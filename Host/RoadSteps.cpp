@@ -99,8 +99,6 @@ engine::Node* touchable(const StepContext& context, int window, const std::strin
     return nullptr;
 }
 
-Player* player() { return EntityMgr::hasInstance() ? EntityMgr::instance()->getPlayer() : nullptr; }
-
 // --- the actions of the steps ---------------------------------------------------------------
 
 StepOutcome waitScene(const StepContext&, const RoadStep& step) {
@@ -256,7 +254,7 @@ StepOutcome pressBack(const StepContext& context, const RoadStep&) {
 StepOutcome selectLevel(const StepContext&, const RoadStep& step) {
     StepOutcome outcome{State::Waiting, {}};
     if (boxStops(WINDOW_NONE, outcome)) return outcome;
-    Player* const p = player();
+    Player* const p = EntityMgr::currentPlayer();
     MenuControl* const hud = SceneManager::hasInstance() ? SceneManager::instance()->getMenuCtrl() : nullptr;
     if (p == nullptr || hud == nullptr || !hud->isRunning()) return waiting("no scene with a HUD is running");
     const int chapter = static_cast<int>(step.args[0].number);
@@ -278,7 +276,7 @@ StepOutcome expectScreen(const StepContext&, const RoadStep& step) {
 }
 
 StepOutcome expectBalance(const StepContext&, const RoadStep& step) {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) return failed("there is no player model");
     const int balances[] = {p->gold, p->gouyu, p->daibi};
     const int balance = balances[step.args[0].id];
@@ -288,7 +286,7 @@ StepOutcome expectBalance(const StepContext&, const RoadStep& step) {
 }
 
 StepOutcome expectBag(const StepContext&, const RoadStep& step) {
-    const Player* const p = player();
+    const Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr || p->getBag() == nullptr) return failed("there is no player model");
     const int id = static_cast<int>(step.args[0].number);
     long long count = 0;

@@ -36,7 +36,7 @@ std::int32_t readField(const INetPacket& packet) {
 }
 
 Player* livePlayer(const INetPacket& message) {
-    Player* const player = EntityMgr::instance()->getPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("%s arrived before the player exists; ignored", message.PacketName());
     }

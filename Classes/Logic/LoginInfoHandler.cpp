@@ -18,7 +18,7 @@ void hander_ack_login_info(const ack_login_info& received) {
         QEL_LOGW("game server refused the player data (result %d)", received.result);
         return;
     }
-    Player* const player = EntityMgr::instance()->getPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("login answer arrived before the player exists; ignored");
         return;
@@ -31,7 +31,7 @@ void hander_ack_login_info(const ack_login_info& received) {
 }
 
 void hander_notify_refresh(const notify_refresh&) {
-    Player* const player = EntityMgr::instance()->getPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player == nullptr) {
         QEL_LOGE("daily refresh arrived before the player exists; ignored");
         return;

@@ -113,7 +113,7 @@ Player& RoleControl::player() const { return *EntityMgr::instance()->getPlayer()
 
 bool RoleControl::init() {
     if (!BaseControl::init()) return false;
-    Player* const owner = EntityMgr::instance()->getPlayer();
+    Player* const owner = EntityMgr::currentPlayer();
     if (owner == nullptr || owner->getHeroProperty() == nullptr) {
         QEL_LOGE("the hero needs the player and its hero table");
         return false;

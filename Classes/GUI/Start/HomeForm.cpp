@@ -209,7 +209,7 @@ void HomeForm::giveStartBack() {
 void HomeForm::startGame() {
     SceneManager::instance()->exChangeSceneAnimation_out();
     runAction(engine::Sequence::create(engine::DelayTime::create(kStartDelay), engine::CallFunc::create([] {
-        Player* const player = EntityMgr::instance()->getPlayer();
+        Player* const player = EntityMgr::currentPlayer();
         if (player == nullptr) {
             QEL_LOGE("HomeForm: no player model to start the game with");
             return;

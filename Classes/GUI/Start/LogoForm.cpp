@@ -43,7 +43,7 @@ bool LogoForm::init() {
 }
 
 void LogoForm::showStoryAni() {
-    Player* const player = EntityMgr::instance()->getPlayer();
+    Player* const player = EntityMgr::currentPlayer();
     if (player != nullptr && player->getShowedFirstStoryStatus()) {
         SceneManager::instance()->onStatusChanged(SCENE_HOME);
         return;
@@ -80,7 +80,7 @@ void LogoForm::onSkillButtonClicked() {
 }
 
 void LogoForm::finishStory() {
-    if (Player* const player = EntityMgr::instance()->getPlayer()) {
+    if (Player* const player = EntityMgr::currentPlayer()) {
         player->saveShowedFirstStoryStatus(true);
     }
     SceneManager::instance()->onStatusChanged(SCENE_HOME);

@@ -115,7 +115,7 @@ void BattleWatch::afterFrame() {
         fold(hero->getPositionX());
         fold(hero->getAttackTimer());
     }
-    if (const Player* const player = EntityMgr::instance()->getPlayer()) {
+    if (const Player* const player = EntityMgr::currentPlayer()) {
         fold(player->rage);
         fold(static_cast<std::uint64_t>(player->gold));
     }

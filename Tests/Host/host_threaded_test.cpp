@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -42,6 +43,11 @@ protected:
         std::string command = std::string(QEL_HOST_PATH) + " --data '" QEL_SOURCE_DIR "/Data' --writable '" +
                               temp_.file(name + "/") + "' --trace '" + tracePath + "'";
         for (const std::string& argument : arguments) command += " '" + argument + "'";
+        // The roads' own waits end in game time; the host's wall-clock limit only stops a run
+        // that hangs, so it is wide enough for a sanitizer build on a loaded machine.
+        if (std::find(arguments.begin(), arguments.end(), "--timeout") == arguments.end()) {
+            command += " --timeout 300";
+        }
         command += " >/dev/null 2>'" + temp_.file(name + ".log") + "'";
         const int status = std::system(command.c_str());
         HostRun result;
@@ -120,7 +126,7 @@ TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
 // eight levels by auto-battle (skills, dishes and the ultimate tapped on the HUD), each settled
 // with the server, through the loading relay, the result screens and the rest stops to the end.
 TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
-    const HostRun fast = run({"--timeout", "120"});  // a long road for a sanitizer build
+    const HostRun fast = run({"--timeout", "600"});  // a long road for a sanitizer build
     EXPECT_EQ(fast.status, 0) << fast.trace;
     const std::size_t end = endOfALevelOfTwoWaves(fast);
     ASSERT_NE(end, std::string::npos) << fast.trace;

@@ -113,6 +113,8 @@ protected:
 
     // Starts the game as the host does for the road's settings (its saved state, which `edit` may
     // then change on the server, and whether the story was seen), and plays the road to its end.
+    // The road's own waits end in game time, so the limit of wall time only stops a road that
+    // hangs; it is wide enough for a whole level under a sanitizer on a loaded machine.
     void playRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit = nullptr,
                   double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
         startRoad(road, edit, waitLimit);
@@ -122,7 +124,8 @@ protected:
                                                testsupport::mainLoopFrame();
                                                gameTime += 1.0 / 60;
                                                roadPlayer_->afterFrame(gameTime);
-                                           }));
+                                           },
+                                           kRoadWallLimit));
     }
     // Plays a long road as the host's fast run does: the clock follows the frames and each frame
     // waits for the network to settle (no real-time pause between frames), until the road ends or
@@ -189,6 +192,7 @@ protected:
 
     inline static const std::string kRoadsFolder = QEL_SOURCE_DIR "/Data/roads";
     static constexpr double kPacedStep = 1.0 / 60;
+    static constexpr std::chrono::milliseconds kRoadWallLimit{300000};
     static constexpr std::int64_t kPacedStartTime = 1700000000;
     std::unique_ptr<RoadPlayer> roadPlayer_;
     std::vector<std::string> roadLog_;

@@ -23,6 +23,9 @@ namespace {
 
 // A wait limit of game time longer than any wait of the login road (the logo takes 5.4 s).
 constexpr double kShortWait = 10;
+// The battle road's way in, without playing its level out: enough for a step that checks the
+// game once it is in the battle.
+constexpr const char* kIntoTheBattle = "saved-state battle\nplay login.road\nwait scene SCENE_PLAY\n";
 
 // A plain item stack as the login info carries it.
 std::string plainStack(int index, int id, int count) {
@@ -129,22 +132,22 @@ TEST_F(RoadFiles, AStepThatFailsNamesItsStepAndWhy) {
     struct Case {
         const char* name;
         std::function<void(testserver::GameServer&)> server;
-        const char* road;
+        std::string road;
         const char* failure;
     };
     const Case cases[] = {
-        {"a balance", nullptr, "play battle.road\nexpect balance gold 1\n",
-         "test.road:2: expect balance gold 1: gold is 5000"},
+        {"a balance", nullptr, std::string(kIntoTheBattle) + "expect balance gold 1\n",
+         "test.road:4: expect balance gold 1: gold is 5000"},
         {"a bag count",
          [](testserver::GameServer& game) {
              game.editState([](testserver::PlayerState& state) {
                  state.setBagItem("common_bag", 0, plainStack(0, 17, 3));
              });
          },
-         "play battle.road\n\n# the stack of three\nexpect bag 17 2\n",
-         "test.road:4: expect bag 17 2: the bag holds 3 of item 17"},
-        {"a screen", nullptr, "play battle.road\nexpect screen WINDOW_BAG\n",
-         "test.road:2: expect screen WINDOW_BAG: WINDOW_BAG is not open"},
+         std::string(kIntoTheBattle) + "\n# the stack of three\nexpect bag 17 2\n",
+         "test.road:6: expect bag 17 2: the bag holds 3 of item 17"},
+        {"a screen", nullptr, std::string(kIntoTheBattle) + "expect screen WINDOW_BAG\n",
+         "test.road:4: expect screen WINDOW_BAG: WINDOW_BAG is not open"},
         {"a widget", nullptr, "wait screen WINDOW_HOME\ntap WINDOW_HOME Button_none\n",
          "test.road:2: tap WINDOW_HOME Button_none: not within 10 s of game time: WINDOW_HOME has no node Button_none"},
         {"a text", nullptr, "wait scene SCENE_HOME\nwait text \"no such words\"\n",

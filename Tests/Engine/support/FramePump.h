@@ -13,7 +13,7 @@
 
 namespace testsupport {
 
-constexpr std::chrono::milliseconds kPumpLimit{10000};
+constexpr std::chrono::milliseconds kPumpLimit{30000};
 
 // One frame of the whole main loop (scheduler, actions, the running scene).
 inline void mainLoopFrame() { engine::Director::getInstance()->mainLoop(1.f / 60); }

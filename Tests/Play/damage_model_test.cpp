@@ -3,10 +3,12 @@
 // of the property vectors and monster rows.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "Engine/Log.h"
 #include "Engine/System.h"
 #include "GUI/Play/Rules/DamageInputs.h"
 #include "GUI/Play/Rules/DamageModel.h"
@@ -78,6 +80,8 @@ TEST_F(DamageModelTest, ShieldSwallowsWholeHit) {
         {100, {30, 10, 0, 0, 0}, 60},
         {20, {500, 0, 0, 0, 0}, 0},
         {40, {10, 10, 10, 10, 0}, 0},
+        {100, {-30, 0, 0, 0, 0}, 100},  // a negative entry never tops the shield up
+        {100, {-30, 20, 0, 0, 0}, 80},  // nor offsets the rest of the hit
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(shieldAfterHit(c.shield, c.hit), c.left);
 }
@@ -205,6 +209,8 @@ TEST_F(DamageModelTest, MonsterDamageTakenTable) {
          false},
         {"damage bonus", floats(100, 0, 100), {50, 0, 50, 0, 0}, none, 0, bonus(20), {60, 0, 60, 0, 0}, 120, false},
         {"negative bonus never heals", floats(0, 100), {}, none, 0, bonus(-200), {0, 0, 0, 0, 0}, 0, false},
+        {"negative attack never heals", floats(-100, -50), {}, none, 0, lowHp(true, 20, 20), {0, 0, 0, 0, 0}, 0,
+         false},
         {"reduction", floats(100, 100), {}, none, 0.25f, {}, {75, 75, 0, 0, 0}, 150, false},
         {"reduction above 1 never heals", floats(100, 100), {}, none, 1.5f, {}, {0, 0, 0, 0, 0}, 0, false},
         {"truncation per type", floats(10.9f, 10.9f, 10.9f, 10.9f, 10.9f), {}, none, 0, {}, {10, 10, 10, 10, 10}, 50,
@@ -287,13 +293,20 @@ TEST_F(DamageModelTest, BasicHitIsPhysical) {
 }
 
 TEST_F(DamageModelTest, MonsterStrikeOnPinnedDraw) {
-    struct Case { int attack; float r; int damage; bool critical; };
-    const Case cases[] = {{40, 0.05f, 60, true}, {40, 0.5f, 40, false}, {0, 0.0f, 0, false}, {33, 0.0f, 49, true}};
+    struct Case { int attack; float critAttack; float r; int damage; bool critical; };
+    const Case cases[] = {
+        {40, 150, 0.05f, 60, true},
+        {40, 150, 0.5f, 40, false},
+        {0, 150, 0.0f, 0, false},
+        {33, 150, 0.0f, 49, true},
+        {-40, 150, 0.5f, 0, false},  // a negative "Attack" lands nothing, it never heals
+        {40, -150, 0.05f, 0, true},  // nor does a crit with a negative "CritAttack"
+    };
     for (const Case& c : cases) {
         engine::sys::queueRandom01({c.r});
-        const MonsterStrike strike = rollMonsterStrike(c.attack, 10, 150);
-        EXPECT_EQ(strike.vector, (DamageInts{c.damage, 0, 0, 0, 0})) << c.attack;
-        EXPECT_EQ(strike.critical, c.critical) << c.attack;
+        const MonsterStrike strike = rollMonsterStrike(c.attack, 10, c.critAttack);
+        EXPECT_EQ(strike.vector, (DamageInts{c.damage, 0, 0, 0, 0})) << c.attack << " x " << c.critAttack;
+        EXPECT_EQ(strike.critical, c.critical) << c.attack << " x " << c.critAttack;
     }
 }
 
@@ -305,6 +318,8 @@ TEST_F(DamageModelTest, MonsterSkillVectorPutsOneType) {
     }
     EXPECT_EQ(monsterSkillVector(5, 50, 75), DamageInts{});
     EXPECT_EQ(monsterSkillVector(-1, 50, 75), DamageInts{});
+    EXPECT_EQ(monsterSkillVector(kDamageFire, -50, 75), DamageInts{});  // a negative "Attack" never heals
+    EXPECT_EQ(monsterSkillVector(kDamageFire, 50, -75), DamageInts{});
 }
 
 TEST_F(DamageModelTest, ReflectionOnPinnedDraw) {
@@ -388,6 +403,31 @@ TEST_F(DamageModelTest, MonsterRowColumns) {
     const MonsterCombatStats none = monsterStatsFromRow(nullptr);
     EXPECT_EQ(none.blood, 0);
     EXPECT_EQ(none.attack, DamageInts{});
+}
+
+TEST_F(DamageModelTest, MonsterRowWithNegativeAttackIsLoggedAndItsHitsLandNothing) {
+    rapidjson::Document doc;
+    doc.Parse(R"([{"ID": 7, "Attack": "{18,1,2,3,4}", "CritAttack": 150},
+                  {"ID": 8, "Attack": "{-18,0,0,0,0}", "CritAttack": 150},
+                  {"ID": 9, "Attack": "{18,0,0,0,0}", "CritAttack": -150}])");
+    ASSERT_FALSE(doc.HasParseError());
+    std::vector<std::string> warnings;
+    const engine::LogSink previous =
+        engine::setLogSink([&warnings](engine::LogLevel level, const std::string&, const std::string& line) {
+            if (level == engine::LogLevel::Warn) warnings.push_back(line);
+        });
+    std::vector<MonsterCombatStats> stats;
+    for (const rapidjson::Value& row : doc.GetArray()) stats.push_back(monsterStatsFromRow(&row));
+    engine::setLogSink(previous);
+
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("monster 8"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("monster 9"), std::string::npos) << warnings[1];
+    const float shieldLeft[] = {23, 50, 50};  // a crit of 27, then nothing from either bad row
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        const MonsterStrike strike = monsterStrikeFromDraw(stats[i].attack[kDamagePhysical], 100, stats[i].critAttack, 0);
+        EXPECT_FLOAT_EQ(shieldAfterHit(50, strike.vector), shieldLeft[i]) << i;
+    }
 }
 
 }  // namespace

@@ -71,12 +71,20 @@ TEST(HudRules, ACardPaysItsCostOnlyWhenTheWholeRageCoversIt) {
         {20.7f, 20, 0.f, true},    // the fraction is dropped when paying
         {55.5f, 20, 35.f, true},   // above
         {3.f, 0, 3.f, true},       // no cost: always paid
+        {3.f, -5, 3.f, true},      // a negative cost counts as 0: it never raises the rage
+        {3.7f, -5, 3.f, true},
     };
     for (const Case& c : cases) {
         const play::RagePayment paid = play::payCardCost(c.rage, c.cost);
         EXPECT_FLOAT_EQ(paid.rage, c.after) << c.rage << " for " << c.cost;
         EXPECT_EQ(paid.empowered, c.empowered) << c.rage << " for " << c.cost;
     }
+}
+
+TEST(HudRules, SpendingRageNeverRaisesItNorTakesItBelow0) {
+    EXPECT_FLOAT_EQ(play::rageAfterSpending(30.f, 20.f), 10.f);
+    EXPECT_FLOAT_EQ(play::rageAfterSpending(15.5f, 20.f), 0.f);
+    EXPECT_FLOAT_EQ(play::rageAfterSpending(30.f, -10.f), 30.f);  // the ultimate's negative "NeedNuqiValue"
 }
 
 TEST(HudRules, RageGrowsByItsBonusAndStopsAtTheMaximum) {

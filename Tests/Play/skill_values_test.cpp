@@ -91,6 +91,8 @@ TEST(SkillValues, GuardAndIceBodyNumbersAreTruncated) {
     EXPECT_EQ(iceBodyHealPerTick(5000, 30, 0.8f, 60, 0.0f), 0);
     EXPECT_EQ(guardHitTotal({10, 20, 0, 5, 1}), 36);
     EXPECT_EQ(guardHitTotal({INT_MAX, INT_MAX, 0, 0, 0}), INT_MAX);  // held to the int range
+    EXPECT_EQ(guardHitTotal({-30, 0, 0, 0, 0}), 0);                   // a negative entry never heals the guard
+    EXPECT_EQ(guardHitTotal({-30, 20, 0, 0, 5}), 25);                 // nor offsets the rest of the hit
 }
 
 TEST(SkillValues, DashSpeedFallsBySixPerSecondHoweverTheTimeIsCut) {

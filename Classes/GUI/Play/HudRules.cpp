@@ -55,10 +55,12 @@ std::string levelLine(const std::string& lines, int level) {
     return entryFor(formkit::splitList(lines, "\n"), level, std::string());
 }
 
+float rageAfterSpending(float rage, float cost) { return std::max(0.f, rage - std::max(0.f, cost)); }
+
 RagePayment payCardCost(float rage, int cost) {
     const int whole = static_cast<int>(rage);
     if (cost <= whole) {
-        return {static_cast<float>(whole - cost), true};
+        return {rageAfterSpending(static_cast<float>(whole), static_cast<float>(cost)), true};
     }
     return {rage, false};
 }

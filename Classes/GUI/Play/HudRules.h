@@ -30,6 +30,10 @@ int levelEntry(const std::vector<int>& values, int level, int fallback);
 // Line `level - 1` of a per-level text of lines (the same rule; the empty text gives "").
 std::string levelLine(const std::string& lines, int level);
 
+// The rage left after paying a cost: rage - cost, never below 0. A cost below 0 (a bad table
+// value) counts as 0, so paying never raises the rage (nor takes it past its maximum).
+float rageAfterSpending(float rage, float cost);
+
 // What a released card pays: with the cost at most the rage truncated, the rage becomes the
 // truncated rage minus the cost and the skill is empowered; otherwise nothing is paid.
 struct RagePayment {

@@ -540,7 +540,8 @@ void MenuControl::onAoyiButtonClicked() {
     formkit::showNode(portraitHolder_, true);
     portraitPlaying_ = true;
     portraitPause_.take();
-    player->rage = std::max(0.f, player->rage - config::readFloat(row, cols::TblShenqiShangzhen::NeedNuqiValue));
+    player->rage =
+        play::rageAfterSpending(player->rage, config::readFloat(row, cols::TblShenqiShangzhen::NeedNuqiValue));
     refreshAngryValue();
 
     const std::string file = config::readStr(row, cols::TblShenqiShangzhen::LihuiAniFile);

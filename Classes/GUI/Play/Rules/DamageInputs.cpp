@@ -1,11 +1,13 @@
 #include "GUI/Play/Rules/DamageInputs.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "Common/QelUtils.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
+#include "Engine/Log.h"
 
 namespace play {
 
@@ -93,6 +95,12 @@ MonsterCombatStats monsterStatsFromRow(const rapidjson::Value* row) {
     stats.critRate = config::readFloat(row, cols::MonsterColumns::CritRate);
     stats.critAttack = config::readFloat(row, cols::MonsterColumns::CritAttack);
     stats.dodgeRate = config::readFloat(row, cols::MonsterColumns::DodgeRate);
+    const bool negativeAttack =
+        std::any_of(stats.attack.begin(), stats.attack.end(), [](int value) { return value < 0; });
+    if (negativeAttack || stats.critAttack < 0.0f) {
+        QEL_LOGW("monster %d: negative \"Attack\" or \"CritAttack\"; its hits land 0 there",
+                 config::readInt(row, cols::MonsterColumns::ID));
+    }
     return stats;
 }
 

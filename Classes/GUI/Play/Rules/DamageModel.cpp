@@ -1,6 +1,7 @@
 #include "GUI/Play/Rules/DamageModel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 
 #include "Engine/System.h"
@@ -26,6 +27,13 @@ bool belowRatio(float hp, float maxHp, float ratio) {
 void addTypeResult(DamageResult& result, int type, float v) {
     result.values[static_cast<std::size_t>(type)] = static_cast<int>(v);
     result.total = static_cast<int>(static_cast<float>(result.total) + v);
+}
+
+// One entry of a monster's hit: int(v), 0 for a negative (or not-a-number) v, at most INT_MAX.
+int monsterHitEntry(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
 }
 
 // Physical damage at least 10 % of the incoming value, and no type below 0.
@@ -129,9 +137,14 @@ DamageResult heroDamageTaken(const DamageInts& incoming, const HeroDefence& defe
 
 bool dodgeFromDraw(float r, float dodgePercent) { return chanceBelow(r, dodgePercent); }
 
+int wholeHitTotal(const DamageInts& incoming) {
+    long long total = 0;
+    for (const int value : incoming) total += std::max(0, value);
+    return static_cast<int>(std::min<long long>(total, INT_MAX));
+}
+
 float shieldAfterHit(float shield, const DamageInts& incoming) {
-    for (const int value : incoming) shield -= static_cast<float>(value);
-    return std::max(0.0f, shield);
+    return std::max(0.0f, shield - static_cast<float>(wholeHitTotal(incoming)));
 }
 
 int takeHealShare(DamageResult& result, int sharePercent) {
@@ -161,7 +174,7 @@ MonsterStrike monsterStrikeFromDraw(int physicalAttack, float critRate, float cr
         strike.critical = true;
         multiplier = critAttack / 100.0f;
     }
-    strike.vector[kDamagePhysical] = static_cast<int>(static_cast<float>(physicalAttack) * multiplier);
+    strike.vector[kDamagePhysical] = monsterHitEntry(static_cast<float>(physicalAttack) * multiplier);
     return strike;
 }
 
@@ -172,7 +185,7 @@ MonsterStrike rollMonsterStrike(int physicalAttack, float critRate, float critAt
 DamageInts monsterSkillVector(int type, int physicalAttack, float percent) {
     DamageInts vector{};
     if (type < 0 || type >= kDamageTypeCount) return vector;
-    vector[static_cast<std::size_t>(type)] = static_cast<int>(static_cast<float>(physicalAttack) * percent / 100.0f);
+    vector[static_cast<std::size_t>(type)] = monsterHitEntry(static_cast<float>(physicalAttack) * percent / 100.0f);
     return vector;
 }
 

@@ -84,7 +84,11 @@ DamageResult heroDamageTaken(const DamageInts& incoming, const HeroDefence& defe
 // Dodge when r x 100 < dodgePercent.
 bool dodgeFromDraw(float r, float dodgePercent);
 
-// The shield left after it swallows the whole hit: shield - every entry, at least 0.
+// What a hit takes from a pool it empties as a whole (the shield, the guard): the sum of the
+// entries above 0, at most INT_MAX. A negative entry never offsets the rest or tops the pool up.
+int wholeHitTotal(const DamageInts& incoming);
+
+// The shield left after it swallows the whole hit: shield - the whole-hit total, at least 0.
 float shieldAfterHit(float shield, const DamageInts& incoming);
 
 // Heal on hit: each entry loses int(entry x share / 100) in integer arithmetic; the total becomes
@@ -102,6 +106,8 @@ struct MonsterStrike {
     DamageInts vector{};
     bool critical = false;
 };
+// The entries of a monster's hit are never below 0: a negative "Attack", "CritAttack" or skill
+// percent in a table lands nothing, it never heals the hero, the shield or the guard.
 // Melee and projectile hits: critical when attack >= 1 and r <= critRate / 100, multiplier
 // critAttack / 100; the vector is (int(attack x multiplier), 0, 0, 0, 0).
 MonsterStrike monsterStrikeFromDraw(int physicalAttack, float critRate, float critAttack, float r);

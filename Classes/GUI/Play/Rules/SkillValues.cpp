@@ -62,11 +62,7 @@ int iceBodyHealPerTick(float maxHp, float rate, float elementalRate, float iceAt
     return static_cast<int>(static_cast<float>(tenth) * rage);
 }
 
-int guardHitTotal(const DamageInts& damage) {
-    long long total = 0;
-    for (const int amount : damage) total += amount;
-    return static_cast<int>(std::clamp<long long>(total, -2147483647LL - 1, 2147483647LL));
-}
+int guardHitTotal(const DamageInts& damage) { return wholeHitTotal(damage); }
 
 float guardedBodyWidth(float baseWidth, float guardX, float heroX) { return baseWidth + 2.0f * (guardX - heroX); }
 

@@ -51,7 +51,7 @@ DamageFloats singleElement(EAttackAndDefenseType element, float attack, float ra
 int guardHp(float maxHp, float rate);
 // The ice body's heal per tick: int(int((max HP x E[1] / 100 + ER x ice attack) / 10) x R).
 int iceBodyHealPerTick(float maxHp, float rate, float elementalRate, float iceAttack, float rage);
-// Damage a guard takes from one hit: the sum of the five entries.
+// Damage a guard takes from one hit: the whole-hit total (negative entries count as 0).
 int guardHitTotal(const DamageInts& damage);
 
 // The hero's body width while a guard stands `guardX - heroX` ahead: base + 2 x that distance.

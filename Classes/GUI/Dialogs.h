@@ -12,6 +12,7 @@
 #include <string>
 
 #include "GUI/AlertHandler.h"
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Form.h"
 
 class DialogBase : public Form {
@@ -32,6 +33,10 @@ public:
     void answerOk() { answerAtOnce(MBCLICK_YES); }
     void answerNo() { answerAtOnce(MBCLICK_NO); }
     void answerYes();
+
+    // Holds the battle paused for the box's life (the exit window's pause, see BattlePauseHold);
+    // answering leaves the hold in place.
+    void holdBattlePause() { battlePause_.take(); }
 
     // Builds, initialises and autoreleases a box; null when it cannot be built.
     template <class DialogT>
@@ -59,6 +64,7 @@ private:
     AlertHandler handler_;
     engine::Node* background_ = nullptr;
     bool answered_ = false;
+    BattlePauseHold battlePause_;
 };
 
 class Dialog_Yes : public DialogBase {

@@ -3,7 +3,7 @@
 #include "Config/TextIds.h"
 #include "Engine/Actions.h"
 #include "Engine/Director.h"
-#include "GUI/BaseControl.h"
+#include "GUI/Dialogs.h"
 #include "GUI/Form.h"
 #include "GUI/GuiServices.h"
 #include "GUI/MessageBox.h"
@@ -80,9 +80,8 @@ void NetworkFlows::onNetMessageCallBack(MBCLICK_TYPE click) {
 // --- Exit window ----------------------------------------------------------------------------------
 
 void NetworkFlows::showExitWindow(const std::string& textId, const AlertHandler& answers) {
-    showMessageBoxID(textId, "", "", "", answers, MT_SYS_YES);
-    if (BaseControl* const map = sceneHost().getGameMap()) {
-        Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);
+    if (auto* const window = dynamic_cast<DialogBase*>(showMessageBoxID(textId, "", "", "", answers, MT_SYS_YES))) {
+        window->holdBattlePause();
     }
 }
 

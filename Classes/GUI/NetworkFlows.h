@@ -28,7 +28,8 @@ public:
     void onNetMessageCallBack(MBCLICK_TYPE click);
 
     // The exit window of a text id (a one-button system box answered by `answers`); a battle map
-    // pauses under it.
+    // pauses under it, held by the window for its life (its answer ends the application), so no
+    // other owner of the battle pause letting go meanwhile sets the battle running.
     void showExitWindow(const std::string& textId, const AlertHandler& answers);
     // The exit window's answer: null data ends the application.
     static void onExitCallBack(void* data);

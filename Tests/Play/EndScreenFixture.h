@@ -11,10 +11,11 @@
 #include "Engine/UIHelper.h"
 #include "Engine/UIWidget.h"
 #include "GUI/BaseControl.h"
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Dialogs.h"
 #include "GUI/FormKit.h"
-#include "GUI/Play/BattlePauseHold.h"
 #include "GUI/GameText.h"
+#include "GUI/Play/PlayForm.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/LogicPorts.h"
@@ -53,6 +54,17 @@ protected:
 
     Player& player() { return *player_; }
     Battle& battle() { return *player_->getBattle(); }
+
+    // The battle screen on level 2 of chapter 1 (no opening story), the HUD's mask gone as at the
+    // end of the hero's entrance.
+    PlayForm* openBattleScreen() {
+        player().nextLevelId = 2;
+        battle().initGameChapterLevel({0, 2});
+        PlayForm* const form = UIFactory::instance()->showPlayForm();
+        step(1);
+        notify::post(NOTIFY_HIDEZHEZHAOLAYOUT);
+        return form;
+    }
 
     // A map node in the battle scene whose per-frame tick counts while it runs.
     BaseControl* addMap() {

@@ -23,13 +23,8 @@ protected:
         EndScreenTest::SetUp();
         Player& p = player();
         p.equippedSkills = {2, -1, -1, -1, -1};  // one skill: every card holds it
-        p.nextLevelId = 2;  // a level without an opening story
         p.rage = 0.f;
-        battle().initGameChapterLevel({0, 2});
-        form_ = UIFactory::instance()->showPlayForm();
-        step(1);
-        // The HUD's mask goes when the hero's entrance ends.
-        notify::post(NOTIFY_HIDEZHEZHAOLAYOUT);
+        form_ = openBattleScreen();
     }
 
     MenuControl* hud() const { return SceneManager::instance()->getMenuCtrl(); }

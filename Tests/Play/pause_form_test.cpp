@@ -1,12 +1,13 @@
 // The pause screen and the owners' holds on the battle pause: the battle runs again only when the
-// last owner gives its hold back, a battle that goes takes its holds with it, the sound switches,
-// and giving up by game model.
+// last owner gives its hold back, a battle that goes or ends takes its holds with it, the sound
+// switches, and giving up by game model.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EndScreenFixture.h"
-#include "GUI/Play/BattlePauseHold.h"
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Play/PauseForm.h"
 #include "Config/TextIds.h"
 #include "Sound/SoundManage.h"
@@ -141,6 +142,41 @@ TEST_F(PauseFormTest, AHoldFromAnEarlierBattleLeavesTheNextOneAlone) {
     step(2);
     EXPECT_GT(mapTicks, 0);
     EXPECT_EQ(recorder.posts, (std::vector<std::string>{"NOTIFY_STARTUPDATE"}));
+    map->removeFromParent();
+}
+
+// Ending a battle forgets its holds and touches nothing: a hold given back or destroyed afterwards
+// never asks for the map, posts nothing and leaves the paused flag and the map as they were. An
+// end of an earlier battle leaves the current one's holds alone.
+TEST_F(PauseFormTest, EndingABattleForgetsItsHoldsUntouched) {
+    BaseControl* const map = addMap();
+    int mapAsked = 0;
+    const auto source = [map, &mapAsked] {
+        ++mapAsked;
+        return map;
+    };
+    const unsigned earlier = BattlePauseHold::startBattle();
+    const unsigned current = BattlePauseHold::startBattle();
+    auto kept = std::make_unique<BattlePauseHold>(source);
+    BattlePauseHold released(source);
+    kept->take();
+    released.take();
+    BattlePauseHold::endBattle(earlier);
+    EXPECT_EQ(BattlePauseHold::holdCount(), 2) << "an earlier battle's end leaves this one alone";
+
+    BattlePauseHold::endBattle(current);
+    EXPECT_EQ(BattlePauseHold::holdCount(), 0);
+    EXPECT_FALSE(kept->holds());
+    PostRecorder recorder({NOTIFY_STOPUPDATE, NOTIFY_STARTUPDATE});
+    mapAsked = 0;
+    released.release();
+    kept.reset();
+    mapTicks = 0;
+    step(2);
+    EXPECT_EQ(mapAsked, 0);
+    EXPECT_TRUE(recorder.posts.empty());
+    EXPECT_TRUE(battle().playPaused);
+    EXPECT_EQ(mapTicks, 0);
     map->removeFromParent();
 }
 

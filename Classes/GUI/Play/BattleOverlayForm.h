@@ -1,13 +1,14 @@
 // A screen over the running battle (the pause and revive screens), opened and closed one way: its
 // layout's frame "Image_bg" moved to the design scale, a hold on the battle's pause taken when it
-// opens and given back when it closes (the battle runs again once no other owner holds it, see
-// BattlePauseHold), the frame popping in and out. The screen fills its own widgets in `initData`.
+// opens and given back when it closes, or when it goes without closing (the battle runs again once
+// no other owner holds it, see BattlePauseHold), the frame popping in and out. The screen fills
+// its own widgets in `initData`.
 #pragma once
 
 #include <functional>
 
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Form.h"
-#include "GUI/Play/BattlePauseHold.h"
 
 namespace engine {
 namespace ui {

@@ -20,8 +20,8 @@
 
 #include "GUI/AlertHandler.h"
 #include "GUI/BaseControl.h"
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Notifications.h"
-#include "GUI/Play/BattlePauseHold.h"
 #include "Engine/Ref.h"
 
 namespace engine {

@@ -79,6 +79,7 @@ PlayForm::PlayForm() : Form(kWindowId) {
 }
 
 PlayForm::~PlayForm() {
+    BattlePauseHold::endBattle(battle_);
     observers_.stopObserving();
     if (liveForm == this) {
         liveForm = nullptr;
@@ -97,7 +98,7 @@ bool PlayForm::init() {
         return false;
     }
     p->getBattle()->expGainedInBattle = 0;
-    BattlePauseHold::startBattle();
+    battle_ = BattlePauseHold::startBattle();
     ObjectMgr::instance()->createObjectList();
     initData();
     // Reachable before the map spawns wave 1: an empty wave or level ends the battle from there.
@@ -113,6 +114,11 @@ bool PlayForm::init() {
     beginStory();
     scheduleUpdate();
     return true;
+}
+
+void PlayForm::onExit() {
+    BattlePauseHold::endBattle(battle_);
+    Form::onExit();
 }
 
 // --- start of a level -------------------------------------------------------------------------

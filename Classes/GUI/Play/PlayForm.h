@@ -18,9 +18,9 @@
 
 #include <rapidjson/document.h>
 
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Form.h"
 #include "GUI/Notifications.h"
-#include "GUI/Play/BattlePauseHold.h"
 
 class MapControl;
 class MenuControl;
@@ -50,6 +50,9 @@ public:
     PlayForm();
     ~PlayForm() override;
     bool init() override;
+    // Leaving the stage (and, failing that, the destructor) ends the battle's pause holds: the
+    // screens torn down with the scene after it forget theirs without reaching the map.
+    void onExit() override;
     void update(float dt) override;
 
     // The live battle screen, or null.
@@ -124,6 +127,7 @@ private:
     static void openResultScreen();
     void getHeroEXPAni();
 
+    unsigned battle_ = 0;           // the battle's number for its pause holds
     BattlePauseHold systemPause_;   // the network's and the back key's pause
     MapControl* map_ = nullptr;     // a child of the form
     RoleControl* hero_ = nullptr;   // a child of the map's role layer; null until created

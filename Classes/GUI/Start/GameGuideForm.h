@@ -18,8 +18,8 @@
 #include "Engine/EventListener.h"
 #include "Engine/Types.h"
 #include "Engine/UIWidget.h"
+#include "GUI/BattlePauseHold.h"
 #include "GUI/Form.h"
-#include "GUI/Play/BattlePauseHold.h"
 #include "GUI/Start/GameGuideItem.h"
 #include "GUI/Start/StoryAni.h"
 

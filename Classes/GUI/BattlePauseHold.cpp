@@ -1,4 +1,4 @@
-#include "GUI/Play/BattlePauseHold.h"
+#include "GUI/BattlePauseHold.h"
 
 #include "GUI/BaseControl.h"
 #include "GUI/Form.h"
@@ -19,16 +19,31 @@ PauseLedger& ledger() {
     return instance;
 }
 
+// Moves the ledger to a battle of a new number with no holds, so every hold taken so far is stale.
+unsigned nextBattle(PauseLedger& current) {
+    if (++current.battle == 0) {
+        current.battle = 1;
+    }
+    current.holds = 0;
+    current.pausedByHolds = false;
+    return current.battle;
+}
+
 }  // namespace
 
 BattlePauseHold::BattlePauseHold() : map_([] { return sceneHost().getGameMap(); }) {}
 
-void BattlePauseHold::startBattle() {
-    PauseLedger& current = ledger();
-    ++current.battle;
-    current.holds = 0;
-    current.pausedByHolds = false;
+unsigned BattlePauseHold::startBattle() {
+    const unsigned battle = nextBattle(ledger());
     guiServices().setBattlePaused(false);
+    return battle;
+}
+
+void BattlePauseHold::endBattle(const unsigned battle) {
+    PauseLedger& current = ledger();
+    if (battle == current.battle) {
+        nextBattle(current);
+    }
 }
 
 int BattlePauseHold::holdCount() { return ledger().holds; }
@@ -48,7 +63,7 @@ void BattlePauseHold::take() {
     if (current.holds++ > 0) {
         return;
     }
-    // A pause set outside the holds (the exit window's) is left to whoever set it.
+    // A pause set outside the holds is left to whoever set it.
     current.pausedByHolds = !guiServices().isBattlePaused();
     if (current.pausedByHolds) {
         Form::operateAllSchedulerAndActions(map, OPERATE_PAUSE);

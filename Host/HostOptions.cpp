@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "Common/QelNumberText.h"
+#include "Common/QelString.h"
+#include "LocalServers.h"
 #include "Road.h"
 
 namespace {
 
-bool isState(const std::string& state) {
-    return state == "town" || state == "rest" || state == "battle" || state == "lobby" || state == "chapter1";
-}
+// "town, rest, ..." : the states --state takes.
+std::string stateNames() { return qel::QelString::join(savedStateNames(), ", "); }
 
 // "1,20,300" as frame numbers above 0; false for anything else.
 bool parseFrames(const std::string& text, std::set<long>& frames) {
@@ -23,14 +24,15 @@ bool parseFrames(const std::string& text, std::set<long>& frames) {
 }  // namespace
 
 void printHostUsage() {
+    const std::string states = stateNames();
     std::printf(
         "usage: qel_host [options]\n"
         "  --data DIR         resource root (the data set)\n"
         "  --writable DIR     folder of the files the game writes (default: under the data set)\n"
         "  --road FILE        play this road file (Data/roads/README.md tells how one is written)\n"
-        "  --state S          play the road of the state S, town, rest, battle, lobby or chapter1:\n"
-        "                     roads/S.road of the data set, whose saved state leads there (default:\n"
-        "                     roads/chapter1.road, chapter 1 played through by auto-battle)\n"
+        "  --state S          play roads/S.road of the data set, whose saved state S leads there; S is\n"
+        "                     one of %s\n"
+        "                     (default: roads/chapter1.road, chapter 1 played through by auto-battle)\n"
         "  --account TEXT     the platform account's login text (default host-player)\n"
         "  --platform N       platform id set by the Java side (default 7)\n"
         "  --login-url URL    use this login web service and its game server instead of the local ones\n"
@@ -46,7 +48,8 @@ void printHostUsage() {
         "  --trace FILE       also write the trace to FILE\n"
         "  --snapshots DIR    write a PNG of what a player sees to DIR each time a screen opens or a\n"
         "                     scene is entered (once it has settled)\n"
-        "  --snapshot-frames N,M,...  also write the frames with these numbers (needs --snapshots)\n");
+        "  --snapshot-frames N,M,...  also write the frames with these numbers (needs --snapshots)\n",
+        states.c_str());
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpShown) {
@@ -72,8 +75,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, bool& helpSho
             options.writable = argv[++i];
         } else if (arg == "--state") {
             options.state = argv[++i];
-            if (!isState(options.state)) {
-                std::fprintf(stderr, "qel_host: the state is town, rest, battle, lobby or chapter1, not \"%s\"\n", argv[i]);
+            if (!isSavedState(options.state)) {
+                std::fprintf(stderr, "qel_host: the state is one of %s, not \"%s\"\n", stateNames().c_str(), argv[i]);
                 return false;
             }
         } else if (arg == "--road") {

@@ -20,7 +20,7 @@ struct HostOptions {
     std::string account = "host-player";
     int platform = 7;
     std::string road;   // a road file; empty: the login road of `state`
-    std::string state;  // the login road to this first scene, "town", "rest" or "battle" (empty: the chapter road)
+    std::string state;  // the road of this saved state, roads/STATE.road (empty: the chapter road)
     bool story = false;   // the opening story's road first
     std::string loginUrl;  // set: use that login web service, start no local servers
     std::string trace;

@@ -55,9 +55,25 @@ constexpr SavedState kSavedStates[] = {
     // Chapter 1 cleared before and a new run of it left at its first level: the town offers to
     // continue it, and auto-battle may play it.
     {"chapter1", 1, 0, "{3,8}", "{-1,1}", "", "", "", true},
+    // The same run left at level 6, the last of the chapter's second part: the level ends on the
+    // result screen and then at the part's rest stop.
+    {"roundtrip", 1, 0, "{3,8}", "{-1,6}", "", "", "", true},
 };
 
 }  // namespace
+
+std::vector<std::string> savedStateNames() {
+    std::vector<std::string> names;
+    for (const SavedState& saved : kSavedStates) names.emplace_back(saved.name);
+    return names;
+}
+
+bool isSavedState(const std::string& name) {
+    for (const SavedState& saved : kSavedStates) {
+        if (name == saved.name) return true;
+    }
+    return false;
+}
 
 void applySavedState(testserver::GameServer& game, const std::string& state) {
     for (const SavedState& saved : kSavedStates) {

@@ -5,14 +5,19 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestServer/GameServer.h"
 #include "TestServer/LoginWebService.h"
 
 // Gives the game server the saved state that leads to the first scene "town" (the town hub),
 // "rest" (the rest stop) or "battle" after login, or "chapter1": a run of chapter 1 that the town
-// offers to continue, with the kit auto-battle plays with (`BattleKit`).
+// offers to continue, with the kit auto-battle plays with (`BattleKit`); "roundtrip" is such a run
+// left at the last level of the chapter's second part.
 void applySavedState(testserver::GameServer& game, const std::string& state);
+// The names of the saved states, in their order: "town", "rest", "battle", "lobby", ...
+std::vector<std::string> savedStateNames();
+bool isSavedState(const std::string& name);
 
 class LocalServers {
 public:

@@ -33,7 +33,7 @@ struct RoadStep {
 
 // How the run starts; the host applies these before the first frame.
 struct RoadSettings {
-    std::string savedState;  // "town", "rest" or "battle": the local game server's saved state; empty: a new account
+    std::string savedState;  // the local game server's saved state (`savedStateNames`); empty: a new account
     std::string savedStateWhere;  // where the road said it
     bool firstRun = false;        // the opening story has not been seen
 };

@@ -9,6 +9,7 @@
 
 #include "BattleHarness.h"
 #include "Common/QelNumberText.h"
+#include "Common/QelString.h"
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
 #include "Engine/Node.h"
@@ -20,6 +21,7 @@
 #include "GUI/Windows.h"
 #include "GameView.h"
 #include "HostScenes.h"
+#include "LocalServers.h"
 #include "Logic/Bag.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
@@ -42,7 +44,6 @@ struct Choice {
 constexpr Choice kUnits[] = {{"frames", 0}, {"frame", 0}, {"seconds", 1}, {"second", 1}};
 constexpr int kFrames = 0;
 constexpr Choice kCurrencies[] = {{"gold", 0}, {"gouyu", 1}, {"daibi", 2}};
-constexpr Choice kSavedStates[] = {{"town", 0}, {"rest", 1}, {"battle", 2}, {"lobby", 3}, {"chapter1", 4}};
 
 StepOutcome waiting(std::string why) { return {State::Waiting, std::move(why)}; }
 StepOutcome failed(std::string why) { return {State::Failed, std::move(why)}; }
@@ -341,7 +342,7 @@ bool readNumber(const std::string& token, double& number) {
     return qel::QelNumberText::readDecimal(token, number);
 }
 
-const char* placeholder(ArgKind kind) {
+std::string placeholder(ArgKind kind) {
     switch (kind) {
         case ArgKind::Scene: return "SCENE";
         case ArgKind::Window: return "WINDOW";
@@ -352,7 +353,7 @@ const char* placeholder(ArgKind kind) {
         case ArgKind::Offset: return "OFFSET";
         case ArgKind::Unit: return "frames|seconds";
         case ArgKind::Currency: return "gold|gouyu|daibi";
-        case ArgKind::SavedState: return "town|rest|battle|lobby|chapter1";
+        case ArgKind::SavedState: return qel::QelString::join(savedStateNames(), "|");
         case ArgKind::File: return "FILE";
     }
     return "?";
@@ -411,7 +412,7 @@ std::string stepForms() {
     for (const StepKind& kind : stepKinds()) {
         forms += (forms.empty() ? "" : "; ") + std::string(kind.words);
         for (const ArgKind arg : kind.args) {
-            forms += std::string(" ") + placeholder(arg);
+            forms += " " + placeholder(arg);
         }
     }
     return forms;
@@ -470,8 +471,8 @@ bool readArg(ArgKind kind, const std::string& token, bool quoted, StepArg& arg, 
             error = shown + " is no balance: " + choiceWords(kCurrencies);
             return false;
         case ArgKind::SavedState:
-            if (readChoice(kSavedStates, token, arg)) return true;
-            error = shown + " is no saved state: " + choiceWords(kSavedStates);
+            if (isSavedState(token)) return true;
+            error = shown + " is no saved state: " + qel::QelString::join(savedStateNames(), ", ");
             return false;
     }
     error = "an argument of an unknown kind";

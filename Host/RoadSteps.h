@@ -19,7 +19,7 @@ enum class ArgKind {
     Offset,      // a number of design points, any sign
     Unit,        // frames or seconds
     Currency,    // gold, gouyu or daibi
-    SavedState,  // town, rest, battle, lobby or chapter
+    SavedState,  // a saved state of the local game server (`savedStateNames`)
     File,        // a road file, beside the one that names it
 };
 

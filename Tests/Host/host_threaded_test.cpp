@@ -1,9 +1,10 @@
 // The host executable as `scripts/run` starts it, each run with a writable folder of its own: a
 // fast run of a road prints the same trace every time, plays the default road's chapter through
-// by auto-battle, plays the opening story through, sends a
-// heartbeat once the connection has been silent long enough in game time, must reach the scene
-// it names also against a login web service elsewhere, tells the text of a message box that
-// stops the road, and plays a road file it is given, naming the step that fails.
+// by auto-battle, goes from the town through a battle and a rest stop back to the town, plays the
+// opening story through, sends a heartbeat once the connection has been silent long enough in game
+// time, must reach the scene it names also against a login web service elsewhere, tells the text
+// of a message box that stops the road, and plays a road file it is given, naming the step that
+// fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -92,6 +93,16 @@ TEST_F(Host, TwoFastRunsOfOneRoadPrintTheSameTrace) {
     }
 }
 
+// Each line is in the trace after the one before it.
+void expectInOrder(const HostRun& run, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        const std::size_t found = run.trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << "\n" << run.trace;
+        at = found + line.size();
+    }
+}
+
 // Where the first level of two waves of 2 and 3 monsters ends in the trace, after both waves came
 // in order; npos (with the failure) when not.
 std::size_t endOfALevelOfTwoWaves(const HostRun& run) {
@@ -139,6 +150,31 @@ TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
     EXPECT_EQ(fast.count("screen loading relay opened"), 5u);
     EXPECT_EQ(fast.count("screen result screen opened"), 2u);
     EXPECT_EQ(fast.count("road done"), 1u);
+}
+
+// roads/roundtrip.road: the town's offer to continue the run at the last level of the chapter's
+// second part, the level by auto-battle and settled with the server, its result screen, the part's
+// rest stop and the give-up there back to the town, each place in the trace in that order.
+TEST_F(Host, TheRoundTripGoesFromTheTownThroughABattleAndTheRestStopBackToTheTown) {
+    const HostRun trip = run({"--state", "roundtrip"});
+    EXPECT_EQ(trip.status, 0) << trip.trace;
+    expectInOrder(trip, {
+                            "scene 3 (town hub) entered",
+                            "screen message box opened: \"Continue Bamboo Village - Bamboo Village 2 at level 3/3?\"",
+                            "scene 4 (battle) entered",
+                            "tap on HUD Image_autoattack: auto-battle on",
+                            "level end: waves 3 of 3, 10 killed, hero blood ",
+                            "<- ack_battle_main_end{0,",
+                            "screen result screen opened",
+                            "scene 5 (rest stop) entered",
+                            "tap on rest stop Panel_box",
+                            "-> req_battle_giveup{",
+                            "scene 3 (town hub) entered",
+                            "road done: the road was played to its end in the town hub scene",
+                        });
+    EXPECT_EQ(trip.count("level end: "), 1u);
+    EXPECT_EQ(trip.count("-> req_battle_main_end{"), 1u);
+    EXPECT_EQ(trip.count("scene 5 (rest stop) entered"), 1u);
 }
 
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road
@@ -226,12 +262,7 @@ TEST_F(HostElsewhere, TheTraceTellsEachCauseBeforeWhatItCauses) {
         "tap on title screen Button_start", "-> req_login_server", "<- ack_login_server",
         "-> req_login_info",        "<- ack_login_info",   "balances: gold 5000, gouyu 200, daibi 100",
     };
-    std::size_t at = 0;
-    for (const std::string& line : inOrder) {
-        const std::size_t found = road.trace.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << "\n" << road.trace;
-        at = found + line.size();
-    }
+    expectInOrder(road, inOrder);
 }
 
 TEST_F(HostElsewhere, AMessageBoxThatStopsTheRoadSaysWhy) {

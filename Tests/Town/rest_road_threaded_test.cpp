@@ -22,15 +22,6 @@ void passTheTutorialGuides(testserver::PlayerState& state) {
     state.loginInfo().setText("guide_item_status", "{0,1,1,1}");
 }
 
-// Ten times the starting hero's blood and attack, so that basic attacks clear a part's last level.
-void makeTheHeroSturdy(testserver::PlayerState& state) {
-    state.loginInfo().setText("total_property",
-                              "{6000.0,400.0,12.0,3.0,5.0,150.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0,2.0,0.0,0.8,100.0}");
-    if (testserver::WireValue* const blood = state.loginInfo().find("blood")) {
-        blood->real = 6000.f;
-    }
-}
-
 class RestRoad : public RoadFixture {};
 
 TEST_F(RestRoad, TheRestRoadWalksTheFirstStopAndLeavesForTheNextLevel) {
@@ -71,35 +62,11 @@ TEST_F(RestRoad, ABattleLeadsThroughTheRestStopToTheNextBattle) {
     EXPECT_EQ(serverGot("req_battle_main_start"), 2u) << "levels 1 and 2";
 }
 
-// The offer of an unfinished run at the town's entry jumps into its last level; the part ends on
-// the result screen, whose chest leads to the part's rest stop, and the HUD's give-up there takes
-// the hero back to the town.
+// The data set's round trip: the offer of an unfinished run at the town's entry jumps into its last
+// level, played by auto-battle; the part ends on the result screen, whose chest leads to the part's
+// rest stop, and the HUD's give-up there takes the hero back to the town.
 TEST_F(RestRoad, ARunGoesFromTheTownThroughABattleAndTheRestStopBackToTheTown) {
-    playRoad(roadOf("saved-state town\n"
-              "play login.road\n"
-              "wait text \"Continue Bamboo Village - Bamboo Village 2 at level 3/3?\"\n"
-              "wait 2 seconds\n"
-              "tap WINDOW_DIALOG Button_yes\n"
-              "wait 30 frames\n"
-              "wait scene SCENE_PLAY\n"
-              "wait level-end\n"
-              "wait screen WINDOW_GAME_OVER\n"
-              "wait 1 seconds\n"
-              "tap WINDOW_GAME_OVER Panel_2\n"
-              "wait scene SCENE_REST\n"
-              "wait screen WINDOW_REST\n"
-              "wait 3 seconds\n"
-              "tap WINDOW_REST Button_huicheng\n"
-              "wait screen WINDOW_DIALOG\n"
-              "wait 30 frames\n"
-              "tap WINDOW_DIALOG Button_yes\n"
-              "wait 30 frames   # the box pops out before it answers\n"
-              "wait scene SCENE_SELECT\n"
-              "wait screen WINDOW_SELECT\n"),
-         [](testserver::PlayerState& state) {
-             state.loginInfo().setText("chapter_saved_levels", "{-1,6}");
-             makeTheHeroSturdy(state);
-         });
+    playRoad(dataSetRoad("roundtrip"));
     ASSERT_TRUE(roadPlayedThrough());
     EXPECT_EQ(sceneId(), SCENE_SELECT);
     EXPECT_EQ(serverGot("req_battle_main_end"), 1u);

@@ -11,14 +11,26 @@
 // A fourth run plays chapter 1 through: its eight levels one after another by auto-battle with the
 // kit, each settled at its end, the hero's blood carried from one level into the next as the
 // chapter run carries it (the screens between levels, the relay and the rest stops, are not
-// part of it; the host's fast run of the default road reports its own rate).
+// part of it).
 //
 // Setting a game up (launch, player, scene entry) is outside the timed part; the battle's own
 // frames are inside. A run that does not end its level within the harness's frame cap is reported
 // as an error, not as a rate.
+//
+// A fifth run is the whole default road as `scripts/run` plays it: the host executable's fast run
+// with the local servers, from the logo and the login through the town's offer, the eight levels,
+// the loading relay, the result screens and their chests and the rest stops to the chapter's end,
+// every frame drawn into the frame record and the trace written. It is timed from the start of the
+// process to its exit (the launch and the tables' load are a small part of it), and its frames are
+// those the trace's summary counts. A run whose road fails is reported as an error.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "BattleHarness.h"
 #include "Logic/EntityMgr.h"
@@ -131,6 +143,46 @@ void BM_ChapterOneThroughByAutoBattle(benchmark::State& state) {
     reportRates(state, frames);
 }
 
+// The frames of a host run as its trace's summary counts them; 0 unless the road was played to
+// its end.
+long framesOfAHostRun(const std::string& tracePath) {
+    std::ifstream trace(tracePath);
+    long frames = 0;
+    bool done = false;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("] summary: ") == std::string::npos) continue;
+        const std::size_t counted = line.find(" received; ");
+        if (counted != std::string::npos) frames = std::strtol(line.c_str() + counted + 11, nullptr, 10);
+        done = done || line.find("] summary: road done: ") != std::string::npos;
+    }
+    return done ? frames : 0;
+}
+
+void BM_ChapterOneRoadAsTheHostPlaysIt(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qel-host-bench-" + std::to_string(::getpid()));
+    const std::string tracePath = (folder / "road.trace").string();
+    const std::string command = std::string(QEL_HOST_PATH) + " --data '" QEL_SOURCE_DIR "/Data' --writable '" +
+                                (folder / "writable").string() + "/' --trace '" + tracePath +
+                                "' --after 0 --seed 1 --start-time 1700000000 >/dev/null 2>&1";
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);  // a fresh device each run
+        std::filesystem::create_directories(folder);
+        state.ResumeTiming();
+        const int status = std::system(command.c_str());
+        const long run = framesOfAHostRun(tracePath);
+        if (status != 0 || run == 0) {
+            state.SkipWithError(("the host did not play the road through; see its trace " + tracePath).c_str());
+            return;
+        }
+        frames += run;
+    }
+    std::filesystem::remove_all(folder);
+    reportRates(state, frames);
+}
+
 void BM_ChapterOneLevelAutoBattle(benchmark::State& state) { playLevels(state, kAutoBattleLevel, false, true); }
 void BM_StressThirtyRangedPerWave(benchmark::State& state) { playLevels(state, kStressLevel, true); }
 
@@ -140,5 +192,6 @@ BENCHMARK(BM_ChapterOneLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterOneLevelAutoBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterOneThroughByAutoBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressThirtyRangedPerWave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterOneRoadAsTheHostPlaysIt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

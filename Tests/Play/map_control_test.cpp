@@ -201,7 +201,9 @@ TEST_F(MapControlTest, AWaveAskedForWhileAWaveIsPlacedIsIgnored) {
     EXPECT_EQ(list().getMonsterList()[0]->getMonsterType(), 1);
 }
 
-TEST_F(MapControlTest, ALevelWithoutItsRowPlacesNothingAndNeverEnds) {
+// The map never settles a level that is not there; the battle screen leaves it as a give-up (its
+// own test), and with no battle screen the map only says so.
+TEST_F(MapControlTest, ALevelWithoutItsRowPlacesNothingAndNeverSettles) {
     playSeededLevel(99);
     log->clear();
     makeMap();
@@ -211,6 +213,7 @@ TEST_F(MapControlTest, ALevelWithoutItsRowPlacesNothingAndNeverEnds) {
     EXPECT_FALSE(map_->isLevelEnded());
     EXPECT_EQ(levelEnds(), 0);
     EXPECT_GT(log->errorCount(), 0);
+    EXPECT_TRUE(log->contains("no battle screen to leave"));
 }
 
 TEST_F(MapControlTest, PlacedMonstersStandInTheRoleLayerWithinTheSpawnRange) {

@@ -1,12 +1,13 @@
 // The battle screen over the data set, in a game of its own (no servers): the stories a level row
 // asks for, the hero held back by an opening story, a level that ends inside the map's own
 // initialisation (an empty level: the screen must already be reachable) and is settled once,
-// what follows the end of a level, the rage tick, the regeneration roll and the pause the network
-// and the back key ask for.
+// what follows the end of a level, a level without its row left as a give-up, the rage tick, the
+// regeneration roll and the pause the network and the back key ask for.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/HeroProperties.h"
+#include "Logic/LogicPorts.h"
 #include "Logic/Player.h"
+#include "Net/INetPacket.h"
 #include "SceneManager.h"
 
 namespace {
@@ -164,6 +167,31 @@ TEST_F(PlayFormTest, WhatFollowsTheEndOfALevel) {
             EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), c.scene);
         }
     }
+}
+
+// Chapter 1 has eight levels: a ninth has no row, so it has no waves and could never end (and the
+// tutorial chapter has no pause to leave by). It is given up at once, settles nothing and goes
+// back to the town.
+TEST_F(PlayFormTest, ALevelWithoutItsRowIsLeftAsAGiveUp) {
+    game.launch(harness, {1, 9, true});
+    std::vector<std::string> sent;
+    logic::netPort().send = [&sent](INetPacket& message, bool) { sent.push_back(message.PacketName()); };
+    const int progress = player().getBattle()->getGameChapterLevel(1);
+    ASSERT_TRUE(game.enterBattle(harness));
+    PlayForm* const form = PlayForm::getInstance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isGivenUp());
+    EXPECT_FALSE(form->hasLevelEnded());
+    const auto count = [&sent](const char* name) { return std::count(sent.begin(), sent.end(), name); };
+    EXPECT_EQ(count("req_battle_main_start"), 1);
+    EXPECT_EQ(count("req_battle_giveup"), 1);
+    stepSeconds(0.8f);
+    EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_PLAY);
+    stepSeconds(0.1f);
+    EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_SELECT);
+    EXPECT_EQ(count("req_battle_main_end"), 0);
+    EXPECT_EQ(player().nextLevelId, 9);
+    EXPECT_EQ(player().getBattle()->getGameChapterLevel(1), progress);
 }
 
 // At 60 frames a second: a tick every 60 frames (sixty steps of 1/60 s add up to a hair under 1 s

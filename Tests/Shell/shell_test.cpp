@@ -134,6 +134,9 @@ TEST_F(Switching, SameIdDoesNothingAndIdsWithoutASceneOnlyRecordTheirId) {
 
 TEST_F(Switching, GameScenesAreCoveredByTheSecondHalfAndPreloadTheirSkeletons) {
     reachHome();
+    // The battle plays a level of the data set (a level without its row is left at once).
+    player()->getBattle()->saveCurrGameChapter(1);
+    player()->nextLevelId = 1;
     for (const int id : {SCENE_SELECT, SCENE_PLAY, SCENE_REST, SCENE_WUSHENJIE}) {
         SCOPED_TRACE(id);
         SceneManager::instance()->onStatusChanged(id);

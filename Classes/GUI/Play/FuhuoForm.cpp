@@ -13,7 +13,7 @@
 #include "GUI/GameText.h"
 #include "GUI/MessageBox.h"
 #include "GUI/Notifications.h"
-#include "GUI/Play/Rules/RunExit.h"
+#include "GUI/Play/PlayForm.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
@@ -118,7 +118,7 @@ void FuhuoForm::onGiveupButtonClicked() {
     if (giveUpButton_ != nullptr) {
         giveUpButton_->setTouchEnabled(false);
     }
-    play::giveUpRun(*player);
+    PlayForm::giveUpLevel(*player);
     closeThen([] { UIFactory::instance()->showGameOverForm(false); });
 }
 

@@ -430,8 +430,14 @@ void MapControl::addMonsterData() {
     const rapidjson::Value* const row = levelRow();
     levelFound_ = row != nullptr;
     if (!levelFound_) {
-        QEL_LOGE("battle map: no row for the level being played; no waves, and the level does not end by itself");
         waveCount_ = 0;
+        PlayForm* const form = PlayForm::getInstance();
+        if (form == nullptr) {
+            QEL_LOGE("battle map: no row for the level being played; no waves, and no battle screen to leave");
+            return;
+        }
+        QEL_LOGE("battle map: no row for the level being played; no waves, and the battle is left as given up");
+        form->leaveUnplayableLevel();
         return;
     }
     waveCount_ = config::readInt(row, cols::TblGameLevelTable::WaveSum);

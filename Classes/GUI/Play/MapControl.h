@@ -10,8 +10,8 @@
 // Sound forms of the wave logic: the level ends exactly once; a wave request that arrives while a
 // wave is being spawned is ignored; a wave whose entries are missing or whose monsters cannot be
 // built is skipped (logged) so the level goes on to the next one; a level without its row places
-// nothing and never settles by itself (logged), so no progress is given for a level that is not
-// there. Main thread only.
+// nothing and never settles (logged), so no progress is given for a level that is not there: the
+// battle screen leaves it as a give-up. Main thread only.
 #pragma once
 
 #include <string>
@@ -130,6 +130,6 @@ private:
 
     bool spawning_ = false;    // a wave is being spawned: a nested request is ignored
     bool levelEnded_ = false;  // the level end was called
-    bool levelFound_ = false;  // the level's row exists: without it nothing is placed or ended
+    bool levelFound_ = false;  // the level's row exists: without it nothing is placed or settled
     std::vector<std::string> preloaded_;  // skeleton json paths put into the cache
 };

@@ -6,6 +6,7 @@
 #include "Engine/UIWidget.h"
 #include "GUI/FormKit.h"
 #include "GUI/MessageBox.h"
+#include "GUI/Play/PlayForm.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/RunExit.h"
 #include "GUI/UIFactory.h"
@@ -64,7 +65,7 @@ void PauseForm::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
         return;
     }
     givenUp_ = true;
-    play::giveUpRun(*player);
+    PlayForm::giveUpLevel(*player);
     const int scene = play::sceneAfterGiveUp(player->gameModel);
     SceneManager::instance()->exChangeSceneAnimation_out();
     runAction(engine::Sequence::create(engine::DelayTime::create(kSceneSwitchDelay), engine::CallFunc::create([scene] {

@@ -18,6 +18,7 @@
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Rules/DamageModel.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/Rules/RunExit.h"
 #include "GUI/GuiServices.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Battle.h"
@@ -324,6 +325,18 @@ void PlayForm::killAllMonster() {
         QEL_LOGI("PlayForm: the level has already ended; a second end is ignored");
         return;
     }
+    if (givenUp_) {
+        QEL_LOGI("PlayForm: the last wave fell after the run was given up; no victory");
+        return;
+    }
+    if (hero_ != nullptr && hero_->isDead()) {
+        if (!endWaiting_) {
+            QEL_LOGI("PlayForm: the last wave fell while the hero is down; the end waits for a revive");
+        }
+        endWaiting_ = true;
+        return;
+    }
+    endWaiting_ = false;
     levelEnded_ = true;
     const Player* const p = EntityMgr::currentPlayer();
     if (p == nullptr) {
@@ -339,6 +352,33 @@ void PlayForm::killAllMonster() {
         return;
     }
     showJiesuanLogic();
+}
+
+void PlayForm::heroRevived() {
+    if (endWaiting_) {
+        killAllMonster();
+    }
+}
+
+void PlayForm::giveUpLevel(Player& player) {
+    play::giveUpRun(player);
+    PlayForm* const form = getInstance();
+    if (form == nullptr) {
+        return;
+    }
+    form->endWaiting_ = false;
+    form->givenUp_ = true;
+    // A closing story still to close settles nothing either.
+    form->settled_ = true;
+}
+
+void PlayForm::leaveUnplayableLevel() {
+    Player* const p = EntityMgr::currentPlayer();
+    if (p == nullptr || givenUp_) {
+        return;
+    }
+    giveUpLevel(*p);
+    leaveForScene(play::sceneAfterGiveUp(p->gameModel), 0.0f);
 }
 
 void PlayForm::showJiesuanLogic() {
@@ -380,13 +420,17 @@ void PlayForm::applySettlement(const play::Settlement& settlement) {
         scheduleOnce([](float) { openResultScreen(); }, next.delay, "resultScreen");
         return;
     }
+    leaveForScene(next.scene, next.delay);
+}
+
+void PlayForm::leaveForScene(int scene, float delay) {
     scheduleOnce(
-        [this, next](float) {
+        [this, scene](float) {
             SceneManager::instance()->exChangeSceneAnimation_out();
-            scheduleOnce([next](float) { SceneManager::instance()->onStatusChanged(next.scene); },
+            scheduleOnce([scene](float) { SceneManager::instance()->onStatusChanged(scene); },
                          play::kTransitionSeconds, "nextScene");
         },
-        next.delay, "transitionOut");
+        delay, "transitionOut");
 }
 
 void PlayForm::openResultScreen() { UIFactory::instance()->showGameOverForm(true); }

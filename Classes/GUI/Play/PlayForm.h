@@ -10,7 +10,10 @@
 // The live screen is reachable through `getInstance` from the moment its registry exists, before
 // the map spawns wave 1, because an empty wave or level may already end the battle inside the
 // map's initialisation. The level ends once: a second report of the last wave (a projectile still
-// in flight, a removal after the end) is ignored. Main thread only.
+// in flight, a removal after the end) is ignored. The last wave may fall while the hero is down
+// (dying, or the revive question open): that end waits, and runs once the hero is revived; a
+// give-up closes the level so no victory follows it. A level that cannot be played (no row) is
+// left as a give-up. Main thread only.
 #pragma once
 
 #include <string>
@@ -24,6 +27,7 @@
 
 class MapControl;
 class MenuControl;
+class Player;
 class RoleControl;
 
 namespace play {
@@ -76,9 +80,23 @@ public:
     int getClosingStoryId() const { return closingStoryId_; }
 
     // --- the end of the level ---
-    // The map passed its last wave: the closing story, then the settlement. Runs once per level.
+    // The map passed its last wave: the closing story, then the settlement. Runs once per level;
+    // while the hero is down it waits for `heroRevived`, after a give-up it does nothing.
     void killAllMonster();
+    // The level's end was taken (the victory is under way).
     bool hasLevelEnded() const { return levelEnded_; }
+    // An end of the level waits for the hero that is down.
+    bool isLevelEndWaiting() const { return endWaiting_; }
+    // The run was given up in this battle: no victory follows.
+    bool isGivenUp() const { return givenUp_; }
+    // The hero is back on its feet (a free or paid revive): a waiting end of the level runs now.
+    void heroRevived();
+    // Gives the run up from the battle (`play::giveUpRun`) and closes the live battle's level
+    // without a victory: no end of the level, waiting or later, settles it.
+    static void giveUpLevel(Player& player);
+    // A level that cannot be played (no row): given up, and the battle left for the scene after a
+    // give-up.
+    void leaveUnplayableLevel();
     // The settlement of the main chapters and of the dungeons and martial trial.
     void showJiesuanLogic();
     void showJiesuanLogic_Copy();
@@ -124,6 +142,8 @@ private:
     void rageTick(float dt);
     // Carries out what a settlement decided.
     void applySettlement(const play::Settlement& settlement);
+    // The transition out after `delay` seconds, then the scene `scene` (`ESceneID`).
+    void leaveForScene(int scene, float delay);
     static void openResultScreen();
     void getHeroEXPAni();
 
@@ -142,7 +162,9 @@ private:
     long long battleStartTime_ = 0;
     int expShown_ = 0;
     float regenerationTimer_ = 0.0f;
-    bool levelEnded_ = false;  // the end of the level was reported
+    bool levelEnded_ = false;  // the end of the level was taken
+    bool endWaiting_ = false;  // the last wave fell while the hero was down
+    bool givenUp_ = false;     // the run was given up: the level ends without a victory
     bool settled_ = false;     // the settlement ran
     NotificationObservers observers_;
 };

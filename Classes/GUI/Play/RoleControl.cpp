@@ -21,6 +21,7 @@
 #include "GUI/Play/Monster/MonsterBase.h"
 #include "GUI/Play/Monster/MonsterTypes.h"
 #include "GUI/Play/ObjectList.h"
+#include "GUI/Play/PlayForm.h"
 #include "GUI/Play/Rules/DamageInputs.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/RevivePrice.h"
@@ -750,7 +751,7 @@ void RoleControl::afterDeathAnimation() {
         UIFactory::instance()->showFuhuoForm();
         return;
     }
-    play::giveUpRun(owner);
+    PlayForm::giveUpLevel(owner);
     UIFactory::instance()->showGameOverForm(false);
 }
 
@@ -759,20 +760,22 @@ void RoleControl::reviveWith(int hp) {
     setRoleState(kRoleIdle);
     hp_ = std::min(hp, static_cast<int>(getMaxHP()));
     player().curBlood = static_cast<float>(hp_);
-    MenuControl* const menu = hud();
-    if (menu == nullptr) return;
-    menu->setBloodStatus(static_cast<float>(hp_));
-    // A death in a dash's run-up or in the ultimate took the cards with the skill that held them.
-    menu->setSkillsEnabled(true);
+    if (MenuControl* const menu = hud()) {
+        menu->setBloodStatus(static_cast<float>(hp_));
+        // A death in a dash's run-up or in the ultimate took the cards with the skill that held them.
+        menu->setSkillsEnabled(true);
+    }
+    // The last wave may have fallen while the hero was down: the level is won now.
+    if (PlayForm* const form = PlayForm::getInstance()) form->heroRevived();
 }
 
 void RoleControl::heroFuhuo() {
     if (!dead_) return;  // only a dead hero is revived
+    if (MenuControl* const menu = hud()) {
+        menu->setCookStatus(true);
+        if (entryAt(player().shenqiSlots, 0, -1) != -1) menu->setAoyiAvailable(true);
+    }
     reviveWith(static_cast<int>(getMaxHP()));
-    MenuControl* const menu = hud();
-    if (menu == nullptr) return;
-    menu->setCookStatus(true);
-    if (entryAt(player().shenqiSlots, 0, -1) != -1) menu->setAoyiAvailable(true);
 }
 
 void RoleControl::heroDeadReturn() {

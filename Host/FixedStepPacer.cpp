@@ -7,6 +7,7 @@
 #include "Engine/HttpClient.h"
 #include "Engine/System.h"
 #include "HostTrace.h"
+#include "Net/SocketProxy.h"
 
 FixedStepPacer::FixedStepPacer(std::int64_t startSeconds, double step, std::function<bool()> networkSettled,
                                HostTrace& trace)
@@ -25,6 +26,7 @@ void followSimulatedTime(std::int64_t startSeconds, double step, long frame) {
 void FixedStepPacer::beforeFrame(long frame) {
     followSimulatedTime(startSeconds_, step_, frame);
     settle();
+    if (SocketProxy::hasInstance()) SocketProxy::instance()->markFrameStart();
 }
 
 void FixedStepPacer::settle() {

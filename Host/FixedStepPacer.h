@@ -2,8 +2,10 @@
 // simulated time, the start time plus the frames run times the step, so the heartbeat, the hints
 // and everything else that reads the clock behave as in a real-time run, only sooner. It also
 // lets the network settle before each frame: every web request has been answered and handed on
-// and, against the local servers, the game connection has nothing on the way. Every answer then lands at the same frame in every
-// run, and two runs of one road and seed are the same.
+// and, against the local servers, the game connection has nothing on the way. Then it marks the
+// frame's start on the game connection, so that an answer arriving while the frame runs is handed
+// on at the next frame, never sooner. Every answer then lands at the same frame in every run, and
+// two runs of one road and seed are the same.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ public:
     // `networkSettled` is the game connection's part of the wait (empty: nothing to wait for).
     FixedStepPacer(std::int64_t startSeconds, double step, std::function<bool()> networkSettled, HostTrace& trace);
 
-    // Before frame `frame` (1 for the first): the clock at the start of that frame, then the wait.
+    // Before frame `frame` (1 for the first): the clock at the start of that frame, the wait,
+    // then the mark of the frame's start.
     void beforeFrame(long frame);
 
 private:

@@ -185,13 +185,20 @@ void SocketProxy::close() {
     net::netUiHooks().showNetTips();
 }
 
+void SocketProxy::markFrameStart() {
+    const std::lock_guard<std::mutex> lock(receivedMutex_);
+    handOnUntilMark_ = received_.size();
+}
+
 void SocketProxy::dispatch(float) {
     std::optional<net::ReceivedFrame> got;
     {
         const std::lock_guard<std::mutex> lock(receivedMutex_);
-        if (!received_.empty()) {
+        const bool arrivedByMark = !handOnUntilMark_ || *handOnUntilMark_ > 0;
+        if (!received_.empty() && arrivedByMark) {
             got = std::move(received_.front());
             received_.pop_front();
+            if (handOnUntilMark_) --*handOnUntilMark_;
         }
     }
     if (got && !got->decodeError.empty()) {

@@ -13,7 +13,10 @@
 // the queued frames, so a frame queued before a wake never waits for the next one. A connect, in
 // whichever form the platform and host call for, is bounded by one time limit. Each engine frame `dispatch`
 // hands one received message to the dispatch function (the message registry of the player state
-// installs it) and, when it was handled, renews the heartbeat mark.
+// installs it) and, when it was handled, renews the heartbeat mark. A fixed-step run marks the
+// start of every frame (`markFrameStart`); from then on a dispatch hands on only a message that
+// had arrived by the mark of its frame, so an answer arriving while a frame runs waits for the
+// next frame whatever the threads' timing, and two runs hand every message on at the same frame.
 //
 // Faults: a frame length outside 12..1048576, the end of the stream or a failed read or write
 // marks the connection as broken; the next `dispatch` closes it on the main thread, which opens
@@ -94,6 +97,10 @@ public:
     // Scheduled every frame: hands at most one received message on, then closes a broken
     // connection.
     void dispatch(float dt);
+    // Called by a fixed-step run before each frame: the messages that have arrived by now are the
+    // ones the frame's dispatch may hand on; later arrivals wait for the next mark. Never called
+    // in real-time play, where a dispatch hands on whatever has arrived.
+    void markFrameStart();
 
     bool isConnected() const { return connected_.load(); }
     bool isOnline() const { return online_; }
@@ -158,6 +165,9 @@ private:
     qel::TaskPool<NetMsg> sendQueue_;
     // Decoded messages, and empty ones of the class with the error that stopped their decode.
     std::deque<net::ReceivedFrame> received_;
+    // Once frames are marked: how many of the oldest received messages arrived by the last mark
+    // and have not been handed on yet.
+    std::optional<std::size_t> handOnUntilMark_;
     mutable std::mutex receivedMutex_;
 
     // The connection, guarded by ioMutex_ (main thread: connect and close; network thread: I/O).

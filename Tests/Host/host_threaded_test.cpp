@@ -135,10 +135,14 @@ TEST_F(Host, TheTutorialChapterRoadPlaysItsBattleToTheRestStopAndTheTown) {
 
 // The default road: after the login the town's offer to continue the run of chapter 1, then its
 // eight levels by auto-battle (skills, dishes and the ultimate tapped on the HUD), each settled
-// with the server, through the loading relay, the result screens and the rest stops to the end.
+// with the server, through the loading relay, the result screens and the rest stops to the end;
+// a second run of the same seed and start time prints the same trace.
 TEST_F(Host, TheDefaultRoadPlaysChapterOneThroughByAutoBattle) {
-    const HostRun fast = run({"--timeout", "600"});  // a long road for a sanitizer build
+    // A long road for a sanitizer build.
+    const std::vector<std::string> road = {"--timeout", "600", "--seed", "3", "--start-time", "1700000000"};
+    const HostRun fast = run(road);
     EXPECT_EQ(fast.status, 0) << fast.trace;
+    EXPECT_EQ(run(road).trace, fast.trace);
     const std::size_t end = endOfALevelOfTwoWaves(fast);
     ASSERT_NE(end, std::string::npos) << fast.trace;
     EXPECT_EQ(fast.count("level end: "), 8u);

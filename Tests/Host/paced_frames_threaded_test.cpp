@@ -19,7 +19,6 @@
 #include "FixedStepPacer.h"
 #include "HostTrace.h"
 #include "Logic/MessageRegistry.h"
-#include "Net/LoginSignature.h"
 #include "Net/Messages.h"
 #include "Net/SocketProxy.h"
 #include "TestServer/GameServer.h"
@@ -27,21 +26,18 @@
 
 namespace {
 
-const char* const kUser = "10001";
-const char* const kToken = "t0k3n";
 constexpr double kStep = 1.0 / 60;
 
 struct Pacing {
     const char* name;
     bool paced;
-    long answerFrame;  // the frame whose dispatch hands the login's answer on
+    long answerFrame;  // the frame whose dispatch hands the heartbeat's answer on
 };
 void PrintTo(const Pacing& pacing, std::ostream* out) { *out << pacing.name; }
 
 class PacedFrames : public ::testing::TestWithParam<Pacing> {
 protected:
     void SetUp() override {
-        server_.tokens()->remember(kUser, kToken);
         ASSERT_TRUE(server_.start());
         proxy()->setEndpointSource([this]() -> std::optional<SocketProxy::ServerEndpoint> {
             return SocketProxy::ServerEndpoint{"127.0.0.1", server_.port(), 200};
@@ -62,35 +58,27 @@ protected:
 
     static SocketProxy* proxy() { return SocketProxy::instance(); }
 
-    void sendLogin() {
-        req_login_server login;
-        login.user_id = kUser;
-        login.platform_id = 200;
-        login.channel_name = "qel";
-        login.login_sign = net::loginSignature(kToken, kUser);
-        login.version_code = "7";
-        proxy()->sendPacket(&login, true);
-    }
-
     testserver::GameServer server_;
     long frame_ = 0;
     std::vector<std::pair<std::string, long>> handled_;
 };
 
-TEST_P(PacedFrames, AnAnswerArrivingDuringAFrameIsHandedOnAtTheFrameItsRunCallsFor) {
+TEST_P(PacedFrames, AnAnswerArrivingMidFrameWaitsForTheNextFrameOnlyWhenPaced) {
     HostTrace trace("");
     std::optional<FixedStepPacer> pacer;  // none in real-time play
     if (GetParam().paced) {
         pacer.emplace(1700000000, kStep, [this] { return testserver::isNetworkSettled(*proxy(), server_); }, trace);
     }
     engine::Scheduler* const scheduler = engine::Director::getInstance()->getScheduler();
-    // An update of the first frame, which runs before the proxy's dispatch in that frame: the
-    // login goes out and the frame goes on only once its answer has arrived and waits for dispatch.
+    // An update of the first frame, which runs before the proxy's dispatch in that frame: a
+    // heartbeat goes out and the frame goes on only once its answer has arrived and waits for
+    // dispatch.
     bool arrived = false;
     scheduler->scheduleUpdate(
         [this, &arrived](float) {
             if (frame_ != 1) return;
-            sendLogin();
+            req_heartbeat heartbeat;
+            proxy()->sendPacket(&heartbeat, true);
             const auto limit = std::chrono::steady_clock::now() + testsupport::kPumpLimit;
             while (proxy()->receivedQueueSize() == 0 && std::chrono::steady_clock::now() < limit) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,7 +91,7 @@ TEST_P(PacedFrames, AnAnswerArrivingDuringAFrameIsHandedOnAtTheFrameItsRunCallsF
         scheduler->update(static_cast<float>(kStep));
     }
     ASSERT_TRUE(arrived) << "the answer did not arrive within the first frame";
-    const std::vector<std::pair<std::string, long>> expected = {{"ack_login_server", GetParam().answerFrame}};
+    const std::vector<std::pair<std::string, long>> expected = {{"ack_heartbeat", GetParam().answerFrame}};
     EXPECT_EQ(handled_, expected);
 }
 

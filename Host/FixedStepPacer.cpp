@@ -1,10 +1,7 @@
 #include "FixedStepPacer.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
-#include "Engine/HttpClient.h"
 #include "Engine/System.h"
 #include "HostTrace.h"
 #include "Net/SocketProxy.h"
@@ -13,8 +10,10 @@ FixedStepPacer::FixedStepPacer(std::int64_t startSeconds, double step, std::func
                                HostTrace& trace)
     : startSeconds_(startSeconds),
       step_(step),
-      networkSettled_(std::move(networkSettled)),
-      trace_(trace) {
+      settle_(std::move(networkSettled), [&trace](double limitSeconds) {
+          trace.line("the network did not settle within %.0f s; the frames go on without waiting for it",
+                     limitSeconds);
+      }) {
     engine::sys::setFixedTime(startSeconds_);
 }
 
@@ -25,26 +24,6 @@ void followSimulatedTime(std::int64_t startSeconds, double step, long frame) {
 
 void FixedStepPacer::beforeFrame(long frame) {
     followSimulatedTime(startSeconds_, step_, frame);
-    settle();
+    settle_.wait();
     if (SocketProxy::hasInstance()) SocketProxy::instance()->markFrameStart();
-}
-
-void FixedStepPacer::settle() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point limit = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(kSettleLimitSeconds));
-    for (;;) {
-        if (gaveUp_) return;
-        const bool webSettled = engine::HttpClient::getInstance()->pendingCount() == 0;
-        if (webSettled && (!networkSettled_ || networkSettled_())) {
-            return;
-        }
-        if (Clock::now() > limit) {
-            gaveUp_ = true;
-            trace_.line("the network did not settle within %.0f s; the frames go on without waiting for it",
-                        kSettleLimitSeconds);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
 }

@@ -1,15 +1,16 @@
 // The pace of a fixed-step run (the host stepping as fast as it can): the clock seam follows the
 // simulated time, the start time plus the frames run times the step, so the heartbeat, the hints
 // and everything else that reads the clock behave as in a real-time run, only sooner. It also
-// lets the network settle before each frame: every web request has been answered and handed on
-// and, against the local servers, the game connection has nothing on the way. Then it marks the
-// frame's start on the game connection, so that an answer arriving while the frame runs is handed
-// on at the next frame, never sooner. Every answer then lands at the same frame in every run, and
-// two runs of one road and seed are the same.
+// lets the network settle before each frame (NetworkSettleWait), then marks the frame's start on
+// the game connection, so that an answer arriving while the frame runs is handed on at the next
+// frame, never sooner. Every answer then lands at the same frame in every run, and two runs of one
+// road and seed are the same.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+
+#include "NetworkSettleWait.h"
 
 class HostTrace;
 
@@ -20,10 +21,6 @@ void followSimulatedTime(std::int64_t startSeconds, double step, long frame);
 
 class FixedStepPacer {
 public:
-    // The wall-clock limit of a wait for the network; past it the frames go on without waiting
-    // again (written to the trace), so a server that went away cannot stop the run.
-    static constexpr double kSettleLimitSeconds = 5.0;
-
     // `networkSettled` is the game connection's part of the wait (empty: nothing to wait for).
     FixedStepPacer(std::int64_t startSeconds, double step, std::function<bool()> networkSettled, HostTrace& trace);
 
@@ -32,11 +29,7 @@ public:
     void beforeFrame(long frame);
 
 private:
-    void settle();
-
     std::int64_t startSeconds_;
     double step_;
-    std::function<bool()> networkSettled_;
-    HostTrace& trace_;
-    bool gaveUp_ = false;
+    NetworkSettleWait settle_;
 };

@@ -36,6 +36,8 @@
 #include "RoadPlayer.h"
 #include "Net/HttpProxy.h"
 #include "Net/INetPacket.h"
+#include "Net/SocketProxy.h"
+#include "NetworkSettleWait.h"
 #include "SceneManager.h"
 #include "Snapshots.h"
 
@@ -77,6 +79,22 @@ void observeTheGame(HostTrace& trace, Snapshots& snapshots) {
                 break;
         }
     });
+}
+
+// A server elsewhere outlives the run: the requests the road's last frames queued are written
+// before the connection closes with the application (a closed app would drop them), so the next
+// run against that server finds what this one did.
+void writeTheLastRequests() {
+    if (!SocketProxy::hasInstance()) return;
+    NetworkSettleWait written(
+        [] {
+            const SocketProxy& proxy = *SocketProxy::instance();
+            return !proxy.isConnected() || proxy.backlog().toWrite == 0;
+        },
+        [](double limitSeconds) {
+            std::fprintf(stderr, "qel_host: the last requests were not written within %.0f s\n", limitSeconds);
+        });
+    written.wait();
 }
 
 // What the road reached when the run ended.
@@ -190,6 +208,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
+    if (!servers) writeTheLastRequests();
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
     trace.summary(verdict.done, verdict.text, director->getTotalFrames());
     if (!verdict.done) std::fprintf(stderr, "qel_host: road FAILED: %s\n", verdict.text.c_str());

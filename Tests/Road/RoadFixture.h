@@ -22,6 +22,7 @@
 #include "FixedStepPacer.h"
 #include "HostTrace.h"
 #include "LocalServers.h"
+#include "NetworkSettleWait.h"
 #include "Road.h"
 #include "RoadPlayer.h"
 #include "SDK/NativeCallbacks.h"
@@ -87,6 +88,7 @@ protected:
         platformLogins = 0;
         game_.transcript().waitUntil([this](const auto&) { return !game_.hasClient(); }, testsupport::kPumpLimit);
         game_.transcript().clear();
+        serverAtClientStart_ = game_.backlog();
     }
 
     static engine::ui::Button* startButton() { return HomeForm::getOpen()->getStartButton(); }
@@ -113,19 +115,26 @@ protected:
 
     // Starts the game as the host does for the road's settings (its saved state, which `edit` may
     // then change on the server, and whether the story was seen), and plays the road to its end.
-    // The road's own waits end in game time, so the limit of wall time only stops a road that
-    // hangs; it is wide enough for a whole level under a sanitizer on a loaded machine.
+    // Each frame waits for the network to settle, so the road's waits, which end in game time,
+    // never race the servers, and once the road ends the server has judged all it was sent. The
+    // limit of wall time only stops a road that hangs; it is wide enough for a whole level under a
+    // sanitizer on a loaded machine.
     void playRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit = nullptr,
                   double waitLimit = RoadPlayer::kDefaultWaitLimitSeconds) {
         startRoad(road, edit, waitLimit);
+        NetworkSettleWait settle([this] { return isGameNetworkSettled(); }, [](double limitSeconds) {
+            ADD_FAILURE() << "the network did not settle within " << limitSeconds << " s";
+        });
         double gameTime = 0;
         ASSERT_TRUE(testsupport::pumpUntil([this] { return roadPlayer_->isFinished(); },
-                                           [this, &gameTime] {
+                                           [this, &settle, &gameTime] {
+                                               settle.wait();
                                                testsupport::mainLoopFrame();
                                                gameTime += 1.0 / 60;
                                                roadPlayer_->afterFrame(gameTime);
                                            },
                                            kRoadWallLimit));
+        settle.wait();
     }
     // Plays a long road as the host's fast run does: the clock follows the frames and each frame
     // waits for the network to settle (no real-time pause between frames), until the road ends or
@@ -133,15 +142,19 @@ protected:
     void playRoadPaced(const Road& road, long frameCap) {
         startRoad(road, nullptr, RoadPlayer::kDefaultWaitLimitSeconds);
         HostTrace trace("");
-        FixedStepPacer pacer(kPacedStartTime, kPacedStep, [this] {
-            return !SocketProxy::hasInstance() || testserver::isNetworkSettled(*SocketProxy::instance(), game_);
-        }, trace);
+        FixedStepPacer pacer(kPacedStartTime, kPacedStep, [this] { return isGameNetworkSettled(); }, trace);
         for (long frame = 1; frame <= frameCap && !roadPlayer_->isFinished(); ++frame) {
             pacer.beforeFrame(frame);
             engine::Director::getInstance()->mainLoop(static_cast<float>(kPacedStep));
             roadPlayer_->afterFrame(static_cast<double>(frame) * kPacedStep);
         }
         ASSERT_TRUE(roadPlayer_->isFinished()) << "the road did not end within " << frameCap << " frames";
+    }
+    // Whether the client's game connection and the game server have nothing on the way (true
+    // before the client made its socket proxy).
+    bool isGameNetworkSettled() const {
+        return !SocketProxy::hasInstance() ||
+               testserver::isNetworkSettled(*SocketProxy::instance(), game_, serverAtClientStart_);
     }
     void startRoad(const Road& road, const std::function<void(testserver::PlayerState&)>& edit, double waitLimit) {
         if (!road.settings.savedState.empty()) {
@@ -199,4 +212,5 @@ protected:
     std::shared_ptr<testserver::TokenBook> tokens_ = std::make_shared<testserver::TokenBook>();
     testserver::GameServer game_{tokens_};
     testserver::LoginWebService web_{tokens_};
+    testserver::GameServer::Backlog serverAtClientStart_;  // once the clients before this one had gone
 };

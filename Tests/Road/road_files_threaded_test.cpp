@@ -13,7 +13,6 @@
 #include "Road.h"
 #include "Road/LedgerAgreement.h"
 #include "Road/RoadFixture.h"
-#include "TestServer/NetworkSettle.h"
 #include "RoadPlayer.h"
 #include "GUI/Town/RoleCtrl.h"
 #include "GUI/Town/WushenjieForm.h"
@@ -97,7 +96,7 @@ TEST_F(RoadFiles, TheChapterRoadPlaysChapterOneThroughAndClientAndServerAgree) {
     }
     EXPECT_EQ(serverGot("req_battle_main_end"), 8u);
     EXPECT_EQ(player()->getBattle()->getGameChapterLevel(1), 8);
-    ASSERT_TRUE(testsupport::pumpUntil([this] { return testserver::isNetworkSettled(*SocketProxy::instance(), game_); }));
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return isGameNetworkSettled(); }));
     ledger::expectClientEqualsLedger(*player(), game_.state());
     EXPECT_GT(player()->gold, 5000) << "the levels' gold";
 }

@@ -8,14 +8,19 @@
 // server that pushes nothing of its own meanwhile. Bytes written on a connection the server
 // dropped without reading never count as judged: the two sides then never settle, and a caller
 // waits with a time limit.
+//
+// Both sides count their bytes over their whole lives; a server that served other clients before
+// this one's socket proxy was made is compared from `serverAtStart`, its backlog taken once the
+// clients before had gone.
 #pragma once
+
+#include "TestServer/GameServer.h"
 
 class SocketProxy;
 
 namespace testserver {
 
-class GameServer;
-
-bool isNetworkSettled(const SocketProxy& client, const GameServer& server);
+bool isNetworkSettled(const SocketProxy& client, const GameServer& server,
+                      const GameServer::Backlog& serverAtStart = {});
 
 }  // namespace testserver

@@ -2,11 +2,10 @@
 // engine's HTTP client: the exact request, a valid code's rewards in the bags, on the reward panel
 // and in the report to the game server; unknown and used codes with their texts; a transport
 // failure and an unreadable answer with the HTTP proxy's boxes.
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Engine/HttpClient.h"
+#include "Engine/support/FramePump.h"
 #include "GUI/GuiNetHooks.h"
 #include "Logic/Bag.h"
 #include "Logic/Battle.h"
@@ -14,8 +13,6 @@
 #include "TestServer/LoginWebService.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class SettingWebTest : public SettingFormTest {
 protected:
@@ -40,14 +37,8 @@ protected:
 
     // Runs frames until the answer has been handled and the waiting form is gone (the deadline
     // only guards against a hang).
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done() || open(WINDOW_WAIT) != nullptr) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step(1);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+    static bool pumpUntil(const std::function<bool()>& done) {
+        return testsupport::pumpUntil([&done] { return done() && open(WINDOW_WAIT) == nullptr; }, [] { step(1); });
     }
 
     testserver::LoginWebService web_{std::make_shared<testserver::TokenBook>()};

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Config/ConfigDataCenter.h"
@@ -123,11 +122,7 @@ TEST_F(HttpFixture, ARequestIsPendingUntilItsAnswerIsHandedToTheMainThread) {
     EXPECT_EQ(client->pendingCount(), 0u);
     post({{"id", "login"}, {"channel", "7"}});
     EXPECT_EQ(client->pendingCount(), 1u);
-    const auto limit = std::chrono::steady_clock::now() + testsupport::kPumpLimit;
-    while (client->pendingCount() != 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(client->pendingCount(), 0u);
+    ASSERT_TRUE(testsupport::pumpUntil([client] { return client->pendingCount() == 0; }, [] {}));
     EXPECT_EQ(receiver_->calls, 0);
     testsupport::schedulerFrame();
     EXPECT_EQ(receiver_->calls, 1);

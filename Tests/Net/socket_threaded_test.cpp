@@ -536,8 +536,7 @@ TEST_F(SocketFixture, TheFirstRequestOfEveryConnectionLeavesAtOnce) {
         proxy()->close();
         ASSERT_TRUE(proxy()->connect());
         sendLogin();
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return receivedCount("ack_login_server") == login; },
-                                           testsupport::schedulerFrame, 3s));
+        ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_login_server") == login; }));
     }
     EXPECT_TRUE(proxy()->backlog().empty());
 }
@@ -546,23 +545,19 @@ TEST_F(SocketFixture, TheFirstRequestOfEveryConnectionLeavesAtOnce) {
 // server writes it, and a request the server leaves unanswered settles once it is judged.
 TEST_F(SocketFixture, TheTwoEndsSettleOnceEveryAnswerWaitsForDispatch) {
     const auto settled = [this] { return testserver::isNetworkSettled(*proxy(), server_); };
-    const auto waitSettled = [&settled] {
-        const auto limit = std::chrono::steady_clock::now() + testsupport::kPumpLimit;
-        while (!settled()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    };
+    const auto waitSettled = [&settled] { return testsupport::pumpUntil(settled, [] {}); };
     ASSERT_TRUE(connectedAndServed());
     EXPECT_TRUE(settled());
 
-    server_.setDelay("req_login_server", 150ms);
+    constexpr auto kDelay = 150ms;
+    server_.setDelay("req_login_server", kDelay);
     const auto start = std::chrono::steady_clock::now();
     sendLogin();
-    EXPECT_FALSE(settled());
+    // Not before the server wrote its answer (a loaded machine may only look once it has).
+    const bool settledAtOnce = settled();
+    EXPECT_TRUE(!settledAtOnce || std::chrono::steady_clock::now() - start >= kDelay);
     ASSERT_TRUE(waitSettled());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kDelay);
     EXPECT_EQ(proxy()->receivedQueueSize(), 1u) << "the answer waits for dispatch";
     ASSERT_TRUE(pumpUntil([&] { return receivedCount("ack_login_server") == 1; }));
 

@@ -11,11 +11,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Engine/Director.h"
 #include "Engine/Scheduler.h"
+#include "Engine/support/FramePump.h"
 #include "Engine/support/ServiceTestSupport.h"
 #include "Logic/MessageRegistry.h"
 #include "Net/LoginSignature.h"
@@ -421,14 +421,8 @@ protected:
         net::setNetUiHooks(nullptr);
     }
     static SocketProxy* proxy() { return SocketProxy::instance(); }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Director::getInstance()->getScheduler()->update(1.f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+    static bool pumpUntil(const std::function<bool()>& done) {
+        return testsupport::pumpUntil(done, testsupport::schedulerFrame);
     }
     // `ofTheConnection` sends it as the connection's own message, which does not wait for a login.
     ack_equip_strengthen strengthen(int goldCost, int bagIndex, const std::string& item, bool ofTheConnection = false) {
@@ -514,7 +508,7 @@ TEST_F(ServerFixture, ScriptedResultDelaySilenceAndMergedAnswers) {
     server_.setSilent("req_equip_strengthen", true);
     req_equip_strengthen quiet;
     proxy()->sendPacket(&quiet, false);
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", 2, 2s));
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", 2, testsupport::kPumpLimit));
     server_.setSilent("req_equip_strengthen", false);
 
     // Two answers merged into one write, the first delayed: both arrive, in order.
@@ -545,7 +539,7 @@ TEST_F(ServerFixture, AScriptChangedOnceARequestIsSeenReceivedLeavesItAsJudged) 
         quiet.worn_entry.key = -1;
         quiet.bag_entry.key = -1;
         proxy()->sendPacket(&quiet, false);
-        ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", received + 1, 2s));
+        ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "req_equip_strengthen", received + 1, testsupport::kPumpLimit));
         server_.setSilent("req_equip_strengthen", false);
         const ack_equip_strengthen answer = strengthen(1, -1, "");
         ASSERT_EQ(answer.result, 0);
@@ -564,7 +558,7 @@ TEST_F(ServerFixture, PushesReachTheClientAndAHeartbeatRequestIsAnswered) {
                                                 "notify_disconnect_tip", "notify_heartbeat", "req_heartbeat"}));
     ack_heartbeat beat;
     proxy()->sendPacket(&beat, false);
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "ack_heartbeat", 1, 2s));
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Received, "ack_heartbeat", 1, testsupport::kPumpLimit));
 }
 
 TEST_F(ServerFixture, TheTranscriptShowsEachAnswerAndItsLedgerWithSecretsRedacted) {
@@ -598,7 +592,7 @@ TEST_F(ServerFixture, ScriptedDropClosesAndTheNewConnectionMustLogInAgain) {
     ASSERT_TRUE(pumpUntil([&] { return hooks_->netTips == 1; }));
     EXPECT_FALSE(proxy()->isConnected());
     ASSERT_TRUE(proxy()->connect());
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, 2s));
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "connect", 2, testsupport::kPumpLimit));
     // Not logged in on the new connection: refused with 1 (sent as the connection's own, since
     // the client keeps any other request back until the login is accepted).
     EXPECT_EQ(strengthen(1, -1, "", true).result, 1);

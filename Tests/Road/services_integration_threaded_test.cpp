@@ -5,14 +5,12 @@
 // closed in between and requests made offline went out, in order, after the next login.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -41,13 +39,14 @@
 #include "Net/NetUiHooks.h"
 #include "Net/SocketProxy.h"
 #include "TestServer/GameServer.h"
+#include "Engine/support/FramePump.h"
 #include "Engine/support/ServiceTestSupport.h"
 #include "Road/LedgerAgreement.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using Kind = testserver::TranscriptEntry::Kind;
+using testsupport::pumpUntil;
 
 class QuietNetHooks : public net::NetUiHooks {
 public:
@@ -155,17 +154,6 @@ protected:
         proxy()->sendPacket(&login, true);
     }
 
-    // Steps the director until the condition holds (at most 3 s of real time).
-    static bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Director::getInstance()->mainLoop(1.f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-
     // Waits until the client has handled the answers of everything it sent so far: the answer of a
     // heartbeat sent now comes behind them and is dispatched after them.
     bool allAnswered() {
@@ -226,7 +214,7 @@ TEST_F(ServicesAgainstTheServer, ClientAndLedgerAgreeAfterARunWithAReconnectAndO
 
     // Offline: the connection closes, the player goes on; nothing reaches the server yet.
     proxy()->close();
-    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "disconnect", 1, 2s));
+    ASSERT_TRUE(server_.transcript().waitFor(Kind::Event, "disconnect", 1, testsupport::kPumpLimit));
     const std::size_t receivedBefore = server_.transcript().names(Kind::Received).size();
     p.getPay()->reqPayGold(10, 200);
     p.getMiniGame()->reqMiniGameResult_caidengmi(3);

@@ -242,14 +242,18 @@ TEST_F(HostElsewhere, TheRoadMustReachTheSceneItNames) {
         int status;
         const char* verdict;
     };
+    // Each run starts from a new account: the battle road's level end, sent as its host exits, must
+    // not decide where the next run begins. (The new account's first level is won before the town
+    // road's 60 s wait ends; the verdict names the scene the game went on to.)
     const Case cases[] = {
         {"battle", 0, "road done: the road was played to its end in the battle scene"},
         {"town", 1,
-         "road FAILED: roads/town.road:5: wait scene SCENE_SELECT: not within 60 s of game time: the battle scene "
-         "is running"},
+         "road FAILED: roads/town.road:5: wait scene SCENE_SELECT: not within 60 s of game time: the rest stop "
+         "scene is running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
+        game_.editState([](testserver::PlayerState& player) { player = testserver::PlayerState(); });
         const HostRun elsewhere = runElsewhere({"--state", c.state});
         EXPECT_EQ(elsewhere.status, c.status);
         EXPECT_EQ(elsewhere.count(c.verdict), 1u) << elsewhere.trace;
@@ -262,6 +266,8 @@ TEST_F(HostElsewhere, TheRoadMustReachTheSceneItNames) {
 TEST_F(HostElsewhere, TheTraceTellsEachCauseBeforeWhatItCauses) {
     const HostRun road = runElsewhere({"--state", "battle"});
     ASSERT_EQ(road.status, 0) << road.trace;
+    // The level's end, sent a few frames before the host exits, reached the server.
+    EXPECT_EQ(game_.transcript().count(testserver::TranscriptEntry::Kind::Received, "req_battle_main_end"), 1u);
     const std::vector<std::string> inOrder = {
         "tap on title screen Button_start", "-> req_login_server", "<- ack_login_server",
         "-> req_login_info",        "<- ack_login_info",   "balances: gold 5000, gouyu 200, daibi 100",

@@ -962,6 +962,7 @@ TEST_F(DataSetTest, FilesNamedByRowsExistOrAreListedAsNotMadeYet) {
     images("TblSkill", {"IconImg", "IconDis"});
     images("TblMonsterSkin", {"IconImg"});
     images("TblChapter", {"IconFile"});
+    images("TblUPLevelTips", {"IconFile"});
     images("TblMonsterSkin", {"SkillNameImg"});
     images("TblBossSkill", {"NameImg"});
     images("TblBattleStatus", {"NameImg"});

@@ -6,10 +6,14 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../Logic/ServiceFixture.h"
+#include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
+#include "Engine/FileUtils.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "Engine/System.h"
 #include "GUI/Notifications.h"
 #include "GUI/Play/Rules/HeroLevelUp.h"
@@ -150,6 +154,48 @@ TEST_F(SettlementTest, TheChapterUnlockAndTheChapterAdvance) {
         EXPECT_EQ(s.chapterUnlocked, c.unlocked);
         EXPECT_EQ(battle().getGameChapterLevel(2), c.chapterTwoAfter);
         EXPECT_EQ(battle().getCurrGameChapter(), c.currentAfter);
+        TearDown();
+    }
+}
+
+// A chapter whose level count is unknown (no row, or no positive count) never ends: its last
+// level unlocks nothing, keeps the soul stones and the current chapter, and leaves the run's
+// saved level cleared as any part's end does.
+TEST_F(SettlementTest, AChapterWithoutAKnownLevelCountNeverEnds) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"no row of chapter 1", R"({"2.0": {"ChapterId": 2, "ChapterCount": 6}})"},
+        {"a count of 0", R"({"1.0": {"ChapterId": 1, "ChapterCount": 0}})"},
+    };
+    for (const auto& [what, table] : cases) {
+        SCOPED_TRACE(what);
+        SetUp();
+        testsupport::TempDir root;
+        root.write("Config/TblChapter.json", table);
+        engine::FileUtils* const files = engine::FileUtils::getInstance();
+        files->setResourceRoot(root.path());
+        files->setSearchPaths({QEL_SOURCE_DIR "/Data", QEL_SOURCE_DIR "/Data/res", QEL_SOURCE_DIR "/Data/Config"});
+        ConfigDataCenter::destroyInstance();
+        battle().setGameChapterLevel(1, 7);
+        battle().setGameChapterLevel(2, -1);
+        battle().setInChapterSaveLevelId(1, 7);
+        p().soulStones.assign(11, 0);
+        p().soulStones[0] = 2;
+        p().nextLevelId = 8;
+        pinDraws(0.5f);
+
+        const play::Settlement s = play::LevelSettlement(p()).showJiesuanLogic();
+
+        EXPECT_TRUE(s.settled);
+        EXPECT_FALSE(s.chapterUnlocked);
+        EXPECT_FALSE(s.chapterFinished);
+        EXPECT_TRUE(s.partComplete) << "the part's level list still ends the part";
+        EXPECT_EQ(s.next.kind, NextKind::ResultScreen);
+        EXPECT_EQ(battle().getGameChapterLevel(2), -1);
+        EXPECT_EQ(battle().getCurrGameChapter(), 1);
+        EXPECT_EQ(battle().getInChapterSaveLevelId(1), -1);
+        EXPECT_EQ(p().soulStones[0], 2) << "no chapter end clears the soul stones";
+        EXPECT_EQ(lastOf<req_battle_main_end>().current_chapter, 1);
+        ConfigDataCenter::destroyInstance();
         TearDown();
     }
 }

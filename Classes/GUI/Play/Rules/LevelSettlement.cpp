@@ -1,5 +1,7 @@
 #include "GUI/Play/Rules/LevelSettlement.h"
 
+#include <optional>
+
 #include "Config/ConfigDataCenter.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
@@ -29,12 +31,26 @@ constexpr float kCopyResultDelay = 2.0f;
 
 ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
 
-int chapterCount(int chapter) {
+// The chapter's level count, or none when its row is missing or holds no positive count: such a
+// chapter is never taken as ended, so bad data unlocks nothing and clears nothing.
+std::optional<int> chapterCount(int chapter) {
     const rapidjson::Value* const row = ConfigDataCenter::findRow(tables().tblChapter(), chapter);
     if (row == nullptr) {
-        QEL_LOGE("TblChapter: no row %d; its level count is 0", chapter);
+        QEL_LOGE("TblChapter: no row %d; the chapter has no known end", chapter);
+        return std::nullopt;
     }
-    return config::readInt(row, cols::TblChapter::ChapterCount);
+    const int count = config::readInt(row, cols::TblChapter::ChapterCount);
+    if (count < 1) {
+        QEL_LOGE("TblChapter: row %d has the level count %d; the chapter has no known end", chapter, count);
+        return std::nullopt;
+    }
+    return count;
+}
+
+// Level `level` is the chapter's last (or beyond it).
+bool endsChapter(int chapter, int level) {
+    const std::optional<int> count = chapterCount(chapter);
+    return count.has_value() && level >= *count;
 }
 
 const rapidjson::Value* partRow(const rapidjson::Value* levelRow) {
@@ -61,7 +77,7 @@ std::vector<int> unlockTips(const rapidjson::Value* levelRow) {
 }  // namespace
 
 int levelBeingPlayed(const Player& player, int chapter) {
-    return player.nextLevelId == -1 ? chapterCount(chapter) : player.nextLevelId;
+    return player.nextLevelId == -1 ? chapterCount(chapter).value_or(-1) : player.nextLevelId;
 }
 
 const rapidjson::Value* findLevelRow(int chapter, int level) {
@@ -124,7 +140,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
     showBaoxiangAndGoldAni(row, out);
     player_.getRest()->calcRandomEventRec(false, false);
 
-    if (c <= kLastUnlockingChapter && l >= chapterCount(c) && battle.getGameChapterLevel(c + 1) == -1) {
+    if (c <= kLastUnlockingChapter && endsChapter(c, l) && battle.getGameChapterLevel(c + 1) == -1) {
         battle.setGameChapterLevel(c + 1, 0);
         if (player_.isUnlockNPC(0)) {
             player_.getRole()->reqRoleTishengstatus(1);
@@ -138,7 +154,7 @@ Settlement LevelSettlement::showJiesuanLogic() {
     }
 
     out.next = nextLevelLogic(row, out.chapterUnlocked, l);
-    out.chapterFinished = out.next.kind == NextKind::ResultScreen && l >= chapterCount(c);
+    out.chapterFinished = out.next.kind == NextKind::ResultScreen && endsChapter(c, l);
     battle.reqBattleMainEnd(out.gold.total);
     if (out.partComplete && out.next.kind == NextKind::RestStop) {
         // No result screen and no chest follow on the road to the rest stop: the part's rewards
@@ -206,9 +222,9 @@ NextStep LevelSettlement::nextLevelLogic(const rapidjson::Value* levelRow, bool 
     if (player_.nextLevelId != -1) {
         return NextStep{NextKind::LoadingRelay, kLoadingDelay, kSceneLoading};
     }
-    const int count = chapterCount(config::readInt(levelRow, cols::TblGameLevelTable::MapID, c));
+    const int chapterOfRow = config::readInt(levelRow, cols::TblGameLevelTable::MapID, c);
     player_.restLevelId = config::readInt(partRow(levelRow), cols::TblGamePart::RestLevelID, -1);
-    if (level < count) {
+    if (!endsChapter(chapterOfRow, level)) {
         battle.setInChapterSaveLevelId(c, -1);
     } else {
         player_.getLaohun()->clearLaohunStatus();

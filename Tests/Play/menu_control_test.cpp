@@ -707,8 +707,10 @@ TEST_F(MenuControlTest, ContinuingTheChapterAsksWithThePartAndThePosition) {
     EXPECT_EQ(formkit::textOf(engine::ui::seekNodeByName(engine::ui::seekNodeByName(box, "Image_bg_level"), "Text_content")),
               "Continue Bamboo Village - Bamboo Village 2 at level 2/3?");
     PostRecorder sets({NOTIFY_PLAYWALKACTION, NOTIFY_PLAYJUMPACTION});
+    player().gameModel = 2;  // the last battle was a dungeon's
     menu->onContinueGameCallBack(MBCLICK_YES, nullptr);
     EXPECT_EQ(player().nextLevelId, 5);
+    EXPECT_EQ(player().gameModel, 0) << "the run goes on in the main chapters";
     EXPECT_EQ(sets.posts.size(), 2u);
     // No: the saved level is dropped.
     menu->onContinueGameCallBack(MBCLICK_NO, nullptr);

@@ -92,20 +92,24 @@ TEST_F(TownLeavingTest, AnsweringTheOfferJumpsIntoBattleOrGivesUp) {
         int scene;
         int nextLevel;
         bool givenUp;
+        int modelAfter;
     };
+    // The last battle was the martial trial's (model 4): a yes plays the main chapters again.
     const std::vector<Case> cases = {
-        {"yes: the saved level in the battle", true, SCENE_PLAY, 3, false},
-        {"no: given up, healed, still in the town", false, SCENE_SELECT, -7, true},
+        {"yes: the saved level in the battle", true, SCENE_PLAY, 3, false, 0},
+        {"no: given up, healed, still in the town", false, SCENE_SELECT, -7, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         saveRun(3, 0, true);
         player().nextLevelId = -7;
+        player().gameModel = 4;
         enterTown();  // past the transition's curtain, which takes every touch meanwhile
         ASSERT_TRUE(answerBox(c.yes));
         stepSeconds(kBoxCloseSeconds + kJumpSeconds + 0.1f);
         EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), c.scene);
         EXPECT_EQ(player().nextLevelId, c.nextLevel);
+        EXPECT_EQ(player().gameModel, c.modelAfter);
         EXPECT_EQ(sentCount("req_battle_giveup"), c.givenUp ? 1 : 0);
         if (c.givenUp) {
             expectHealed();

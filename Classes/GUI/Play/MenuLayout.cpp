@@ -509,13 +509,13 @@ void MenuControl::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
     }
     Battle* const battle = player->getBattle();
     const int chapter = battle->getCurrGameChapter();
-    battle->saveCurrGameChapter(chapter);
     if (click == MBCLICK_YES) {
-        player->nextLevelId = continueLevel_;
+        play::continueChapterRun(*player, chapter, continueLevel_);
         notify::post(NOTIFY_PLAYWALKACTION);
         notify::post(NOTIFY_PLAYJUMPACTION);
         return;
     }
+    battle->saveCurrGameChapter(chapter);
     battle->setInChapterSaveLevelId(chapter, -1);
     UIFactory::instance()->showChuansongzhenForm();
 }

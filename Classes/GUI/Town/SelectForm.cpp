@@ -908,8 +908,7 @@ void SelectForm::greetChapterRun() {
             const play::ContinueQuestion question = play::continueQuestion(p, chapter, level);
             showMessageBoxID(textid::Dialog26, question.chapterName, question.partName, question.position,
                              AlertHandler(this, &SelectForm::onContinueGameCallBack), MT_YESNO);
-            p.autoBattleAllowed =
-                !question.partLevels.empty() && battle.getGameChapterLevel(chapter) >= question.partLevels.back();
+            p.autoBattleAllowed = play::partClearedBefore(p, chapter, question.partLevels);
             break;
         }
         case town::RunOnEntry::GiveUp:
@@ -927,8 +926,7 @@ void SelectForm::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
     Battle& battle = *p->getBattle();
     const int chapter = battle.getCurrGameChapter();
     if (click == MBCLICK_YES) {
-        battle.saveCurrGameChapter(chapter);
-        p->nextLevelId = battle.getInChapterSaveLevelId(chapter);
+        play::continueChapterRun(*p, chapter, battle.getInChapterSaveLevelId(chapter));
         notify::post(NOTIFY_PLAYJUMPACTION);
         return;
     }

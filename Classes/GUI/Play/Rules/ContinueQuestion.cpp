@@ -7,6 +7,8 @@
 #include "Config/GameLevel.h"
 #include "Config/JsonWraper.h"
 #include "Config/TableColumns.h"
+#include "GUI/Play/Rules/LevelSettlement.h"
+#include "Logic/Battle.h"
 #include "Logic/Player.h"
 
 namespace play {
@@ -42,6 +44,16 @@ ContinueQuestion continueQuestion(const Player& player, int chapter, int level) 
 int levelPositionInPart(const std::vector<int>& levels, int level) {
     const auto found = std::find(levels.begin(), levels.end(), level);
     return static_cast<int>(found - levels.begin()) + 1;
+}
+
+bool partClearedBefore(const Player& player, int chapter, const std::vector<int>& partLevels) {
+    return !partLevels.empty() && player.getBattle()->getGameChapterLevel(chapter) >= partLevels.back();
+}
+
+void continueChapterRun(Player& player, int chapter, int level) {
+    player.getBattle()->saveCurrGameChapter(chapter);
+    player.gameModel = kModelMain;
+    player.nextLevelId = level;
 }
 
 }  // namespace play

@@ -16,6 +16,7 @@
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
 #include "GUI/Play/MenuControl.h"
+#include "GUI/Play/Rules/ContinueQuestion.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "Logic/Battle.h"
 #include "GUI/Windows.h"
@@ -250,8 +251,9 @@ StepOutcome pressBack(const StepContext& context, const RoadStep&) {
 }
 
 // What the chapter selection does with a player's choice (its screen is not built yet): a level
-// of a main chapter chosen and the battle scene entered. It waits for a scene with its HUD and no
-// screen or box over it, as a player's tap on that screen would.
+// of a main chapter chosen, auto-battle allowed when its part was cleared before, and the battle
+// scene entered. It waits for a scene with its HUD and no screen or box over it, as a player's tap
+// on that screen would.
 StepOutcome selectLevel(const StepContext&, const RoadStep& step) {
     StepOutcome outcome{State::Waiting, {}};
     if (boxStops(WINDOW_NONE, outcome)) return outcome;
@@ -263,9 +265,8 @@ StepOutcome selectLevel(const StepContext&, const RoadStep& step) {
     if (play::findLevelRow(chapter, level) == nullptr) {
         return failed("chapter " + std::to_string(chapter) + " has no level " + std::to_string(level));
     }
-    p->gameModel = play::kModelMain;
-    p->getBattle()->saveCurrGameChapter(chapter);
-    p->nextLevelId = level;
+    p->autoBattleAllowed = play::partClearedBefore(*p, chapter, play::continueQuestion(*p, chapter, level).partLevels);
+    play::continueChapterRun(*p, chapter, level);
     p->restLevelId = -1;
     SceneManager::instance()->onStatusChanged(SCENE_PLAY);
     return {State::Acted, {}};

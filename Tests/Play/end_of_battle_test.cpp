@@ -165,7 +165,9 @@ TEST_F(EndOfBattle, GivingUpOnTheReviveScreen) {
     EXPECT_EQ(player().getBattle()->revivesUsed, 0);
 }
 
-TEST_F(EndOfBattle, AWonChapterEndLeadsThroughTheChestToTheRestStop) {
+// The chapter's last part names no rest level: its chest leads to the town, not to a rest stop
+// with nothing to show.
+TEST_F(EndOfBattle, AWonChapterEndLeadsThroughTheChestToTheTown) {
     ASSERT_TRUE(enter(8));
     PlayForm::getInstance()->killAllMonster();
     ASSERT_TRUE(stepUntil([] { return isOpen(WINDOW_GAME_OVER); }));
@@ -173,7 +175,8 @@ TEST_F(EndOfBattle, AWonChapterEndLeadsThroughTheChestToTheRestStop) {
     ASSERT_TRUE(tap(WINDOW_GAME_OVER, "Panel_2"));
     ASSERT_TRUE(stepUntil([] { return isOpen(WINDOW_OPEN_BOX); }));
     EXPECT_TRUE(player().getBattle()->chestChosen);
-    ASSERT_TRUE(stepUntil([] { return SceneManager::instance()->getCurrentSceneId() == SCENE_REST; }));
+    ASSERT_TRUE(stepUntil([] { return SceneManager::instance()->getCurrentSceneId() == SCENE_SELECT; }));
+    EXPECT_EQ(player().restLevelId, -1);
     EXPECT_TRUE(player().getBattle()->pendingRewards.empty());
 }
 

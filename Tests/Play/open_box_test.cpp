@@ -209,24 +209,28 @@ TEST_F(OpenBoxTest, GiftDecorations) {
 }
 
 // The chest of a won level: the main chapters save the chapter-clear rewards as the screen opens
-// and lead to the rest stop, the martial trial to its lobby, the other dungeons to the town; the
-// pending rewards and the new equipment are drawn and emptied.
+// and lead to the part's rest stop (to the town when the part names none, as at the chapter's
+// end), the martial trial to its lobby, the other dungeons to the town; the pending rewards and
+// the new equipment are drawn and emptied.
 TEST_F(OpenBoxTest, TheChestOfAWonLevelByMode) {
     struct Case {
         int model;
+        int restLevel;
         bool tongguan;
         int scene;
     };
     const std::vector<Case> cases = {
-        {play::kModelMain, true, SCENE_REST}, {play::kModelJY, false, SCENE_SELECT}, {play::kModelZY, false, SCENE_SELECT},
-        {play::kModelXZ, false, SCENE_SELECT}, {play::kModelWDSL, false, SCENE_WUSHENJIE},
+        {play::kModelMain, 2, true, SCENE_REST},      {play::kModelMain, -1, true, SCENE_SELECT},
+        {play::kModelJY, -1, false, SCENE_SELECT},    {play::kModelZY, 2, false, SCENE_SELECT},
+        {play::kModelXZ, -1, false, SCENE_SELECT},    {play::kModelWDSL, -1, false, SCENE_WUSHENJIE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.model);
+        SCOPED_TRACE("model " + std::to_string(c.model) + " rest level " + std::to_string(c.restLevel));
         SetUp();
         enterScene(SCENE_PLAY);
         sent.clear();
         player().gameModel = c.model;
+        player().restLevelId = c.restLevel;
         battle().pendingRewards = {"{2,90,90}", "{1,17,3}"};
         ASSERT_NE(UIFactory::instance()->showOpenBoxForm(true), nullptr);
         EXPECT_EQ(sentCount("req_battle_main_tongguan"), c.tongguan ? 1 : 0);

@@ -340,6 +340,37 @@ TEST_F(RestFormTest, TheHudsBackButtonLeavesForTheNextLevel) {
     EXPECT_EQ(player().nextLevelId, 3);
 }
 
+// The stop that ends a part has no next level: the hero walks back to the town, where the next
+// part is chosen, and never into a battle of no level. A dungeon's fight leaves for its battle
+// whatever the chapter run holds.
+TEST_F(RestFormTest, WithoutANextLevelTheWalkOffLeadsToTheTown) {
+    struct Case {
+        const char* what;
+        int model;
+        int scene;
+    };
+    const std::vector<Case> cases = {
+        {"the main chapters: the town", 0, SCENE_SELECT},
+        {"a dungeon: its battle", 1, SCENE_PLAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        player().getBattle()->chestChosen = false;
+        player().nextLevelId = -1;
+        player().gameModel = c.model;
+        RestForm* const rest = enterRest();
+        ASSERT_NE(rest, nullptr);
+        engine::Node* const back = engine::ui::seekNodeByName(rest->getMenuControl(), "Button_back");
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(tapNode(back));
+        stepSeconds(RestForm::kWalkOffSeconds + RestForm::kSceneSwitchDelay + 0.1f);
+        EXPECT_EQ(scenes, std::vector<int>{c.scene});
+        EXPECT_EQ(player().restLevelId, -1);
+        TearDown();
+    }
+}
+
 TEST_F(RestFormTest, AnEventThatEmptiesTheBloodKillsTheHeroAndLeadsToTheTown) {
     RestForm* const rest = enterRest();
     ASSERT_NE(rest, nullptr);

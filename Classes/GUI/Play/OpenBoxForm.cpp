@@ -523,7 +523,7 @@ void OpenBoxForm::closeLater() {
 
 void OpenBoxForm::leaveBattleLater() {
     const Player* const player = EntityMgr::currentPlayer();
-    const int scene = play::sceneAfterVictoryChest(player != nullptr ? player->gameModel : play::kModelMain);
+    const int scene = player != nullptr ? play::sceneAfterVictoryChest(player->gameModel, player->restLevelId) : play::kSceneTown;
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kCloseSeconds), engine::CallFunc::create([] { SceneManager::instance()->exChangeSceneAnimation_out(); }),
         engine::DelayTime::create(play::kTransitionSeconds),

@@ -19,6 +19,7 @@
 #include "GUI/FormKit.h"
 #include "GUI/MessageBox.h"
 #include "GUI/Play/MenuControl.h"
+#include "GUI/Play/Rules/RunExit.h"
 #include "GUI/Town/RestVisit.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Bag.h"
@@ -691,18 +692,20 @@ void RestForm::playWalkAction() {
     }
     leaving_ = true;
     pager_.hold();
+    const Player* const player = EntityMgr::currentPlayer();
+    const int scene = player != nullptr ? play::sceneAfterRestStop(*player) : SCENE_SELECT;
     if (hero_ != nullptr) {
         hero_->setScaleX(-1.f);
         hero_->setToSetupPose();
         hero_->setAnimation(0, "walk", true);
     }
     if (holder_ == nullptr) {
-        leaveTo(SCENE_PLAY);
+        leaveTo(scene);
         return;
     }
     holder_->stopAllActions();
     holder_->runAction(engine::Sequence::create(engine::MoveBy::create(kWalkOffSeconds, engine::Vec2(width_, 0.f)),
-                                                engine::CallFunc::create([this] { leaveTo(SCENE_PLAY); })));
+                                                engine::CallFunc::create([this, scene] { leaveTo(scene); })));
 }
 
 void RestForm::checkHeroBloodStatus() {

@@ -4,7 +4,8 @@
 // hero stands), meets what the visit's plan placed (reward items, random events, at most one
 // hidden event, the fixed NPCs and the NPCs drawn from the row's pool; RestEncounters), opens the
 // chest of stored boxes, and leaves with the HUD's go or back button ("NOTIFY_PLAYWALKACTION"): the
-// hero walks off to the right and the battle scene starts the next level. An event that takes the
+// hero walks off to the right and the battle scene starts the next level, or, at the rest stop
+// that ends a part (no next level), the hero walks back to the town. An event that takes the
 // hero's blood to zero kills him here and the game returns to the town.
 //
 // At every entry it sets up the visit (RestVisit): the mini-game roll, the per-visit flags, the

@@ -1,5 +1,6 @@
 #include "GUI/Play/Rules/RunExit.h"
 
+#include "Engine/Log.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "Logic/Battle.h"
 #include "Logic/Laohun.h"
@@ -16,11 +17,23 @@ void giveUpRun(Player& player) {
 
 int sceneAfterGiveUp(int gameModel) { return gameModel == kModelWDSL ? kSceneLobby : kSceneTown; }
 
-int sceneAfterVictoryChest(int gameModel) {
+int sceneAfterVictoryChest(int gameModel, int restLevelId) {
     if (gameModel == kModelMain) {
+        if (restLevelId == -1) {
+            QEL_LOGI("the won part names no rest level; back to the town");
+            return kSceneTown;
+        }
         return kSceneRestStop;
     }
     return gameModel == kModelWDSL ? kSceneLobby : kSceneTown;
+}
+
+int sceneAfterRestStop(const Player& player) {
+    if (player.gameModel == kModelMain && player.nextLevelId == -1) {
+        QEL_LOGI("the rest stop ends the part: no next level to play; back to the town");
+        return kSceneTown;
+    }
+    return kSceneBattle;
 }
 
 }  // namespace play

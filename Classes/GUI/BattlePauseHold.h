@@ -1,5 +1,5 @@
 // An owner's hold on the battle pause. Several owners pause the battle map (screens over the
-// battle, the battle screen's own pause for a lost connection or the back key, the exit window)
+// battle, the lost connection, the back key's log-out question, the exit window)
 // and the battle stays paused while any of them holds it: the first hold taken pauses the map, the
 // last one given back resumes it, so one owner closing never sets the battle running under another
 // that is still open. A pause set outside the holds is left alone: holds taken over it neither

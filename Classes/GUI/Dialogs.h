@@ -34,9 +34,12 @@ public:
     void answerNo() { answerAtOnce(MBCLICK_NO); }
     void answerYes();
 
-    // Holds the battle paused for the box's life (the exit window's pause, see BattlePauseHold);
-    // answering leaves the hold in place.
+    // Holds the battle paused for the box's life (the exit window's and the log-out question's
+    // pause, see BattlePauseHold); answering leaves the hold in place, and the box gives it back
+    // as it goes, answered or not.
     void holdBattlePause() { battlePause_.take(); }
+    // Gives the box's hold back while the box stays (the log-out question answered no).
+    void releaseBattlePause() { battlePause_.release(); }
 
     // Builds, initialises and autoreleases a box; null when it cannot be built.
     template <class DialogT>

@@ -265,8 +265,8 @@ TEST_F(PlayFormTest, TheNetworkAndTheBackKeyPauseTheMapUnlessAScreenOwnsThePause
     EXPECT_EQ(starts, 2);
 }
 
-// The network's and the back key's pause is one more owner: it is not taken over a screen's pause,
-// its resume gives back only its own hold, and a screen closing over it leaves the battle paused.
+// The network's and the back key's pauses are owners like a screen: each resume gives back only its
+// own hold, so neither a reconnect nor a screen closing over the other sets the battle running.
 TEST_F(PlayFormTest, TheNetworkAndTheBackKeyHoldThePauseLikeAScreen) {
     PlayForm* const form = enter({1, 2, true});
     ASSERT_NE(form, nullptr);

@@ -19,8 +19,9 @@
 #include "GUI/Play/Rules/DamageModel.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/RunExit.h"
-#include "GUI/GuiServices.h"
+#include "GUI/Dialogs.h"
 #include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
 #include "Logic/Battle.h"
 #include "Logic/BattleResultInfo.h"
 #include "Logic/EntityMgr.h"
@@ -43,6 +44,9 @@ constexpr float kExpOrbAboveHero = 70.0f;
 constexpr int kExpOrbZ = 100;
 
 ConfigDataCenter& tables() { return *ConfigDataCenter::instance(); }
+
+// The open log-out question, or null.
+DialogBase* logoutQuestion() { return dynamic_cast<DialogBase*>(UIManager::instance()->findForm(WINDOW_EXIT_DIALOG)); }
 
 float propertyOf(const std::vector<float>& vector, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < vector.size() ? vector[static_cast<std::size_t>(index)] : 0.0f;
@@ -71,10 +75,10 @@ PlayForm* PlayForm::getInstance() { return liveForm; }
 PlayForm::PlayForm() : Form(kWindowId) {
     SceneManager::instance()->preLoadSpineAni(SCENE_PLAY, true);
     observers_.observe(NOTIFY_CONTINUEGAME, [this] { continueGame(); });
-    observers_.observe(NOTIFY_NETWORK_OK, [this] { resumeGame(); });
-    observers_.observe(NOTIFY_NETWORK_FAIL, [this] { pauseGame(); });
-    observers_.observe(Not_Pause_Game, [this] { pauseGame(); });
-    observers_.observe(Not_Resume_Game, [this] { resumeGame(); });
+    observers_.observe(NOTIFY_NETWORK_OK, [this] { resumeGame(kNetworkPause); });
+    observers_.observe(NOTIFY_NETWORK_FAIL, [this] { pauseGame(kNetworkPause); });
+    observers_.observe(Not_Pause_Game, [this] { pauseGame(kBackKeyPause); });
+    observers_.observe(Not_Resume_Game, [this] { resumeGame(kBackKeyPause); });
     SceneManager::instance()->removeUnusedTextures();
     SoundManage::instance()->stopAllSound();
 }
@@ -508,11 +512,25 @@ void PlayForm::attackLogic() {
 
 // --- pausing --------------------------------------------------------------------------------------
 
-void PlayForm::pauseGame() {
-    if (guiServices().isBattlePaused()) {
+void PlayForm::pauseGame(const PauseOwner owner) {
+    if (owner == kNetworkPause) {
+        networkPause_.take();
         return;
     }
-    systemPause_.take();
+    if (DialogBase* const question = logoutQuestion()) {
+        question->holdBattlePause();
+        return;
+    }
+    backKeyPause_.take();
 }
 
-void PlayForm::resumeGame() { systemPause_.release(); }
+void PlayForm::resumeGame(const PauseOwner owner) {
+    if (owner == kNetworkPause) {
+        networkPause_.release();
+        return;
+    }
+    if (DialogBase* const question = logoutQuestion()) {
+        question->releaseBattlePause();
+    }
+    backKeyPause_.release();
+}

@@ -2,9 +2,10 @@
 // entry to settlement: it makes the battle-object registry, the map with its monster waves, the
 // HUD, the opening, strong-enemy and closing stories and the hero; every frame it rolls the
 // hero's regeneration and ticks the rage; it pauses and resumes the map tree when the network or
-// the back key asks; and when the map reports the last wave cleared it settles the level through
-// `play::LevelSettlement` and carries out what the settlement decided (the HUD's gold and chest,
-// unlock tips, the result screen or the next scene). The story screen is not part of this build:
+// the back key asks (two owners of the battle pause, see `pauseGame`); and when the map reports
+// the last wave cleared it settles the level through `play::LevelSettlement` and carries out what
+// the settlement decided (the HUD's gold and chest, unlock tips, the result screen or the next
+// scene). The story screen is not part of this build:
 // a story the level asks for counts as shown and closed at the next frame.
 //
 // The live screen is reachable through `getInstance` from the moment its registry exists, before
@@ -113,11 +114,16 @@ public:
     void attackLogic();
 
     // --- pausing ---
-    // The screen's own hold on the battle pause, for a lost connection and the back key: taken
-    // only when no one holds the pause yet (a screen's pause is left to that screen) and there is a
-    // map; resuming gives back only that hold, so it never resumes a pause a screen still holds.
-    void pauseGame();
-    void resumeGame();
+    // Who asks for the pause: the lost connection ("NOTIFY_NETWORK_FAIL" until "NOTIFY_NETWORK_OK")
+    // or the back key's log-out question ("Not_Pause_Game" until "Not_Resume_Game").
+    enum PauseOwner : int { kNetworkPause, kBackKeyPause };
+    // Each owner holds the battle pause at most once, apart from the other and from the screens
+    // over the battle, so the battle runs again only when none of them holds it (see
+    // BattlePauseHold). The back key's pause is the open log-out question's own hold, which the
+    // question gives back as it goes, answered or not; told with no question open, the battle
+    // screen holds it until told to resume. Resuming gives back only that owner's hold.
+    void pauseGame(PauseOwner owner);
+    void resumeGame(PauseOwner owner);
 
     // --- rage ticking (the HUD stops and starts it) ---
     void setRageTicking(bool ticking) { rageTicking_ = ticking; }
@@ -148,7 +154,8 @@ private:
     void getHeroEXPAni();
 
     unsigned battle_ = 0;           // the battle's number for its pause holds
-    BattlePauseHold systemPause_;   // the network's and the back key's pause
+    BattlePauseHold networkPause_;  // held while the connection is lost
+    BattlePauseHold backKeyPause_;  // the back key's pause told with no log-out question open
     MapControl* map_ = nullptr;     // a child of the form
     RoleControl* hero_ = nullptr;   // a child of the map's role layer; null until created
     MenuControl* menu_ = nullptr;   // a child of the form at z 100

@@ -93,6 +93,10 @@ const obj_rank_playerinfo* Rank::findPlayerInfoByIndex(int position) const {
 }
 
 void Rank::storeRankings(const ack_rank& answer) {
+    // Each answer holds the three whole lists: a repeated answer replaces them, never adds to them.
+    removeRankGold();
+    removeRankGrade();
+    removeRankLevel();
     for (const obj_rank_gold& row : answer.gold_ranks) {
         addRankGold(row);
     }

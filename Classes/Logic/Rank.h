@@ -63,8 +63,8 @@ public:
     void removeRankWdsl() { trialRanks.clear(); }
     void removePlayerInfo() { profiles.clear(); }
 
-    // The answers' model effects: rows appended (the trial answer's rows replace the earlier
-    // trial rows), own positions stored, loaded flag set.
+    // The answers' model effects: each answer's rows replace the earlier rows of its lists, own
+    // positions stored, loaded flag set.
     void storeRankings(const ack_rank& answer);
     void storeTrialRanking(const ack_wdsl& answer);
 

@@ -54,6 +54,12 @@ TEST_F(RankTest, RankingsArriveOnceWithOwnPositions) {
     EXPECT_EQ(rank->ownGoldRank + rank->ownGradeRank + rank->ownLevelRank, 15);
     EXPECT_EQ(screenCalls, std::vector<std::string>{"rank form"});
     EXPECT_EQ(waitingHidden, 1);
+
+    answer.level_ranks.resize(1);
+    deliver(answer);
+    EXPECT_EQ(rank->goldRanks.size(), 2u) << "a repeated answer replaces the rows, never adds them again";
+    EXPECT_EQ(rank->gradeRanks.size(), 1u);
+    EXPECT_EQ(rank->levelRanks.size(), 1u);
 }
 
 TEST_F(RankTest, TrialRankingAndProfiles) {

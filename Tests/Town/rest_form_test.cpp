@@ -289,6 +289,41 @@ TEST_F(RestFormTest, TheChestAwakesWithThePetsDropAndOpensTheChestScreen) {
     EXPECT_NE(open(WINDOW_DIALOG), nullptr) << "a full bag refuses the chest";
 }
 
+TEST_F(RestFormTest, TapsOnTheStreetDoNothingOnceTheHeroIsLeaving) {
+    player().commonBoxInfo = {"{2,0,100}"};
+    RestForm* const rest = enterRest(5);
+    ASSERT_NE(rest, nullptr);
+    stepSeconds(1.5f);  // the chest takes touches after the pet's drop
+    ASSERT_FALSE(rest->getPlan().rewards.empty());
+    ASSERT_FALSE(rest->getPlacedNpcs().empty());
+    ASSERT_FALSE(rest->getPlan().randomEvents.empty());
+    const town::RewardPlacement reward = rest->getPlan().rewards.front();
+    engine::Node* const icon = place("Panel_pos_" + std::to_string(reward.place + 1))->getChildByName("Image_reward");
+    std::vector<std::pair<std::string, engine::Node*>> targets = {
+        {"reward item", icon},
+        {"placed NPC", place("Panel_npc1")},
+        {"scout", place("Panel_chihou")},
+        {"chest", rest->getChestPanel()},
+    };
+    for (engine::Node* const event : place("Panel_suiji")->getChildren()) {
+        if (event->isVisible()) {
+            targets.emplace_back("random event " + event->getName(), event);
+        }
+    }
+    ASSERT_TRUE(tapNode(icon));
+    ASSERT_EQ(pendingRequests().size(), 1u) << "a tap while staying opens the reward's dialog";
+
+    notify::post(NOTIFY_PLAYWALKACTION);
+    ASSERT_TRUE(rest->isLeaving());
+    for (const auto& [what, node] : targets) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(node, nullptr);
+        tapNode(node);
+        EXPECT_EQ(pendingRequests().size(), 1u);
+        EXPECT_EQ(open(WINDOW_OPEN_BOX), nullptr);
+    }
+}
+
 TEST_F(RestFormTest, TheWalkOffLeadsToTheBattleOnceHoweverOftenItIsAsked) {
     RestForm* const rest = enterRest();
     ASSERT_NE(rest, nullptr);

@@ -92,11 +92,6 @@ int hintOfNpc(int npcId) {
     }
 }
 
-// Binds the game's button rule to a place; the place is handed to the action.
-void bindPlace(engine::Node* place, std::function<void(engine::Node*)> onTap) {
-    formkit::bindButton(place, [place, onTap = std::move(onTap)] { onTap(place); });
-}
-
 }  // namespace
 
 RestForm* UIFactory::showRestForm() { return show<RestForm>(); }
@@ -253,7 +248,7 @@ void RestForm::initBoxPanel() {
     if (chestPanel_ == nullptr) {
         return;
     }
-    formkit::bindButton(chestPanel_, [this] { onBoxButtonClicked(); });
+    bindStayTap(chestPanel_, [this] { onBoxButtonClicked(); });
     chestPanel_->setPosition(pagePosition(0).x + kChestOffsetX, kHeroY - kChestBelow);
     chestPanel_->setTouchEnabled(false);
     chest_ = SpineCache::instance()->AddSpineAni(kChestJson, kChestAtlas);
@@ -317,6 +312,20 @@ void RestForm::RefreshData() {
     }
     player->hintFlags[logic::kTipChihou] = row_.scoutWants ? 1 : 0;
     placeNpcs();
+}
+
+void RestForm::bindStayTap(engine::Node* node, std::function<void()> action) {
+    formkit::bindButton(node, [this, action = std::move(action)] {
+        if (leaving_) {
+            QEL_LOGI("RestForm: leaving; the tap is ignored");
+            return;
+        }
+        action();
+    });
+}
+
+void RestForm::bindPlace(engine::Node* place, std::function<void(engine::Node*)> onTap) {
+    bindStayTap(place, [place, onTap = std::move(onTap)] { onTap(place); });
 }
 
 void RestForm::showPlace(engine::Node* place, int tag, std::function<void(engine::Node*)> onTap) {
@@ -471,7 +480,7 @@ void RestForm::addBadge(engine::Node* place, int hint, int tag) {
     const engine::Vec2 at = qel::QelUtils::toPoint(config::readStr(row, cols::TblTishengTip::currPosition));
     badge->setPosition(place->getContentSize().width / 2.f, at.y);
     badge->setTag(tag);
-    formkit::bindButton(badge, [this, tag] { onNPCTipSelectBtnClick(tag); });
+    bindStayTap(badge, [this, tag] { onNPCTipSelectBtnClick(tag); });
     place->addChild(badge, kBadgeZ);
     if (engine::ui::ImageView* const icon =
             engine::ui::ImageView::create(config::readStr(row, cols::TblTishengTip::IconImg))) {

@@ -136,6 +136,11 @@ private:
     void placeRandomEvents();
     void placeHiddenEvent();
     void placeNpcs();
+    // Binds the game's button rule to a node; once the hero is leaving (walk-off or death) its
+    // taps do nothing.
+    void bindStayTap(engine::Node* node, std::function<void()> action);
+    // The same for an encounter place, which is handed to the action.
+    void bindPlace(engine::Node* place, std::function<void(engine::Node*)> onTap);
     // Positions (times the design scales), shows and binds one encounter place.
     void showPlace(engine::Node* place, int tag, std::function<void(engine::Node*)> onTap);
     void addSkeleton(engine::Node* place, int itemId);

@@ -21,6 +21,7 @@ void UIFactory::showPendingScreen(int windowId) {
         return nullptr;                             \
     }
 
+QEL_PENDING_SCREEN(ShopForm, showShopForm, WINDOW_SHOP)
 QEL_PENDING_SCREEN(AltarForm, showAltarForm, WINDOW_ALTAR)
 QEL_PENDING_SCREEN(CookForm, showCookForm, WINDOW_COOK)
 QEL_PENDING_SCREEN(MissionForm, showMissionForm, WINDOW_MISSION)

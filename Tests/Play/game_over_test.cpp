@@ -198,6 +198,16 @@ TEST_F(GameOverTest, TheCurrencyBarFollowsTheBalances) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"12", "3400", "5"}));
     notify::post(NOTIFY_REFRESHGOLDCOUNT);
     EXPECT_EQ(texts(), (std::vector<std::string>{"12", "2147483647", "0"}));
+
+    const std::vector<int>& asked = UIFactory::instance()->pendingScreenRequests();
+    for (const char* icon : {"Image_gouyu", "Image_jinbi", "Image_daibi"}) {
+        SCOPED_TRACE(icon);
+        const std::size_t before = asked.size();
+        ASSERT_TRUE(tapNode(engine::ui::seekNodeByName(bar, icon)));
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back(), WINDOW_SHOP) << "a tap on a balance leads to the shop";
+    }
+
     bar->removeFromParent();
     step(1);
     notify::post(NOTIFY_REFRESHGOLDCOUNT);  // no observer is left behind

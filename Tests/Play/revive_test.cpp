@@ -104,6 +104,8 @@ TEST_F(ReviveTest, GouyuAtThePriceIsEnoughOneShortOffersTheShop) {
     EXPECT_EQ(sentCount("req_role_battle_fuhuo"), 0);
     ASSERT_TRUE(answerBox(true));
     step(30);
+    ASSERT_FALSE(UIFactory::instance()->pendingScreenRequests().empty());
+    EXPECT_EQ(UIFactory::instance()->pendingScreenRequests().back(), WINDOW_SHOP) << "yes leads to the shop";
     EXPECT_NE(open(WINDOW_FUHUO), nullptr);  // stays under the shop
     EXPECT_TRUE(widget(WINDOW_FUHUO, "Button_fuhuo")->isTouchEnabled());
 

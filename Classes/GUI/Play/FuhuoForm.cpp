@@ -126,8 +126,7 @@ void FuhuoForm::onContinueGameCallBack(MBCLICK_TYPE click, void*) {
     if (click != MBCLICK_YES) {
         return;
     }
-    // The shop screen is not part of this build yet; the revive screen stays open either way.
-    QEL_LOGW("FuhuoForm: the shop is not available; the revive screen stays");
+    UIFactory::instance()->showShopForm();  // the revive screen stays open under it
 }
 
 void FuhuoForm::closeThen(std::function<void()> then) {

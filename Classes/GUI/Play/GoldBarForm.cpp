@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Engine/Log.h"
 #include "Engine/UILayoutLoader.h"
 #include "Engine/UIWidget.h"
 #include "GUI/FormKit.h"
+#include "GUI/UIFactory.h"
 #include "Logic/EntityMgr.h"
 #include "Logic/Player.h"
 
@@ -55,7 +55,4 @@ void GoldBarForm::refreshGoldCount() {
     formkit::setText(daibiText_, std::to_string(player->daibi));
 }
 
-void GoldBarForm::onShopItemButtonClicked() {
-    // The shop screen is not part of this build yet.
-    QEL_LOGW("GoldBarForm: the shop is not available");
-}
+void GoldBarForm::onShopItemButtonClicked() { UIFactory::instance()->showShopForm(); }

@@ -1,6 +1,8 @@
 // The chest screen: stored chests opened one after another, a full bag between and before chests,
 // the gifts a chest draws, the chest of a won level by mode, and a dungeon's rewards drawn on
 // pinned draws.
+#include <rapidjson/document.h>
+
 #include <string>
 #include <vector>
 
@@ -147,6 +149,41 @@ TEST_F(OpenBoxTest, AFullBagStopsTheChestsAndKeepsTheRestStored) {
         stepSeconds(OpenBoxForm::kCloseSeconds);
         EXPECT_EQ(box(), nullptr);
         open(WINDOW_DIALOG)->removeFromParent();
+        TearDown();
+    }
+}
+
+// A won level's chest of more rewards than the screen has slots: the settlement stores all of
+// them (an id picked again), the chest screen grants what the bag takes, names the rest, and
+// draws at most the twelve slots.
+TEST_F(OpenBoxTest, ALevelChestOfMoreThanTwelveRewardsIsGrantedWhole) {
+    struct Case {
+        const char* what;
+        int filled;
+        std::size_t granted;
+        int shown;
+        std::size_t notStoredBoxes;
+    };
+    const std::vector<Case> cases = {
+        {"room for all", 0, 14, 12, 0},
+        {"room for ten", 140, 10, 10, 1},
+    };
+    rapidjson::Document row;
+    row.Parse(R"({"EquipSum":14,"EquipIDRect":"1001","EquipIDRandom":"100","BaoxiangType":0})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fillCommonBag(c.filled);
+        EXPECT_EQ(play::LevelSettlement(player()).calcGiftFunc(&row).size(), 14u);
+        ASSERT_EQ(player().commonBoxInfo.size(), 1u);
+        EXPECT_EQ(player().getCommonBoxInfo().size(), 14u) << "the stored chest holds every reward";
+        ASSERT_NE(UIFactory::instance()->showOpenBoxForm(false), nullptr);
+        appear();
+        EXPECT_EQ(player().getBag()->items(logic::kBagCommon).size(), static_cast<std::size_t>(c.filled) + c.granted);
+        EXPECT_EQ(sentCount("req_role_openbox"), 1) << "the granted rewards are saved";
+        EXPECT_EQ(box()->giftsShown(), c.shown);
+        EXPECT_EQ(boxes.size(), c.notStoredBoxes) << "the player is told what did not fit";
+        EXPECT_TRUE(player().commonBoxInfo.empty());
         TearDown();
     }
 }

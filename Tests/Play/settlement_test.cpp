@@ -485,8 +485,9 @@ TEST_F(SettlementTest, MalformedRewardRowsGiveNoRewardOfThatKind) {
     }
 }
 
-// Huge counts and amounts in a row end in bounded, defined rewards: at most one pick per id to pick
-// from, amounts and counts within the int range (a range whose ends are both past it gives 0).
+// Huge counts and amounts in a row end in bounded, defined rewards: an id may be picked again, but
+// no more picks than the common bag has slots; amounts and counts within the int range (a range
+// whose ends are both past it gives 0).
 TEST_F(SettlementTest, HugeCountsAndAmountsInARowAreBounded) {
     struct Case {
         const char* row;
@@ -494,10 +495,12 @@ TEST_F(SettlementTest, HugeCountsAndAmountsInARowAreBounded) {
         std::vector<std::string> copy;
         int levelGold;
     };
+    const std::vector<std::string> bagOfMasks(static_cast<std::size_t>(logic::kBagSlots), "{0,1001,1}");
     const std::vector<Case> cases = {
-        {R"({"EquipSum":2147483647,"EquipIDRect":"1001,1002","EquipIDRandom":"50,50"})",
-         {"{0,1001,1}", "{0,1001,1}"}, {"{0,1001,1}", "{0,1001,1}"}, 0},
-        {R"({"EquipSum":1e308,"EquipIDRect":"1001","EquipIDRandom":"100"})", {"{0,1001,1}"}, {"{0,1001,1}"}, 0},
+        {R"({"EquipSum":3,"EquipIDRect":"1001,1002","EquipIDRandom":"50,50"})",
+         {"{0,1001,1}", "{0,1001,1}", "{0,1001,1}"}, {"{0,1001,1}", "{0,1001,1}", "{0,1001,1}"}, 0},
+        {R"({"EquipSum":2147483647,"EquipIDRect":"1001","EquipIDRandom":"100"})", bagOfMasks, bagOfMasks, 0},
+        {R"({"EquipSum":1e308,"EquipIDRect":"1001","EquipIDRandom":"100"})", bagOfMasks, bagOfMasks, 0},
         // Numbers past the int range read as its bound; the sums past it stay there.
         {R"({"GoldRect":"10000000000000000000000000000000000000000,10000000000000000000000000000000000000000"})", {}, {"{2,2147483647,2147483647}"}, 2147483647},
         {R"({"GoldRect":"2000000000,2000000000"})", {}, {"{2,2147483647,2147483647}"}, 2147483647},

@@ -192,13 +192,11 @@ void LevelSettlement::showBaoxiangAndGoldAni(const rapidjson::Value* levelRow, S
 }
 
 std::vector<std::string> LevelSettlement::calcGiftFunc(const rapidjson::Value* levelRow) {
+    // The whole chest is stored however many rewards it holds: the chest screen grants them all
+    // (what fits, the player told of the rest) and shows as many as it has slots for.
     std::vector<std::string> rewards = calcLevelGifts(levelRow);
     if (rewards.empty()) {
         return rewards;
-    }
-    if (rewards.size() > static_cast<std::size_t>(kMaxChestRewards)) {
-        QEL_LOGE("level chest of %zu rewards cut to %d", rewards.size(), kMaxChestRewards);
-        rewards.resize(static_cast<std::size_t>(kMaxChestRewards));
     }
     std::vector<std::string>& boxes = config::readInt(levelRow, cols::TblGameLevelTable::BaoxiangType) != 0
                                           ? player_.goodBoxInfo

@@ -7,6 +7,7 @@
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "Engine/System.h"
+#include "Logic/Bag.h"
 #include "Logic/Battle.h"
 #include "Logic/NumberLists.h"
 
@@ -52,10 +53,10 @@ void addEquipment(const rapidjson::Value* row, std::vector<std::string>& out) {
         QEL_LOGE("reward row: \"EquipSum\" %d without \"EquipIDRect\"; no equipment", picks);
         return;
     }
-    // No more picks than there are ids to pick from.
-    if (picks > static_cast<int>(ids.size())) {
-        QEL_LOGE("reward row: \"EquipSum\" %d for %zu ids; %zu picks", picks, ids.size(), ids.size());
-        picks = static_cast<int>(ids.size());
+    // Ids may repeat; the picks stay within what the common bag could ever hold.
+    if (picks > logic::kBagSlots) {
+        QEL_LOGE("reward row: \"EquipSum\" %d is more than a bag holds; %d picks", picks, logic::kBagSlots);
+        picks = logic::kBagSlots;
     }
     for (int i = 0; i < picks; ++i) {
         const int index = calcEquipGift(weights);

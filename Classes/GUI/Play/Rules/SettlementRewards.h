@@ -4,8 +4,8 @@
 // fixed rewards. Every draw is r, the engine's uniform [0, 1] number, taken afresh, so tests pin
 // the results by queueing the stream. A column holding "NA" (or missing) gives no reward of its
 // kind; a malformed column is logged and gives none either. Counts are bounded by what they can
-// mean: no more equipment picks than the ids to pick from (logged), amounts and counts truncated
-// to the int range. The results are reward strings "{type,id,count}".
+// mean: an id may be picked again, but no more equipment picks than the common bag has slots
+// (logged; more could never be stored), amounts and counts truncated to the int range. The results are reward strings "{type,id,count}".
 #pragma once
 
 #include <string>
@@ -14,9 +14,6 @@
 #include <rapidjson/document.h>
 
 namespace play {
-
-// The most rewards one chest can show.
-constexpr int kMaxChestRewards = 12;
 
 // One r in [0, 1].
 float drawR();

@@ -1,8 +1,10 @@
 // The chest screen: stored chests opened one after another, a full bag between and before chests,
-// the gifts a chest draws, the chest of a won level by mode, and a dungeon's rewards drawn on
-// pinned draws.
+// the gifts a chest draws, a level chest of more rewards than slots, the chest of a won level by
+// mode, the way out when an end screen cannot be built, and a dungeon's rewards drawn on pinned
+// draws.
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "Engine/System.h"
 #include "Engine/UIText.h"
 #include "GUI/Play/OpenBoxForm.h"
+#include "GUI/Play/GameOverForm.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/VictoryScreens.h"
 #include "Logic/Bag.h"
 #include "Logic/HeroProperties.h"
 
@@ -283,6 +287,81 @@ TEST_F(OpenBoxTest, TheChestOfAWonLevelByMode) {
         EXPECT_EQ(sentCount("req_role_openbox"), 0);
         TearDown();
     }
+}
+
+// A won level whose result screen or chest screen cannot be built (a broken layout) still ends:
+// the main chapters grant and save the pending rewards as the chest would, every mode empties
+// its pending lists and moves on to the scene after the chest.
+TEST_F(OpenBoxTest, AWonLevelWhoseEndScreenCannotOpenStillGrantsAndLeaves) {
+    struct Case {
+        const char* brokenLayout;
+        int model;
+        int restLevel;
+        bool tongguan;
+        int scene;
+    };
+    const std::vector<Case> cases = {
+        {"ui/uigameover.json", play::kModelMain, 2, true, SCENE_REST},
+        {"ui/uiJiesuan.json", play::kModelMain, 2, true, SCENE_REST},
+        {"ui/uiJiesuan.json", play::kModelMain, -1, true, SCENE_SELECT},
+        {"ui/uigameover.json", play::kModelJY, -1, false, SCENE_SELECT},
+        {"ui/uiJiesuan.json", play::kModelWDSL, -1, false, SCENE_WUSHENJIE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.brokenLayout << " model " << c.model);
+        SetUp();
+        testsupport::TempDir shadow;
+        shadow.write(c.brokenLayout, "{");
+        const std::string data = QEL_SOURCE_DIR "/Data";
+        engine::FileUtils::getInstance()->setResourceRoot(shadow.path());
+        engine::FileUtils::getInstance()->setSearchPaths({data, data + "/res", data + "/Config", data + "/Sound"});
+        enterScene(SCENE_PLAY);
+        sent.clear();
+        player().gameModel = c.model;
+        player().restLevelId = c.restLevel;
+        battle().chestChosen = false;
+        battle().pendingRewards = {"{2,90,90}", "{1,17,3}"};
+        testsupport::LogCapture log;
+        play::showVictoryResult();
+        if (open(WINDOW_GAME_OVER) != nullptr) {  // the result screen opened: its chest leads on
+            step(30);
+            ASSERT_TRUE(tapNode(static_cast<GameOverForm*>(open(WINDOW_GAME_OVER))->chests().front()));
+            step(30);
+        }
+        EXPECT_EQ(open(WINDOW_GAME_OVER), nullptr);
+        EXPECT_EQ(open(WINDOW_OPEN_BOX), nullptr);
+        EXPECT_TRUE(log.contains("could not be opened"));
+        EXPECT_EQ(sentCount("req_battle_main_tongguan"), c.tongguan ? 1 : 0);
+        if (c.tongguan) {
+            const obj_bag_item* const tokens = player().getBag()->getCommonBagItemByTypeAndId(1, 17);
+            ASSERT_NE(tokens, nullptr);
+            EXPECT_EQ(tokens->count, 3);
+            const auto saved = std::find(sent.begin(), sent.end(), "req_battle_main_tongguan");
+            ASSERT_NE(saved, sent.end());
+            const std::string& text = sentText[static_cast<std::size_t>(saved - sent.begin())];
+            EXPECT_NE(text.find("90"), std::string::npos) << "the gold is saved: " << text;
+            EXPECT_TRUE(battle().chestChosen);
+        }
+        EXPECT_TRUE(battle().pendingRewards.empty()) << "no later settlement or chest grants them again";
+        EXPECT_TRUE(battle().newEquipment.empty());
+        stepSeconds(play::kTransitionSeconds + 0.1f);
+        EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), c.scene);
+        TearDown();
+    }
+}
+
+// A chest screen asked for while one is open is not taken for a failed one: nothing is granted twice.
+TEST_F(OpenBoxTest, AChestScreenAskedForAgainGrantsNothingTwice) {
+    enterScene(SCENE_PLAY);
+    sent.clear();
+    battle().pendingRewards = {"{2,90,90}"};
+    ASSERT_NE(UIFactory::instance()->showOpenBoxForm(true), nullptr);
+    play::showVictoryChest();
+    play::showVictoryResult();
+    EXPECT_EQ(sentCount("req_battle_main_tongguan"), 1);
+    EXPECT_NE(open(WINDOW_GAME_OVER), nullptr) << "the result screen itself can still open";
+    stepSeconds(0.5f);
+    EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_PLAY);
 }
 
 // A dungeon's settlement on pinned draws fills the pending list; the chest that follows draws it

@@ -9,6 +9,7 @@
 #include "GUI/FormKit.h"
 #include "GUI/Notifications.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
+#include "GUI/Play/VictoryScreens.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Battle.h"
 #include "Logic/EntityMgr.h"
@@ -134,7 +135,7 @@ void GameOverForm::onSelectButtonClicked(engine::ui::Widget* chest) {
             player->getBattle()->chestChosen = true;
         }
     }
-    formkit::closeScreen(this, shown_, [] { UIFactory::instance()->showOpenBoxForm(true); });
+    formkit::closeScreen(this, shown_, [] { play::showVictoryChest(); });
     SoundManage::instance()->playSound("sound_box1");
 }
 

@@ -19,6 +19,7 @@
 #include "GUI/Play/Rules/DamageModel.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/RunExit.h"
+#include "GUI/Play/VictoryScreens.h"
 #include "GUI/Dialogs.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -437,7 +438,7 @@ void PlayForm::leaveForScene(int scene, float delay) {
         delay, "transitionOut");
 }
 
-void PlayForm::openResultScreen() { UIFactory::instance()->showGameOverForm(true); }
+void PlayForm::openResultScreen() { play::showVictoryResult(); }
 
 void PlayForm::getHeroEXPAni() {
     if (hero_ == nullptr) {

@@ -4,7 +4,7 @@
 // It reads the road (RoadPlayer, from the road files the options name), creates the application
 // delegate on a device surface, plays the Java side (HostJavaSide) and steps the main loop at a
 // fixed step, in real time or as fast as it can; a fast run paces the clock and the network
-// (FixedStepPacer). By default it first starts the local game server and login web service on
+// (FixedStepPacer) and, against a server elsewhere, keeps to real time while the game waits for it. By default it first starts the local game server and login web service on
 // loopback, gives the game server the saved state the road asks for and points the login base
 // URL at them. After each frame the road player takes its look. The host prints a readable trace
 // and a summary, and exits non-zero when the road fails (naming the step and why) or does not end
@@ -28,6 +28,8 @@
 #include "FixedStepPacer.h"
 #include "GUI/SceneBase.h"
 #include "GUI/UIManager.h"
+#include "GUI/Windows.h"
+#include "GameView.h"
 #include "GameWiring.h"
 #include "HostJavaSide.h"
 #include "HostOptions.h"
@@ -204,8 +206,15 @@ int main(int argc, char** argv) {
         if (options.realTime) {
             std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(options.step));
         } else if (!servers && framesAfter < 0) {
-            // Waiting on a server elsewhere: let the network threads run.
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            // A server elsewhere is not waited for: let the network threads run, and while the
+            // game waits for its answer (the waiting form is up) keep the frames to real time, so
+            // that a wait of the road, which ends in game time, outlasts the answer however
+            // loaded the machine is.
+            if (game_view::openScreen(WINDOW_WAIT) != nullptr) {
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(options.step));
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
         }
     }
     if (!servers) writeTheLastRequests();

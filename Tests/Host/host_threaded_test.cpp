@@ -2,14 +2,15 @@
 // fast run of a road prints the same trace every time, plays the default road's chapter through
 // by auto-battle, goes from the town through a battle and a rest stop back to the town, plays the
 // opening story through, sends a heartbeat once the connection has been silent long enough in game
-// time, must reach the scene it names also against a login web service elsewhere, tells the text
-// of a message box that stops the road, and plays a road file it is given, naming the step that
-// fails.
+// time, must reach the scene it names also against a login web service elsewhere (waiting for a
+// slow one while the game waits for it), tells the text of a message box that stops the road, and
+// plays a road file it is given, naming the step that fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -262,6 +263,15 @@ TEST_F(HostElsewhere, TheRoadMustReachTheSceneItNames) {
         EXPECT_EQ(elsewhere.status, c.status);
         EXPECT_EQ(elsewhere.count(c.verdict), 1u) << elsewhere.trace;
     }
+}
+
+// The login info comes back later than a fast run's frames would take to use up the road's wait
+// of game time; while the game's waiting form is up the frames keep to real time.
+TEST_F(HostElsewhere, ASlowServerIsWaitedForWhileTheGameWaits) {
+    game_.setDelay("req_login_info", std::chrono::milliseconds(4000));
+    const HostRun slow = runElsewhere({"--state", "battle"});
+    EXPECT_EQ(slow.status, 0) << slow.trace;
+    EXPECT_EQ(slow.count("road done: the road was played to its end in the battle scene"), 1u) << slow.trace;
 }
 
 // A tap comes before the request it sends, an answer before the request its handler sends, and

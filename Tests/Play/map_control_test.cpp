@@ -59,7 +59,9 @@ const char* const kSeededLevels = R"([
   {"ID": 8, "MapID": 9, "LevelID": 8, "WaveSum": 2, "MonsterID": "101|103", "MonsterSum": "1|1",
    "MonsterBornDIS": "x", "MonsterAniID": "100"},
   {"ID": 9, "MapID": 9, "LevelID": 9, "WaveSum": 2, "MonsterID": "104|101", "MonsterSum": "1|1",
-   "MonsterBornDIS": "520,900", "MonsterAniID": "400"}
+   "MonsterBornDIS": "520,900", "MonsterAniID": "400"},
+  {"ID": 10, "MapID": 9, "LevelID": 10, "WaveSum": 2147483647, "MonsterID": "101", "MonsterSum": "1",
+   "MonsterBornDIS": "520,900", "MonsterAniID": "100"}
 ])";
 
 }  // namespace
@@ -146,6 +148,7 @@ TEST_F(MapControlTest, EachSeededLevelPlacesItsWavesAndEndsOnceAtTheLastRemoval)
         const char* name;
         int level;
         std::vector<std::size_t> waveSizes;  // monsters of each wave that appears
+        const char* logged = nullptr;        // a line the map must log about the row
     };
     const std::vector<LevelCase> cases = {
         {"two waves", 1, {2, 3}},
@@ -156,6 +159,7 @@ TEST_F(MapControlTest, EachSeededLevelPlacesItsWavesAndEndsOnceAtTheLastRemoval)
         {"a wave of 0 monsters is passed over", 6, {2}},
         {"a negative WaveSum has no waves", 7, {}},
         {"an unreadable spawn range still places", 8, {1, 1}},
+        {"a huge WaveSum is cut, and its empty waves are passed over", 10, {1}, "wave count 2147483647 cut to 100"},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +175,9 @@ TEST_F(MapControlTest, EachSeededLevelPlacesItsWavesAndEndsOnceAtTheLastRemoval)
         EXPECT_EQ(sizes, c.waveSizes);
         EXPECT_TRUE(map_->isLevelEnded());
         EXPECT_EQ(levelEnds(), 1);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log->contains(c.logged)) << c.logged;
+        }
         // Nothing more moves once the level ended.
         const int counter = map_->getWaveCounter();
         list().removeHitMonster(nullptr);

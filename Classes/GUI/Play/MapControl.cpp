@@ -444,6 +444,9 @@ void MapControl::addMonsterData() {
     if (waveCount_ < 0) {
         QEL_LOGE("battle map: wave count %d below 0; the level has no waves", waveCount_);
         waveCount_ = 0;
+    } else if (waveCount_ > play::kMaxLevelWaves) {
+        QEL_LOGE("battle map: wave count %d cut to %d", waveCount_, play::kMaxLevelWaves);
+        waveCount_ = play::kMaxLevelWaves;
     }
     for (const std::string& stem : monsterSkeletonStems()) {
         const std::string json = stem + ".json";

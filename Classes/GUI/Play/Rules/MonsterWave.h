@@ -14,6 +14,9 @@ namespace play {
 
 // The largest number of monsters one wave places; a larger count is cut to it (and said).
 constexpr int kMaxWaveMonsters = 200;
+// The largest number of waves one level has; a larger "WaveSum" is cut to it (and said), so that
+// a level of empty waves is passed through in bounded time.
+constexpr int kMaxLevelWaves = 100;
 
 struct WavePlan {
     std::vector<int> candidates;

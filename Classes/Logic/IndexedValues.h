@@ -20,6 +20,15 @@ inline int clampToInt(long long value) {
                                                   std::numeric_limits<int>::max()));
 }
 
+// A number of the tables or of a sum of them, truncated toward zero and held to the int range;
+// not-a-number gives 0. A table may hold any number, and no int made of one is undefined.
+inline int truncToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0) return std::numeric_limits<int>::max();
+    if (value <= -2147483649.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 inline int valueAt(const std::vector<int>& values, int index, int fallback = 0) {
     if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
         return fallback;

@@ -3,6 +3,7 @@
 // of the property vectors and monster rows.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST_F(DamageModelTest, HeroDamageTakenTable) {
         {"floor truncated", {15, 0, 0, 0, 0}, floats(100), {}, {}, {}, {1, 0, 0, 0, 0}, 1},
         {"negative incoming lands nothing", {-50, -50, 0, 0, 0}, floats(10, 10), {}, {}, {}, {0, 0, 0, 0, 0}, 0},
         {"all five kinds", {10, 20, 30, 40, 50}, floats(1, 2, 3, 4, 5), {}, {}, {}, {9, 18, 27, 36, 45}, 135},
+        {"hits past the int range are held to it", {INT_MAX, INT_MAX, 0, 0, 0}, {}, {}, {}, {},
+         {INT_MAX, INT_MAX, 0, 0, 0}, INT_MAX},
     };
     for (const HeroCase& c : cases) {
         SCOPED_TRACE(c.name);

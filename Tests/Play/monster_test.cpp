@@ -4,6 +4,7 @@
 // the hurt sequence as a table, death and its credits, and removal.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -788,6 +789,24 @@ TEST_F(MonsterTest, ANegativeExpGivesNothingAndTakesNothing) {
     player().exp = 20;
     bandit->onHitComplete({1000, 0, 0, 0, 0}, kRoleAttack, false);
     EXPECT_EQ(player().exp, 20);
+}
+
+TEST_F(MonsterTest, AnExpPastTheIntRangeIsHeldToItAndSoIsTheSumOfABattlesExp) {
+    rapidjson::Document row;
+    row.CopyFrom(*ConfigDataCenter::findRow(ConfigDataCenter::instance()->monsters(), kBandit), row.GetAllocator());
+    row["EXP"] = 1e20;
+    Player& p = player();
+    p.gameModel = play::kModelJY;
+    p.getBattle()->expGainedInBattle = 5;
+    Probe* const bandit = new Probe(&row);
+    ASSERT_TRUE(bandit->init());
+    bandit->autorelease();
+    engine::RefPtr<Probe> keep(bandit);  // gone before its row
+    layer_->addChild(bandit);
+    EXPECT_EQ(bandit->getExp(), INT_MAX);
+    bandit->onHitComplete(play::DamageFloats{1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_EQ(p.getBattle()->expGainedInBattle, INT_MAX);
+    bandit->removeFromParent();
 }
 
 // --- Death, credits and removal --------------------------------------------------------------------

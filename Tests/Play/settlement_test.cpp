@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,6 +381,7 @@ TEST_F(SettlementTest, HeroLevelUpLoop) {
         {98, 0, 0, 98, 0, 0, 0},
         {99, 5, 0, 99, -2, 0, 0},      // pinned to row 100's need; expAfter -2 = that need
         {150, 7, 1000, 150, 1007, 0, 0},  // no row 151: the climb ends
+        {150, 7, INT_MAX, 150, INT_MAX, 0, 0},  // a gain past the int range is held to it
     };
     const int need100 = config::readInt(ConfigDataCenter::findRow(ConfigDataCenter::instance()->tblHeroLevel(), 100),
                                         "NeedExperience");

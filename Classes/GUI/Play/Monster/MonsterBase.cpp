@@ -25,6 +25,7 @@
 #include "Logic/Battle.h"
 #include "Logic/BattleResultInfo.h"
 #include "Logic/EntityMgr.h"
+#include "Logic/IndexedValues.h"
 #include "Logic/Mission.h"
 #include "Logic/Player.h"
 #include "Logic/Role.h"
@@ -149,8 +150,8 @@ bool MonsterBase::init() {
 
     MonsterHeroPort& h = hero();
     // A negative value of the table or the bonus never takes EXP away.
-    exp_ = std::max(0, static_cast<int>(config::readFloat(row_, cols::MonsterColumns::EXP) *
-                                        (1.0f + play::valueAt(h.properties(), kPropExpBonus) / 100.0f)));
+    exp_ = std::max(0, logic::truncToInt(config::readFloat(row_, cols::MonsterColumns::EXP) *
+                                         (1.0f + play::valueAt(h.properties(), kPropExpBonus) / 100.0f)));
     penetration_ = play::penetrationFrom(h.properties());
     currentAttack_ = attack_;
     currentDefence_ = play::penetratedDefence(defence_, penetration_);
@@ -882,7 +883,8 @@ void MonsterBase::onKilled() {
         if (player->gameModel == play::kModelMain) {
             calcHeroLevelAndEXP(*player);
         } else if (player->gameModel == play::kModelJY) {
-            player->getBattle()->expGainedInBattle += exp_;
+            int& gained = player->getBattle()->expGainedInBattle;
+            gained = logic::clampToInt(static_cast<long long>(gained) + exp_);
         }
         if (type_ == kMonsterNormal) {
             player->chengjiuLogic(1, 1);

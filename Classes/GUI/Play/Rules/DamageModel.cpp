@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "Engine/System.h"
+#include "Logic/IndexedValues.h"
 
 namespace play {
 
@@ -23,18 +24,15 @@ bool belowRatio(float hp, float maxHp, float ratio) {
     return hp / maxHp < ratio;
 }
 
-// Adds one per-type value to a result: the entry is int(v), the total int(total + v).
+// Adds one per-type value to a result: the entry is int(v), the total int(total + v), both held
+// to the int range.
 void addTypeResult(DamageResult& result, int type, float v) {
-    result.values[static_cast<std::size_t>(type)] = static_cast<int>(v);
-    result.total = static_cast<int>(static_cast<float>(result.total) + v);
+    result.values[static_cast<std::size_t>(type)] = logic::truncToInt(v);
+    result.total = logic::truncToInt(static_cast<float>(result.total) + v);
 }
 
 // One entry of a monster's hit: int(v), 0 for a negative (or not-a-number) v, at most INT_MAX.
-int monsterHitEntry(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
-    return static_cast<int>(v);
-}
+int monsterHitEntry(float v) { return v > 0.0f ? logic::truncToInt(v) : 0; }
 
 // Physical damage at least 10 % of the incoming value, and no type below 0.
 float withFloors(int type, float v, float incoming) {

@@ -5,6 +5,7 @@
 #include "Config/TableColumns.h"
 #include "Engine/Log.h"
 #include "GUI/Notifications.h"
+#include "Logic/IndexedValues.h"
 #include "Logic/Player.h"
 #include "Sound/SoundManage.h"
 
@@ -13,7 +14,7 @@ namespace play {
 int calcHeroLevelAndEXP(Player& player, int gain) {
     const rapidjson::Document& table = ConfigDataCenter::instance()->tblHeroLevel();
     int level = player.level;
-    int exp = player.exp + gain;
+    int exp = logic::clampToInt(static_cast<long long>(player.exp) + gain);
     int gained = 0;
     for (;;) {
         const int next = level + 1;

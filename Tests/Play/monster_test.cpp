@@ -15,6 +15,7 @@
 #include "Engine/Node.h"
 #include "Engine/Scene.h"
 #include "Engine/System.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "GUI/Play/Monster/MonsterGeneral.h"
 #include "GUI/Play/Monster/MonsterHeroPort.h"
 #include "GUI/Play/Bullet/BulletBase.h"
@@ -806,6 +807,22 @@ TEST_F(MonsterTest, AnExpPastTheIntRangeIsHeldToItAndSoIsTheSumOfABattlesExp) {
     EXPECT_EQ(bandit->getExp(), INT_MAX);
     bandit->onHitComplete(play::DamageFloats{1000, 0, 0, 0, 0}, kRoleAttack, false);
     EXPECT_EQ(p.getBattle()->expGainedInBattle, INT_MAX);
+    bandit->removeFromParent();
+}
+
+TEST_F(MonsterTest, AMonsterOfBloodBelowOneIsLoggedAndFallsAtItsFirstHit) {
+    testsupport::LogCapture log;
+    rapidjson::Document row;
+    row.CopyFrom(*ConfigDataCenter::findRow(ConfigDataCenter::instance()->monsters(), kBandit), row.GetAllocator());
+    row["Blood"] = -1e30;
+    Probe* const bandit = new Probe(&row);
+    ASSERT_TRUE(bandit->init());
+    bandit->autorelease();
+    engine::RefPtr<Probe> keep(bandit);  // gone before its row
+    layer_->addChild(bandit);
+    EXPECT_TRUE(log.contains("\"Blood\" -2147483648 below 1")) << "no line about the row";
+    bandit->onHitComplete(play::DamageFloats{1000, 0, 0, 0, 0}, kRoleAttack, false);
+    EXPECT_TRUE(bandit->isDead());
     bandit->removeFromParent();
 }
 

@@ -109,6 +109,10 @@ bool MonsterBase::init() {
     const play::MonsterCombatStats stats = play::monsterStatsFromRow(row_);
     type_ = config::readInt(row_, cols::MonsterColumns::MonsterType);
     maxHp_ = stats.blood;
+    if (maxHp_ < 1) {
+        QEL_LOGW("monster %d: \"Blood\" %d below 1; it falls at the first hit",
+                 config::readInt(row_, cols::MonsterColumns::ID), maxHp_);
+    }
     attack_ = stats.attack;
     defence_ = stats.defence;
     critRate_ = stats.critRate;
@@ -773,7 +777,7 @@ float MonsterBase::onHitComplete(const play::DamageFloats& vector, int attackerR
     showHurtDefenseStatus(vector, result.values);
     showBloodWord(result.values, critical);
     setBattleInfo(result.values);
-    hp_ -= result.total;
+    hp_ = logic::clampToInt(static_cast<long long>(hp_) - result.total);
     if (!result.anyImmune()) {
         hurtParticle(attackerRoleState);
     }
@@ -839,7 +843,7 @@ void MonsterBase::ZhongduHurt() {
 }
 
 void MonsterBase::loseHp(int amount) {
-    hp_ -= std::max(0, amount);
+    hp_ = logic::clampToInt(static_cast<long long>(hp_) - std::max(0, amount));
     refreshBloodBar();
     if (hp_ < 1) {
         onKilled();
@@ -850,7 +854,7 @@ void MonsterBase::setMonsterGetBlood(float amount) {
     if (dead_) {
         return;
     }
-    AddBloodFunc(static_cast<int>(amount));
+    AddBloodFunc(logic::truncToInt(amount));
     showBattleStatusWord(kStatusHeal);
 }
 
@@ -858,7 +862,7 @@ void MonsterBase::AddBloodFunc(int amount) {
     if (dead_ || amount <= 0) {
         return;
     }
-    hp_ = std::min(maxHp_, hp_ + amount);
+    hp_ = std::min(maxHp_, logic::clampToInt(static_cast<long long>(hp_) + amount));
     showAddBloodWord(amount);
     addBloodParticle();
     refreshBloodBar();

@@ -43,21 +43,25 @@ struct SavedState {
     const char* guideItemsDone;  // "guide_item_status": 1 for an item done
     const char* commonChests;    // "common_boxes": the stored chests, joined by ";"
     bool kit;
+    const char* heroProperty;  // "total_property"; empty: the hero's own from its level
 };
 
 constexpr SavedState kSavedStates[] = {
-    {"town", 1, 0, "{12,0}", "", "", "", "", false},
+    {"town", 1, 0, "{12,0}", "", "", "", "", false, ""},
     // The tutorial's first rest stop, reached from level 1 with its chest; the first guide (the
     // battle's skill cards) and the guide item that masks the first stop are behind the player.
-    {"rest", 0, 1, "", "", "{0,1}", "{0,1,1,1}", "{2,50,0}|{1,5,1}", false},
-    {"battle", 0, 0, "", "{3}", "", "", "", false},
-    {"lobby", 1, 0, "{12,1}", "", "", "", "", false},  // the town's progress and level 1-1, which opens the martial trial
+    {"rest", 0, 1, "", "", "{0,1}", "{0,1,1,1}", "{2,50,0}|{1,5,1}", false, ""},
+    {"battle", 0, 0, "", "{3}", "", "", "", false, ""},
+    {"lobby", 1, 0, "{12,1}", "", "", "", "", false, ""},  // the town's progress and level 1-1, which opens the martial trial
     // Chapter 1 cleared before and a new run of it left at its first level: the town offers to
     // continue it, and auto-battle may play it.
-    {"chapter1", 1, 0, "{3,8}", "{-1,1}", "", "", "", true},
+    {"chapter1", 1, 0, "{3,8}", "{-1,1}", "", "", "", true, ""},
     // The same run left at level 6, the last of the chapter's second part: the level ends on the
     // result screen and then at the part's rest stop.
-    {"roundtrip", 1, 0, "{3,8}", "{-1,6}", "", "", "", true},
+    {"roundtrip", 1, 0, "{3,8}", "{-1,6}", "", "", "", true, ""},
+    // The run of chapter 1 left at its first level with a hero too weak to win it (60 blood, 5
+    // attack, the rest as a new hero's): each fall opens the revive screen.
+    {"defeat", 1, 0, "{3,8}", "{-1,1}", "", "", "", false, "{60,5,0,3,5,150,0,0,0,0,2,2,2,2,0,0.8,100}"},
 };
 
 }  // namespace
@@ -90,6 +94,7 @@ void applySavedState(testserver::GameServer& game, const std::string& state) {
             info.setText("skill_slots", saved.kit ? BattleKit::kSkillSlots : "");
             info.setInt("carried_dish", saved.kit ? BattleKit::kCarriedDish : 0);
             info.setText("artifact_slots", saved.kit ? BattleKit::kArtifactSlots : "");
+            info.setText("total_property", saved.heroProperty);
         });
         return;
     }

@@ -13,8 +13,10 @@
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
 #include "Engine/Node.h"
+#include "Engine/Scene.h"
 #include "GUI/Dialogs.h"
 #include "GUI/Form.h"
+#include "GUI/Play/GoldBarForm.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/Rules/ContinueQuestion.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
@@ -206,16 +208,28 @@ StepOutcome tap(const StepContext& context, const RoadStep& step) {
     return {State::Acted, {}};
 }
 
-// A tap on the HUD of the running scene (the battle's, the town's, the rest stop's).
+// The currency bar the HUD adds to the running scene beside itself, or null.
+engine::Node* currencyBar() {
+    engine::Scene* const scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return nullptr;
+    for (engine::Node* const child : scene->getChildren()) {
+        if (dynamic_cast<GoldBarForm*>(child) != nullptr) return child;
+    }
+    return nullptr;
+}
+
+// A tap on the HUD of the running scene (the battle's, the town's, the rest stop's), its currency
+// bar included.
 StepOutcome tapHud(const StepContext& context, const RoadStep& step) {
     StepOutcome outcome{State::Waiting, {}};
     if (boxStops(WINDOW_NONE, outcome)) return outcome;
     const std::string& name = step.args[0].word;
     MenuControl* const hud = SceneManager::hasInstance() ? SceneManager::instance()->getMenuCtrl() : nullptr;
     if (hud == nullptr || !hud->isRunning()) return waiting("no HUD is shown");
-    engine::Node* const node = game_view::shownNode(hud, name);
+    engine::Node* const owner = game_view::holdsNode(hud, name) ? hud : currencyBar();
+    engine::Node* const node = game_view::shownNode(owner, name);
     if (node == nullptr) {
-        return waiting(game_view::holdsNode(hud, name) ? name + " is not shown" : "the HUD has no node " + name);
+        return waiting(game_view::holdsNode(owner, name) ? name + " is not shown" : "the HUD has no node " + name);
     }
     if (!game_view::takesTouches(*node)) return waiting(name + " takes no touches");
     if (game_view::openScreen(WINDOW_WAIT) != nullptr) return waiting("the waiting form is up");

@@ -32,6 +32,8 @@
 #include "GUI/Play/RoleControl.h"
 #include "GUI/Play/Rules/ContinueQuestion.h"
 #include "GUI/Play/Rules/RunExit.h"
+#include "GUI/SceneBase.h"
+#include "GUI/SceneHost.h"
 #include "GUI/SmallForms.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -331,7 +333,9 @@ void MenuControl::initMasksAndPortrait() {
 
 void MenuControl::createGoldBar() {
     GoldBarForm* const bar = GoldBarForm::create();
-    engine::Scene* const scene = engine::Director::getInstance()->getRunningScene();
+    // The scene this HUD is built for: it is current from its initialisation on, while the scene
+    // it replaces still runs until the switch.
+    engine::Scene* const scene = sceneHost().getCurrentScene();
     if (bar == nullptr || scene == nullptr) {
         return;
     }

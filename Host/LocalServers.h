@@ -13,7 +13,8 @@
 // Gives the game server the saved state that leads to the first scene "town" (the town hub),
 // "rest" (the rest stop) or "battle" after login, or "chapter1": a run of chapter 1 that the town
 // offers to continue, with the kit auto-battle plays with (`BattleKit`); "roundtrip" is such a run
-// left at the last level of the chapter's second part.
+// left at the last level of the chapter's second part; "defeat" is a run of chapter 1 at its first
+// level with a hero too weak to win it.
 void applySavedState(testserver::GameServer& game, const std::string& state);
 // The names of the saved states, in their order: "town", "rest", "battle", "lobby", ...
 std::vector<std::string> savedStateNames();

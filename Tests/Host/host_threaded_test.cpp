@@ -1,10 +1,11 @@
 // The host executable as `scripts/run` starts it, each run with a writable folder of its own: a
 // fast run of a road prints the same trace every time, plays the default road's chapter through
-// by auto-battle, goes from the town through a battle and a rest stop back to the town, plays the
-// opening story through, sends a heartbeat once the connection has been silent long enough in game
-// time, must reach the scene it names also against a login web service elsewhere (waiting for a
-// slow one while the game waits for it), tells the text of a message box that stops the road, and
-// plays a road file it is given, naming the step that fails.
+// by auto-battle, goes from the town through a battle and a rest stop back to the town, loses a
+// level through the pause, revive and defeat screens back to the town, plays the opening story
+// through, sends a heartbeat once the connection has been silent long enough in game time, must
+// reach the scene it names also against a login web service elsewhere (waiting for a slow one
+// while the game waits for it), tells the text of a message box that stops the road, and plays a
+// road file it is given, naming the step that fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -186,6 +187,41 @@ TEST_F(Host, TheRoundTripGoesFromTheTownThroughABattleAndTheRestStopBackToTheTow
     EXPECT_EQ(trip.count("scene 5 (rest stop) entered"), 1u);
 }
 
+// roads/defeat.road: a hero too weak for his level; the pause screen's give-up answered no and
+// the battle resumed, the hero's fall, a revive paid with 20 gouyu, the second fall given up, the
+// defeat screen's statistics opened and closed, the town, and its currency bar asking for the shop.
+TEST_F(Host, TheDefeatRoadPausesRevivesOnceGivesUpAndEndsInTheTown) {
+    const HostRun defeat = run({"--state", "defeat"});
+    EXPECT_EQ(defeat.status, 0) << defeat.trace;
+    expectInOrder(defeat, {
+                              "scene 4 (battle) entered",
+                              "tap on HUD Button_pause",
+                              "screen pause screen opened",
+                              "screen message box opened: \"Give up this level and return to town?\"",
+                              "tap on message box Button_no",
+                              "tap on pause screen Button_resume",
+                              "screen pause screen closed",
+                              "screen revive screen opened",
+                              "-> req_role_battle_fuhuo{20,1,}",
+                              "<- ack_role_battle_fuhuo{0,180,}",
+                              "screen revive screen closed",
+                              "screen revive screen opened",
+                              "tap on revive screen Button_giveup",
+                              "-> req_battle_giveup{",
+                              "screen result screen opened",
+                              "screen battle statistics opened",
+                              "screen battle statistics closed",
+                              "tap on result screen Panel_geceng",
+                              "scene 3 (town hub) entered",
+                              "tap on HUD Image_gouyu",
+                              "road done: the road was played to its end in the town hub scene",
+                          });
+    EXPECT_EQ(defeat.count("-> req_role_battle_fuhuo{"), 1u);
+    EXPECT_EQ(defeat.count("-> req_battle_giveup{"), 1u);
+    EXPECT_EQ(defeat.count("-> req_battle_main_end{"), 0u) << "a lost level is not settled as won";
+    EXPECT_NE(defeat.log.find("the token shop (window 8) is not part of this build"), std::string::npos) << defeat.log;
+}
+
 // The story waits for a tap after each of its first seven segments (each tap is taken, or the road
 // fails); the eighth leads home.
 TEST_F(Host, AFirstRunPlaysTheOpeningStoryThrough) {
@@ -200,7 +236,7 @@ TEST_F(Host, AFirstRunPlaysTheOpeningStoryThrough) {
 // A snapshot holds the road's touches until its screen settles; what comes and goes meanwhile
 // (the waiting form of the platform login) is still seen, so every road plays through.
 TEST_F(Host, ASnapshotRunPlaysEachRoadThrough) {
-    for (const char* state : {"battle", "town", "rest"}) {
+    for (const char* state : {"battle", "town", "rest", "defeat"}) {
         SCOPED_TRACE(state);
         const HostRun shot = run({"--state", state, "--snapshots", temp_.file(std::string("shots-") + state + "/")});
         EXPECT_EQ(shot.status, 0) << shot.trace;

@@ -113,7 +113,7 @@ TEST(RoadFile, EveryFaultNamesItsFileAndLine) {
         {"expect balance gems 5\n", "t.road:1: \"gems\" is no balance: gold, gouyu, daibi"},
         {"expect bag 17 2.5\n", "t.road:1: \"2.5\" is no whole number from 0 to 2147483647"},
         {"expect balance gold 3000000000\n", "t.road:1: \"3000000000\" is no whole number from 0 to 2147483647"},
-        {"saved-state moon\n", "t.road:1: \"moon\" is no saved state: town, rest, battle, lobby, chapter1, roundtrip"},
+        {"saved-state moon\n", "t.road:1: \"moon\" is no saved state: town, rest, battle, lobby, chapter1, roundtrip, defeat"},
         {"saved-state rest\nplay town.road\n", "town.road:1: the saved state is \"rest\" already (t.road:1)"},
         {"play missing.road\n", "t.road:1: cannot read the road file \"missing.road\""},
         {"play bad.road\n", "bad.road:1: \"wait\" takes 2 argument(s): wait"},

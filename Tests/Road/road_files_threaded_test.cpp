@@ -4,6 +4,7 @@
 // line and step and tells why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +15,13 @@
 #include "Road/LedgerAgreement.h"
 #include "Road/RoadFixture.h"
 #include "RoadPlayer.h"
+#include "Engine/Director.h"
+#include "Engine/Scene.h"
+#include "Engine/UIHelper.h"
+#include "GUI/FormKit.h"
+#include "GUI/Play/GoldBarForm.h"
 #include "GUI/Town/RoleCtrl.h"
+#include "GUI/UIFactory.h"
 #include "GUI/Town/WushenjieForm.h"
 #include "Spine/mySpine.h"
 
@@ -99,6 +106,31 @@ TEST_F(RoadFiles, TheChapterRoadPlaysChapterOneThroughAndClientAndServerAgree) {
     ASSERT_TRUE(testsupport::pumpUntil([this] { return isGameNetworkSettled(); }));
     ledger::expectClientEqualsLedger(*player(), game_.state());
     EXPECT_GT(player()->gold, 5000) << "the levels' gold";
+}
+
+// The defeat road: one revive paid, the second fall given up, the town. The revive's 20 gouyu are
+// gone on both sides and client and server agree on all the player owns; the town shows the
+// currency bar with what is left, and its tap asked for the shop.
+TEST_F(RoadFiles, TheDefeatRoadPaysOneReviveAndClientAndServerAgree) {
+    playRoad(dataSetRoad("defeat"));
+    ASSERT_TRUE(roadPlayedThrough());
+    EXPECT_EQ(sceneId(), SCENE_SELECT);
+    EXPECT_EQ(serverGot("req_role_battle_fuhuo"), 1u);
+    EXPECT_EQ(serverGot("req_battle_giveup"), 1u);
+    EXPECT_EQ(serverGot("req_battle_main_end"), 0u);
+    EXPECT_EQ(player()->gouyu, 180);
+    EXPECT_EQ(game_.state().gouyu(), 180);
+    ledger::expectClientEqualsLedger(*player(), game_.state());
+
+    engine::Node* bar = nullptr;
+    for (engine::Node* const child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (dynamic_cast<GoldBarForm*>(child) != nullptr) bar = child;
+    }
+    ASSERT_NE(bar, nullptr) << "the town's scene holds the currency bar";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(formkit::textOf(engine::ui::seekNodeByName(bar, "Text_gouyu")), "180");
+    const std::vector<int>& asked = UIFactory::instance()->pendingScreenRequests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), WINDOW_SHOP), 1);
 }
 
 // Balances and bag counts as the server's ledger has them, the back key's question and a tap on

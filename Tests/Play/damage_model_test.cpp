@@ -116,6 +116,14 @@ TEST_F(DamageModelTest, HealOnHitShareOutside0To100NeverHeals) {
     }
 }
 
+TEST_F(DamageModelTest, HealOnHitOfHugeEntriesSumsWithinTheIntRange) {
+    DamageResult result;
+    result.values = {INT_MAX, INT_MAX, INT_MAX, 0, 0};
+    result.total = INT_MAX;
+    EXPECT_EQ(takeHealShare(result, 50), INT_MAX);
+    EXPECT_EQ(result.total, INT_MAX);
+}
+
 TEST_F(DamageModelTest, ChancesOf0And100PercentHoldForEveryDraw) {
     struct Case { float r; float percent; bool atMost; bool below; bool dodge; };
     const Case cases[] = {

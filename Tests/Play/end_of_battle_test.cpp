@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "BattleHarness.h"
+#include "Engine/support/ServiceTestSupport.h"
 #include "Engine/Director.h"
 #include "Engine/EventDispatcher.h"
+#include "Engine/FileUtils.h"
 #include "Engine/UIHelper.h"
 #include "Engine/UIWidget.h"
 #include "GUI/Play/Bullet/BulletGeneral.h"
@@ -261,6 +263,40 @@ TEST_F(EndOfBattle, TheLastMonsterLeavingAfterAGiveUpWinsNothing) {
     EXPECT_EQ(player().nextLevelId, nextLevel);
     EXPECT_TRUE(defeatShown());
     EXPECT_EQ(SceneManager::instance()->getCurrentSceneId(), SCENE_PLAY);
+}
+
+// A revive screen that cannot be built (a broken layout) leaves no hero lying dead in a running
+// battle: the run ends as with every revive used.
+TEST_F(EndOfBattle, AReviveScreenThatCannotOpenEndsTheRun) {
+    ASSERT_TRUE(enterOneMonsterLevel());
+    testsupport::TempDir shadow;
+    shadow.write("ui/uifuhuo.json", "{");
+    const std::string data = QEL_SOURCE_DIR "/Data";
+    engine::FileUtils::getInstance()->setResourceRoot(shadow.path());
+    engine::FileUtils::getInstance()->setSearchPaths({data, data + "/res", data + "/Config", data + "/Sound"});
+    testsupport::LogCapture log;
+    killHero();
+    ASSERT_TRUE(stepUntil(defeatShown));
+    EXPECT_TRUE(log.contains("the revive screen could not be opened"));
+    EXPECT_EQ(sentCount("req_battle_giveup"), 1);
+    EXPECT_TRUE(PlayForm::getInstance()->isGivenUp());
+}
+
+// A give-up asked for once the level was won (the pause screen's question answered while the
+// victory's result screen is on its way) is refused: the win stands and nothing is given up.
+TEST_F(EndOfBattle, AWonLevelIsNotGivenUpBehindItsSettlement) {
+    ASSERT_TRUE(enterOneMonsterLevel());
+    MonsterBase* const last = killLastMonster();
+    ASSERT_NE(last, nullptr);
+    list().removeHitMonster(last);
+    ASSERT_TRUE(levelEnded());
+    testsupport::LogCapture log;
+    EXPECT_FALSE(PlayForm::giveUpLevel(player()));
+    EXPECT_TRUE(log.contains("the level was won; it is not given up"));
+    EXPECT_FALSE(PlayForm::getInstance()->isGivenUp());
+    stepSeconds(2.0f);
+    EXPECT_EQ(sentCount("req_battle_giveup"), 0);
+    EXPECT_EQ(sentCount("req_battle_main_end"), 1);
 }
 
 // Once the level has ended the hero takes no more harm: a lethal shot still in flight neither kills

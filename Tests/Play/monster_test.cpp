@@ -826,6 +826,22 @@ TEST_F(MonsterTest, AMonsterOfBloodBelowOneIsLoggedAndFallsAtItsFirstHit) {
     bandit->removeFromParent();
 }
 
+// An effect text's numbers may be anything a table holds: numbers past the int range give the
+// nearest int, never an undefined one (the sanitizer build checks the conversions).
+TEST_F(MonsterTest, EffectNumbersPastTheIntRangeAreHeldToIt) {
+    Probe* const bandit = spawn(kBandit, 400.0f);
+    bandit->setSkillEffect({1e30f});                // no such code
+    bandit->setSkillEffect({15, 1e30f, 5});         // attack up
+    EXPECT_EQ(bandit->currentAttack_[0], INT_MAX);
+    bandit->onHitComplete(play::DamageFloats{10, 0, 0, 0, 0}, kRoleAttack, false);
+    const int hurt = bandit->getHp();
+    bandit->setSkillEffect({27, 1e30f});            // heal over time
+    EXPECT_GT(bandit->getHp(), hurt);
+    bandit->setSkillEffect({28, 1e30f, 10, 0});     // a hit of type "1e30"
+    bandit->setMonsterMoveSpeed(1e30f, 3.0f);
+    EXPECT_EQ(bandit->moveSpeed_, INT_MAX);
+}
+
 // --- Death, credits and removal --------------------------------------------------------------------
 
 TEST_F(MonsterTest, ADeathByDamageGivesExpAndAchievementsAndTheDeathAnimationEndsInRemoval) {

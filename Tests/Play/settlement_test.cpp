@@ -401,6 +401,12 @@ TEST_F(SettlementTest, HeroLevelUpLoop) {
         EXPECT_EQ(p().freePoints, c.pointsGained);
         EXPECT_EQ(*effects - before, c.levelsGained > 0 ? 1 : 0);
     }
+    // Free points already near the int range stay in it.
+    p().level = 1;
+    p().exp = 0;
+    p().freePoints = INT_MAX - 1;
+    EXPECT_EQ(play::calcHeroLevelAndEXP(p(), 104), 1);
+    EXPECT_EQ(p().freePoints, INT_MAX);
 }
 
 TEST_F(SettlementTest, JYVictoryGrantsTheBattleExp) {

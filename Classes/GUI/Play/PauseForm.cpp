@@ -64,8 +64,10 @@ void PauseForm::onGiveupBtnCallBack(MBCLICK_TYPE click, void*) {
         QEL_LOGE("PauseForm: no player model to give the level up for");
         return;
     }
+    if (!PlayForm::giveUpLevel(*player)) {
+        return;  // the level was won under the question: its settlement goes on
+    }
     givenUp_ = true;
-    PlayForm::giveUpLevel(*player);
     const int scene = play::sceneAfterGiveUp(player->gameModel);
     SceneManager::instance()->exChangeSceneAnimation_out();
     runAction(engine::Sequence::create(engine::DelayTime::create(kSceneSwitchDelay), engine::CallFunc::create([scene] {

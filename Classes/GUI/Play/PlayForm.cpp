@@ -365,16 +365,21 @@ void PlayForm::heroRevived() {
     }
 }
 
-void PlayForm::giveUpLevel(Player& player) {
-    play::giveUpRun(player);
+bool PlayForm::giveUpLevel(Player& player) {
     PlayForm* const form = getInstance();
+    if (form != nullptr && form->levelEnded_) {
+        QEL_LOGW("PlayForm: the level was won; it is not given up");
+        return false;
+    }
+    play::giveUpRun(player);
     if (form == nullptr) {
-        return;
+        return true;
     }
     form->endWaiting_ = false;
     form->givenUp_ = true;
     // A closing story still to close settles nothing either.
     form->settled_ = true;
+    return true;
 }
 
 void PlayForm::leaveUnplayableLevel() {

@@ -93,8 +93,9 @@ public:
     // The hero is back on its feet (a free or paid revive): a waiting end of the level runs now.
     void heroRevived();
     // Gives the run up from the battle (`play::giveUpRun`) and closes the live battle's level
-    // without a victory: no end of the level, waiting or later, settles it.
-    static void giveUpLevel(Player& player);
+    // without a victory: no end of the level, waiting or later, settles it. Refused (false,
+    // logged) once the level's end was taken: a won level is not given up behind its settlement.
+    static bool giveUpLevel(Player& player);
     // A level that cannot be played (no row): given up, and the battle left for the scene after a
     // give-up.
     void leaveUnplayableLevel();

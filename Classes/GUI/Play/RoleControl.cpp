@@ -15,6 +15,7 @@
 #include "Engine/Director.h"
 #include "Engine/Label.h"
 #include "Engine/Log.h"
+#include "GUI/UIManager.h"
 #include "GUI/GameText.h"
 #include "GUI/Play/MapControl.h"
 #include "GUI/Play/MenuControl.h"
@@ -748,8 +749,11 @@ void RoleControl::afterDeathAnimation() {
         }
     }
     if (revives < play::kMaxPaidRevives) {
-        UIFactory::instance()->showFuhuoForm();
-        return;
+        if (UIFactory::instance()->showFuhuoForm() != nullptr || UIManager::instance()->findForm(WINDOW_FUHUO) != nullptr) {
+            return;
+        }
+        // Without its screen no revive can be paid: the run ends as if none were left.
+        QEL_LOGE("RoleControl: the revive screen could not be opened; the level is given up");
     }
     PlayForm::giveUpLevel(owner);
     UIFactory::instance()->showGameOverForm(false);

@@ -622,7 +622,7 @@ void MonsterBase::setSkillEffect(const std::vector<float>& numbers) {
     if (numbers.empty()) {
         return;
     }
-    const int code = static_cast<int>(numbers[0]);
+    const int code = logic::truncToInt(numbers[0]);
     const float a = numbers.size() > 1 ? numbers[1] : 0.0f;
     const float b = numbers.size() > 2 ? numbers[2] : 0.0f;
     const float c = numbers.size() > 3 ? numbers[3] : 0.0f;
@@ -651,7 +651,7 @@ void MonsterBase::setSkillEffect(const std::vector<float>& numbers) {
     } else if (code == 15) {
         if (timed(b)) {
             const float raised = static_cast<float>(attack_[play::kDamagePhysical]) * (1.0f + a / 100.0f);
-            currentAttack_[play::kDamagePhysical] = std::max(0, static_cast<int>(raised));
+            currentAttack_[play::kDamagePhysical] = std::max(0, logic::truncToInt(raised));
             attackUpTimer_.start(b);
         }
     } else if (code >= 20 && code <= 24) {
@@ -669,11 +669,11 @@ void MonsterBase::setSkillEffect(const std::vector<float>& numbers) {
             controlImmunityTimer_.start(a);
         }
     } else if (code == 27) {
-        AddBloodFunc(static_cast<int>(static_cast<float>(maxHp_) * a / 100.0f));
+        AddBloodFunc(logic::truncToInt(static_cast<double>(maxHp_) * a / 100.0));
         showBattleStatusWord(kStatusHealOverTime);
     } else if (code == 28) {
         if (heroHere) {
-            skillDamage(static_cast<int>(a), b, c);
+            skillDamage(logic::truncToInt(a), b, c);
         }
     } else if (code == 29) {
         if (timed(b)) {
@@ -734,7 +734,7 @@ void MonsterBase::setMonsterMoveSpeed(float factor, float duration) {
         return;
     }
     const float base = static_cast<float>(config::readInt(row_, cols::MonsterColumns::MoveSpeed));
-    moveSpeed_ = static_cast<int>(base * std::max(0.0f, factor));
+    moveSpeed_ = logic::truncToInt(base * std::max(0.0f, factor));
     slowTimer_.start(duration);
 }
 

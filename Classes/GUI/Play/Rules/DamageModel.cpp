@@ -147,16 +147,16 @@ float shieldAfterHit(float shield, const DamageInts& incoming) {
 
 int takeHealShare(DamageResult& result, int sharePercent) {
     sharePercent = std::clamp(sharePercent, 0, 100);
-    int heal = 0;
-    int total = 0;
+    long long heal = 0;
+    long long total = 0;
     for (int& entry : result.values) {
         const int removed = static_cast<int>(static_cast<long long>(entry) * sharePercent / 100);
         entry -= removed;
         heal += removed;
         total += entry;
     }
-    result.total = total;
-    return heal;
+    result.total = logic::clampToInt(total);
+    return logic::clampToInt(heal);
 }
 
 float emergencyShield(float hp, float maxHp, float setBonusValue, bool alreadyGiven) {

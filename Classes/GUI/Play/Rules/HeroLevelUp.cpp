@@ -32,7 +32,8 @@ int calcHeroLevelAndEXP(Player& player, int gain) {
         if (exp < need) {
             break;
         }
-        player.freePoints += config::readInt(row, cols::TblHeroLevel::AddAttrPoints);
+        player.freePoints = logic::clampToInt(static_cast<long long>(player.freePoints) +
+                                               config::readInt(row, cols::TblHeroLevel::AddAttrPoints));
         SoundManage::instance()->playSound("role_sound_grade");
         level = next;
         exp -= need;

@@ -14,6 +14,11 @@
 class Bag;
 class mySpine;
 
+// The hero skeleton that the town's places show and dress: the player's own hero, the ranked
+// players' figures and the lobby's walkers.
+constexpr const char* kHeroSkeletonJson = "res/spine/chuxinzhe.json";
+constexpr const char* kHeroSkeletonAtlas = "res/spine/chuxinzhe.atlas";
+
 struct HeroOutfit {
     static constexpr int kNone = -1;
     int mask = kNone;

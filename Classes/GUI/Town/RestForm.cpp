@@ -20,6 +20,7 @@
 #include "GUI/MessageBox.h"
 #include "GUI/Play/MenuControl.h"
 #include "GUI/Play/Rules/RunExit.h"
+#include "GUI/Town/HeroOutfit.h"
 #include "GUI/Town/RestVisit.h"
 #include "GUI/UIFactory.h"
 #include "Logic/Bag.h"
@@ -182,7 +183,7 @@ void RestForm::initRole() {
     holder_->setScale(kHolderScale);
     holder_->setVisible(true);
 
-    hero_ = SpineCache::instance()->AddSpineAni(kHeroJson, kHeroAtlas);
+    hero_ = SpineCache::instance()->AddSpineAni(kHeroSkeletonJson, kHeroSkeletonAtlas);
     if (hero_ != nullptr) {
         hero_->setScaleX(-1.f);
         hero_->setAnimation(0, "walk", true);

@@ -39,8 +39,6 @@ class RestForm : public Form {
 public:
     static constexpr int kWindowId = WINDOW_REST;
     static constexpr const char* kLayout = "xiuxiguan.csb";
-    static constexpr const char* kHeroJson = "res/spine/chuxinzhe.json";
-    static constexpr const char* kHeroAtlas = "res/spine/chuxinzhe.atlas";
     static constexpr const char* kPetJson = "res/spine/shiba.json";
     static constexpr const char* kPetAtlas = "res/spine/shiba.atlas";
     static constexpr const char* kChestJson = "res/spine/baohe.json";

@@ -31,9 +31,9 @@ bool RoleCtrl::init() {
     if (!BaseControl::init()) {
         return false;
     }
-    skeleton_ = SpineCache::instance()->AddSpineAni(kJson, kAtlas);
+    skeleton_ = SpineCache::instance()->AddSpineAni(kHeroSkeletonJson, kHeroSkeletonAtlas);
     if (skeleton_ == nullptr) {
-        QEL_LOGE("RoleCtrl: no walker skeleton %s", kJson);
+        QEL_LOGE("RoleCtrl: no walker skeleton %s", kHeroSkeletonJson);
         return false;
     }
     windowWidth_ = engine::Director::getInstance()->getWinSize().width;

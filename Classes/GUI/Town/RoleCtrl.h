@@ -12,8 +12,6 @@ class mySpine;
 
 class RoleCtrl : public BaseControl {
 public:
-    static constexpr const char* kJson = "res/spine/chuxinzhe.json";
-    static constexpr const char* kAtlas = "res/spine/chuxinzhe.atlas";
     static constexpr int kHolderZ = 1;
 
     // A walker of the pool row, initialised; null when it cannot be built (no skeleton).

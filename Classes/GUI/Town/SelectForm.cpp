@@ -20,6 +20,7 @@
 #include "GUI/Play/Rules/ContinueQuestion.h"
 #include "GUI/Play/Rules/LevelSettlement.h"
 #include "GUI/Play/Rules/RunExit.h"
+#include "GUI/Town/HeroOutfit.h"
 #include "GUI/Town/NpcGroups.h"
 #include "GUI/Town/TownScenery.h"
 #include "GUI/UIFactory.h"
@@ -723,7 +724,7 @@ void SelectForm::initWuyan() {
     if (heroPos_ == nullptr) {
         return;
     }
-    hero_ = SpineCache::instance()->AddSpineAni(kHeroJson, kHeroAtlas);
+    hero_ = SpineCache::instance()->AddSpineAni(kHeroSkeletonJson, kHeroSkeletonAtlas);
     if (hero_ == nullptr) {
         return;
     }

@@ -83,8 +83,6 @@ public:
     static constexpr const char* kBadgeImage = "res/tishi/warn_diban1.png";
     static constexpr float kBadgeIconX = 39.f;
     static constexpr float kBadgeIconY = 47.f;
-    static constexpr const char* kHeroJson = "res/spine/chuxinzhe.json";
-    static constexpr const char* kHeroAtlas = "res/spine/chuxinzhe.atlas";
     static constexpr const char* kChestJson = "res/spine/baohe.json";
     static constexpr const char* kChestAtlas = "res/spine/baohe.atlas";
     static constexpr const char* kArrowJson = "res/spine/jiantou.json";

@@ -192,7 +192,7 @@ void WushenjieForm::RefreshNPCData() {
             continue;
         }
         place->setScale(kFigureScale);
-        figure = addStandingSkeleton(place, kHeroJson, kHeroAtlas, kIdle);
+        figure = addStandingSkeleton(place, kHeroSkeletonJson, kHeroSkeletonAtlas, kIdle);
         if (figure != nullptr) {
             figure->setScaleX(-1.f);
             setHeroAvatar(figure, *info);
@@ -222,7 +222,7 @@ void WushenjieForm::initRole() {
     heroHolder_->setScale(kFigureScale);
     heroHolder_->setVisible(true);
     heroHolder_->setLocalZOrder(kHeroZ);
-    hero_ = SpineCache::instance()->AddSpineAni(kHeroJson, kHeroAtlas);
+    hero_ = SpineCache::instance()->AddSpineAni(kHeroSkeletonJson, kHeroSkeletonAtlas);
     if (hero_ != nullptr) {
         hero_->setName(kHeroName);
         hero_->setPosition(0.f, 0.f);

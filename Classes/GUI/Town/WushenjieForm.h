@@ -34,8 +34,6 @@ class WushenjieForm : public Form {
 public:
     static constexpr int kWindowId = WINDOW_WUSHENJIE;
     static constexpr const char* kLayout = "res/map/map_zhanshi.csb";
-    static constexpr const char* kHeroJson = "res/spine/chuxinzhe.json";
-    static constexpr const char* kHeroAtlas = "res/spine/chuxinzhe.atlas";
     static constexpr const char* kHomeNpcJson = "res/spine/wudaoshilian.json";
     static constexpr const char* kHomeNpcAtlas = "res/spine/wudaoshilian.atlas";
     static constexpr const char* kTrialNpcJson = "res/spine/wuqi.json";
